@@ -1,0 +1,128 @@
+#include "codec/frame.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace tqm {
+namespace {
+
+constexpr std::uint16_t kPolynomial = 0xA001;
+
+constexpr std::array<std::uint16_t, 256> MakeCrcTable() {
+  std::array<std::uint16_t, 256> table{};
+  for (unsigned i = 0; i < 256; ++i) {
+    std::uint16_t r = static_cast<std::uint16_t>(i);
+    for (int bit = 0; bit < 8; ++bit) {
+      r = (r & 1U) ? static_cast<std::uint16_t>((r >> 1) ^ kPolynomial)
+                   : static_cast<std::uint16_t>(r >> 1);
+    }
+    table[i] = r;
+  }
+  return table;
+}
+
+constexpr auto kCrcTable = MakeCrcTable();
+
+std::string_view TrimSpaces(std::string_view s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = s.find_last_not_of(' ');
+  return s.substr(first, last - first + 1);
+}
+
+std::optional<std::uint8_t> ParseHexByte(std::string_view token) {
+  if (token.empty() || token.size() > 2) return std::nullopt;
+  unsigned value = 0;
+  const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value, 16);
+  if (ec != std::errc{} || end != token.data() + token.size()) return std::nullopt;
+  return static_cast<std::uint8_t>(value);
+}
+
+}  // namespace
+
+std::uint16_t Crc16(std::span<const std::uint8_t> data) {
+  std::uint16_t r = 0xFFFF;
+  for (const std::uint8_t b : data) {
+    r = static_cast<std::uint16_t>((r >> 8) ^ kCrcTable[(r ^ b) & 0xFFU]);
+  }
+  return r;
+}
+
+void GetCRC(std::span<const std::uint8_t> Data, std::int16_t Nums, std::uint8_t& crcL,
+            std::uint8_t& crcH) {
+  const std::size_t covered =
+      std::min(Data.size(), static_cast<std::size_t>(std::max<std::int16_t>(Nums, 0)));
+  const std::uint16_t r = Crc16(Data.first(covered));
+  crcL = static_cast<std::uint8_t>(r & 0xFFU);
+  crcH = static_cast<std::uint8_t>(r >> 8);
+}
+
+bool CheckCRC(std::span<const std::uint8_t> Data, std::int16_t Nums) {
+  if (Nums < 3 || static_cast<std::size_t>(Nums) > Data.size()) return false;
+  std::uint8_t crcL = 0;
+  std::uint8_t crcH = 0;
+  GetCRC(Data, static_cast<std::int16_t>(Nums - 2), crcL, crcH);
+  return crcL == Data[static_cast<std::size_t>(Nums - 2)] &&
+         crcH == Data[static_cast<std::size_t>(Nums - 1)];
+}
+
+std::optional<Bytes> GetByteArrForHexString(std::string_view inHexString,
+                                            std::string_view Delimiter) {
+  const std::string_view text = TrimSpaces(inHexString);
+  if (text.empty() || Delimiter.empty()) return std::nullopt;
+  Bytes out;
+  out.reserve(text.size() / 3 + 1);
+  std::size_t pos = 0;
+  while (true) {
+    const std::size_t next = text.find(Delimiter, pos);
+    const auto byte = ParseHexByte(text.substr(pos, next == std::string_view::npos ? next : next - pos));
+    if (!byte) return std::nullopt;
+    out.push_back(*byte);
+    if (next == std::string_view::npos) break;
+    pos = next + Delimiter.size();
+  }
+  return out;
+}
+
+std::string GetHEXString(std::span<const std::uint8_t> bData) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  if (bData.empty()) return out;
+  out.resize(bData.size() * 3 - 1, ' ');
+  for (std::size_t i = 0; i < bData.size(); ++i) {
+    out[i * 3] = kDigits[bData[i] >> 4];
+    out[i * 3 + 1] = kDigits[bData[i] & 0x0F];
+  }
+  return out;
+}
+
+std::vector<std::int32_t> initArr_Long(std::string_view sArr) {
+  std::vector<std::int32_t> out;
+  std::size_t pos = 0;
+  while (true) {
+    const std::size_t next = sArr.find(',', pos);
+    const std::string_view item = sArr.substr(pos, next == std::string_view::npos ? next : next - pos);
+    std::int32_t value = 0;
+    const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), value);
+    out.push_back(ec == std::errc{} && end == item.data() + item.size() ? value : 0);
+    if (next == std::string_view::npos) break;
+    pos = next + 1;
+  }
+  return out;
+}
+
+Bytes AppendCheck(Bytes frame) {
+  const std::uint16_t r = Crc16(frame);
+  frame.push_back(static_cast<std::uint8_t>(r & 0xFFU));
+  frame.push_back(static_cast<std::uint8_t>(r >> 8));
+  return frame;
+}
+
+std::optional<Bytes> BuildFrame(std::string_view frameText) {
+  auto bytes = GetByteArrForHexString(frameText, " ");
+  if (!bytes) return std::nullopt;
+  return AppendCheck(std::move(*bytes));
+}
+
+}  // namespace tqm

@@ -1,0 +1,93 @@
+// The console's behaviour without widgets: the port panel, the request path, the traffic
+// monitor, the reply timer, the device commands and the reply decoder, and the scan hook-up.
+// The window maps its widgets to this object and forwards their events to it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "console/commands.h"
+#include "console/host.h"
+#include "console/view.h"
+#include "serial/comm.h"
+#include "serial/runtime.h"
+#include "serial/sio.h"
+
+namespace tqm {
+
+class cAutoComm;
+
+struct ConsoleDeps {
+  ISerialLib& sio;
+  IRuntime& runtime;
+  ISettingsStore& settings;
+  IMessageBox& messages;
+  IConsoleView& view;
+  const IPortDirectory* ports = nullptr;  // tooltips and permission hints, when the backend knows
+};
+
+class ConsoleCore {
+ public:
+  static constexpr std::int32_t kScanning = -1;  // PendingCommand from a scan's start
+  static constexpr std::uint32_t kReplyDelayMs = 300;
+
+  explicit ConsoleCore(ConsoleDeps deps);
+  ~ConsoleCore();  // runs Unload if it has not run
+  ConsoleCore(const ConsoleCore&) = delete;
+  ConsoleCore& operator=(const ConsoleCore&) = delete;
+
+  // Window creation and destruction.
+  void Load();
+  void Unload();
+
+  // Port panel.
+  void OpenClicked();
+  void CloseClicked();
+  void ClearClicked();  // CLR
+  void ScanClicked();   // Command1
+
+  // Model selector clicked or changed: rebuilds the input-type list.
+  void ModelClicked();
+  // The module-rate list changed, was clicked or lost the focus (43000 / 56000 guard).
+  void RateListTouched();
+  // A device command button.
+  void CommandClicked(CommandId id);
+
+  // The single path by which frames leave the window: frame text without its check.
+  void SendHexCommand(std::string_view frameText);
+  // Appends text + CR LF to the monitor.
+  void AppendMonitor(std::string_view text);
+  // Decodes what the channel gathered under the current PendingCommand.
+  void DecodeReply();
+
+  const std::string& MonitorText() const { return monitor_; }
+  std::int32_t PendingCommand() const { return pendingCommand_; }
+  bool AllowMonitor() const { return allowMonitor_; }
+  cComm& Comm() { return *oComm_; }
+  ITimer& Timer1() { return *timer1_; }
+  ITimer& TimerPCComm() { return *timerPCComm_; }
+  cAutoComm* Scanner() { return oAC_.get(); }
+
+ private:
+  // Members are listed roughly in creation order; the .cpp files own their meaning.
+  void SetButtonState();
+  void OnComm();
+  void OnTimer1();
+  void ShowMessage(const std::string& text, MessageIcon icon, const std::string& title = {});
+
+  ConsoleDeps deps_;
+  std::unique_ptr<ITimer> timerPCComm_;
+  std::unique_ptr<ITimer> timer1_;
+  std::unique_ptr<cAutoComm> oAC_;
+  std::unique_ptr<cComm> oComm_;
+  Subscription onCommSubscription_;
+  Subscription timer1Subscription_;
+  std::string monitor_;
+  bool allowMonitor_ = true;
+  std::int32_t pendingCommand_ = 0;
+  bool loaded_ = false;
+};
+
+}  // namespace tqm

@@ -1,0 +1,126 @@
+#include "serial/comm.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "serial/rates.h"
+
+namespace tqm {
+namespace {
+
+// Rounds to the nearest integer, a half to the even neighbour.
+std::uint32_t RoundHalfEven(double x) { return static_cast<std::uint32_t>(std::nearbyint(x)); }
+
+}  // namespace
+
+cComm::cComm(ISerialLib& sio, IRuntime& runtime) : sio_(sio), runtime_(runtime) {}
+
+cComm::~cComm() {
+  if (oTimer_ != nullptr) oTimer_->Stop();
+  pollSubscription_.Reset();
+  CloseComm();
+}
+
+void cComm::InitObject(ITimer& oFrmTimer) {
+  oFrmTimer.Stop();
+  oFrmTimer.SetInterval(kPollMs);
+  oTimer_ = &oFrmTimer;
+  pollSubscription_ = oFrmTimer.Tick.Subscribe([this] { Poll(); });
+}
+
+std::int32_t cComm::GetComPortList(std::vector<std::int32_t>& outComPortList) {
+  outComPortList.assign(kMaxPortNumber, 0);
+  std::int32_t found = 0;
+  for (int port = 1; port <= kMaxPortNumber; ++port) {
+    if (sio_.sio_open(port) == sio::kOk) outComPortList[static_cast<std::size_t>(found++)] = port;
+    sio_.sio_close(port);
+  }
+  return found;
+}
+
+std::int32_t cComm::OpenComm(std::int32_t ComPort, std::int32_t Baudrate, std::int32_t StopBit,
+                             std::int32_t Parity) {
+  if (portOpen_) return kAlreadyOpen;
+  portNumber_ = ComPort;
+  baudCode_ = BaudToCode(Baudrate);
+  if (StopBit == 0) stopBitsCode_ = sio::kStop1;
+  if (StopBit == 1) stopBitsCode_ = sio::kStop2;
+  if (Parity == 0) parityCode_ = sio::kParityNone;
+  if (Parity == 1) parityCode_ = sio::kParityOdd;
+  if (Parity == 2) parityCode_ = sio::kParityEven;
+  if (baudCode_ == -1) return kBadRate;
+
+  if (oTimer_ != nullptr) oTimer_->Stop();
+  if (sio_.sio_open(portNumber_) != sio::kOk) {
+    sio_.sio_close(portNumber_);
+    return kOpenFailed;
+  }
+  if (!ApplyLineSettings()) {
+    sio_.sio_close(portNumber_);
+    return kOpenFailed;
+  }
+  portOpen_ = true;
+  if (oTimer_ != nullptr) oTimer_->Start();
+  return kOpened;
+}
+
+bool cComm::ApplyLineSettings() {
+  const int mode = parityCode_ | dataBitsCode_ | stopBitsCode_;
+  if (sio_.sio_ioctl(portNumber_, baudCode_, mode) != sio::kOk) return false;
+  const int flow = (hwFlow_ == 1 ? sio::kFlowCtsRts : 0) | (swFlow_ == 1 ? sio::kFlowXonXoff : 0);
+  if (sio_.sio_flowctrl(portNumber_, flow) != sio::kOk) return false;
+  if (sio_.sio_DTR(portNumber_, dtrState_) != sio::kOk) return false;
+  if (hwFlow_ == 0 && sio_.sio_RTS(portNumber_, rtsState_) != sio::kOk) return false;
+
+  // Standing write timeout: three character times at the port's rate, at least 100 ms.
+  const long rate = sio_.sio_getbaud(portNumber_);
+  std::uint32_t t = rate > 0 ? RoundHalfEven(1000.0 / static_cast<double>(rate)) : 1;
+  t = std::max<std::uint32_t>(t, 1) * 3;
+  t = std::max<std::uint32_t>(t, 100);
+  sio_.sio_SetWriteTimeouts(portNumber_, t);
+  return true;
+}
+
+void cComm::CloseComm() {
+  sio_.sio_close(portNumber_);
+  portOpen_ = false;
+}
+
+void cComm::SendData(const Bytes& arrData) {
+  std::uint32_t saved = 0;
+  sio_.sio_GetWriteTimeouts(portNumber_, saved);
+  // Room for 256 bytes twice over at the port's rate (10 bits per byte ~ 1000/rate ms per bit).
+  const long rate = sio_.sio_getbaud(portNumber_);
+  double x = rate > 0 ? 1000.0 / static_cast<double>(rate) : 1.0;
+  x = std::max(x, 1.0);
+  sio_.sio_SetWriteTimeouts(portNumber_, RoundHalfEven(x * 256.0 * 2.0));
+  sio_.sio_write(portNumber_, arrData.data(), static_cast<int>(arrData.size()));
+  sio_.sio_SetWriteTimeouts(portNumber_, saved);
+  OnSend.Raise(arrData);
+}
+
+Bytes cComm::GetData() {
+  Bytes copy(rxBuffer_.begin(), rxBuffer_.begin() + static_cast<std::ptrdiff_t>(dataLen_));
+  dataLen_ = 0;
+  return copy;
+}
+
+void cComm::Poll() {
+  const int n = sio_.sio_read(portNumber_, readChunk_.data(), static_cast<int>(readChunk_.size()));
+  if (n > 0) {
+    // Bytes beyond the buffer's room are dropped; the first kRxCapacity are kept.
+    const std::size_t kept =
+        std::min({static_cast<std::size_t>(n), kReadChunk, kRxCapacity - dataLen_});
+    std::copy_n(readChunk_.begin(), kept, rxBuffer_.begin() + static_cast<std::ptrdiff_t>(dataLen_));
+    dataLen_ += kept;
+    rxReported_ = false;
+    lastRxTick_ = runtime_.TickCount();
+  }
+  const std::uint32_t elapsed = runtime_.TickCount() - lastRxTick_;
+  if (!rxReported_ && elapsed > silenceMs_) {
+    rxReported_ = true;
+    OnComm.Raise();
+  }
+}
+
+}  // namespace tqm

@@ -1,0 +1,89 @@
+// cComm: the program's one serial port object. Opens a port with rate, stop bits and parity,
+// writes frames, and gathers incoming bytes on a lent 50 ms poll timer; a reply is complete when
+// more than SilenceMs have passed since the last poll that read bytes, and then OnComm is raised.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "codec/frame.h"
+#include "serial/event.h"
+#include "serial/runtime.h"
+#include "serial/sio.h"
+
+namespace tqm {
+
+class cComm {
+ public:
+  static constexpr std::uint32_t kPollMs = 50;
+  static constexpr std::uint32_t kSilenceMs = 100;
+  static constexpr std::size_t kReadChunk = 1024;
+  static constexpr std::size_t kRxCapacity = 20480;
+  static constexpr int kMaxPortNumber = 100;
+
+  // OpenComm results.
+  static constexpr std::int32_t kOpened = 0;
+  static constexpr std::int32_t kOpenFailed = 1;
+  static constexpr std::int32_t kAlreadyOpen = 2;
+  static constexpr std::int32_t kBadRate = 3;
+
+  cComm(ISerialLib& sio, IRuntime& runtime);
+  ~cComm();
+  cComm(const cComm&) = delete;
+  cComm& operator=(const cComm&) = delete;
+
+  // Stops the timer, sets 50 ms and polls on its ticks from now on.
+  void InitObject(ITimer& oFrmTimer);
+  // Tries port numbers 1..100; outComPortList becomes 100 entries, the found numbers first.
+  std::int32_t GetComPortList(std::vector<std::int32_t>& outComPortList);
+  // StopBit 0 one, 1 two; Parity 0 none, 1 odd, 2 even; other values keep the last setting.
+  std::int32_t OpenComm(std::int32_t ComPort, std::int32_t Baudrate, std::int32_t StopBit,
+                        std::int32_t Parity);
+  void CloseComm();
+  // Writes the whole array (callers check PortOpen), then raises OnSend.
+  void SendData(const Bytes& arrData);
+  // The bytes gathered since the last GetData.
+  Bytes GetData();
+
+  std::int32_t DataLen() const { return static_cast<std::int32_t>(dataLen_); }
+  bool PortOpen() const { return portOpen_; }
+
+  // Read-only views of the settings record, for callers that report what was used.
+  std::int32_t PortNumber() const { return portNumber_; }
+  std::int16_t BaudCode() const { return baudCode_; }
+  std::int16_t ParityCode() const { return parityCode_; }
+  std::int16_t StopBitsCode() const { return stopBitsCode_; }
+
+  Event<> OnComm;
+  Event<const Bytes&> OnSend;
+
+ private:
+  void Poll();
+  bool ApplyLineSettings();
+
+  ISerialLib& sio_;
+  IRuntime& runtime_;
+  ITimer* oTimer_ = nullptr;
+  Subscription pollSubscription_;
+
+  std::array<std::uint8_t, kReadChunk> readChunk_{};
+  std::vector<std::uint8_t> rxBuffer_ = std::vector<std::uint8_t>(kRxCapacity);
+  std::size_t dataLen_ = 0;
+  std::uint32_t lastRxTick_ = 0;
+  bool rxReported_ = true;
+  std::uint32_t silenceMs_ = kSilenceMs;
+
+  bool portOpen_ = false;
+  std::int32_t portNumber_ = 1;
+  std::int16_t baudCode_ = 12;
+  std::int16_t parityCode_ = 0;
+  std::int16_t dataBitsCode_ = 3;
+  std::int16_t stopBitsCode_ = 0;
+  std::int16_t hwFlow_ = 0;
+  std::int16_t swFlow_ = 0;
+  std::int16_t dtrState_ = 1;
+  std::int16_t rtsState_ = 1;
+};
+
+}  // namespace tqm

@@ -1,0 +1,75 @@
+// The serial library the channel is written against: eleven operations, ports named by number,
+// rates and line modes by code. Every result of 0 means success.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tqm {
+
+// Line mode codes, OR-ed together for sio_ioctl.
+namespace sio {
+inline constexpr int kParityNone = 0;
+inline constexpr int kParityOdd = 8;
+inline constexpr int kParityEven = 24;
+inline constexpr int kParityMask = 24 | 32;  // the library also knows mark (40) and space (56)
+inline constexpr int kData5 = 0;
+inline constexpr int kData6 = 1;
+inline constexpr int kData7 = 2;
+inline constexpr int kData8 = 3;
+inline constexpr int kDataMask = 3;
+inline constexpr int kStop1 = 0;
+inline constexpr int kStop2 = 4;
+inline constexpr int kStopMask = 4;
+// Flow control modes for sio_flowctrl.
+inline constexpr int kFlowCtsRts = 3;
+inline constexpr int kFlowXonXoff = 12;
+
+inline constexpr int kOk = 0;
+inline constexpr int kBadPort = -1;
+inline constexpr int kBadParameter = -2;
+inline constexpr int kOsError = -3;
+}  // namespace sio
+
+class ISerialLib {
+ public:
+  virtual ~ISerialLib() = default;
+  virtual int sio_open(int port) = 0;
+  virtual int sio_close(int port) = 0;
+  virtual int sio_ioctl(int port, int baudCode, int mode) = 0;
+  virtual int sio_flowctrl(int port, int mode) = 0;
+  virtual int sio_DTR(int port, int mode) = 0;
+  virtual int sio_RTS(int port, int mode) = 0;
+  // The port's current rate in bits per second (negative on error).
+  virtual long sio_getbaud(int port) = 0;
+  virtual int sio_GetWriteTimeouts(int port, std::uint32_t& timeoutMs) = 0;
+  virtual int sio_SetWriteTimeouts(int port, std::uint32_t timeoutMs) = 0;
+  // Returns once the bytes are written or the write timeout has run out; bytes written or < 0.
+  virtual int sio_write(int port, const std::uint8_t* buf, int len) = 0;
+  // Returns at once: bytes copied (0 when none queued), negative on error.
+  virtual int sio_read(int port, std::uint8_t* buf, int len) = 0;
+};
+
+// What the port list can tell beyond numbers: the device behind a number and devices that exist
+// but could not be opened for lack of permission. Optional for a backend.
+struct PortDescription {
+  std::string devicePath;   // "/dev/ttyUSB0", "COM3"
+  std::string description;  // "USB-Serial Controller", may be empty
+};
+
+class IPortDirectory {
+ public:
+  virtual ~IPortDirectory() = default;
+  // Empty path when the number is not mapped.
+  virtual PortDescription Describe(int port) const = 0;
+  // Devices seen by the last scan (sio_open attempts) that were refused for lack of permission,
+  // with the group that owns each ("dialout").
+  struct Refused {
+    std::string devicePath;
+    std::string group;
+  };
+  virtual std::vector<Refused> RefusedDevices() const = 0;
+};
+
+}  // namespace tqm

@@ -1,0 +1,159 @@
+#include "tests/support/fake_serial.h"
+
+#include <algorithm>
+
+#include "serial/rates.h"
+
+namespace tqm::test {
+namespace {
+
+std::string Call(const std::string& name, std::initializer_list<long> args) {
+  std::string s = name + "(";
+  bool first = true;
+  for (long a : args) {
+    if (!first) s += ",";
+    s += std::to_string(a);
+    first = false;
+  }
+  return s + ")";
+}
+
+}  // namespace
+
+FakeSerialLib::Port* FakeSerialLib::Find(int number) {
+  auto it = ports_.find(number);
+  return it == ports_.end() ? nullptr : &it->second;
+}
+
+void FakeSerialLib::Feed(int port, const Bytes& bytes) {
+  // Like a real line: what arrives while nobody has the port open is lost.
+  Port* p = Find(port);
+  if (p != nullptr && p->open) p->rx.insert(p->rx.end(), bytes.begin(), bytes.end());
+}
+
+void FakeSerialLib::FeedAfter(int port, std::uint64_t delayMs, const Bytes& bytes) {
+  if (runtime_ == nullptr || delayMs == 0) {
+    Feed(port, bytes);
+    return;
+  }
+  runtime_->PostAfter(delayMs, [this, port, bytes] { Feed(port, bytes); });
+}
+
+FakeSerialLib::Port* FakeSerialLib::OpenPort(int port, const std::string& call) {
+  calls.push_back(call);
+  Port* p = Find(port);
+  return (p != nullptr && p->open) ? p : nullptr;
+}
+
+int FakeSerialLib::Result(Port* p, const std::string& name) const {
+  if (p == nullptr) return sio::kBadPort;
+  return p->failing.count(name) != 0 ? sio::kOsError : sio::kOk;
+}
+
+int FakeSerialLib::sio_open(int port) {
+  calls.push_back(Call("sio_open", {port}));
+  Port* p = Find(port);
+  if (p == nullptr) return sio::kBadPort;
+  if (p->openFails || p->open) return sio::kOsError;
+  p->open = true;
+  return sio::kOk;
+}
+
+int FakeSerialLib::sio_close(int port) {
+  calls.push_back(Call("sio_close", {port}));
+  Port* p = Find(port);
+  if (p == nullptr || !p->open) return sio::kBadPort;
+  p->open = false;
+  return sio::kOk;
+}
+
+int FakeSerialLib::sio_ioctl(int port, int baudCode, int mode) {
+  Port* p = OpenPort(port, Call("sio_ioctl", {port, baudCode, mode}));
+  const int r = Result(p, "sio_ioctl");
+  if (r == sio::kOk) {
+    p->baudCode = baudCode;
+    p->mode = mode;
+  }
+  return r;
+}
+
+int FakeSerialLib::sio_flowctrl(int port, int mode) {
+  Port* p = OpenPort(port, Call("sio_flowctrl", {port, mode}));
+  const int r = Result(p, "sio_flowctrl");
+  if (r == sio::kOk) p->flow = mode;
+  return r;
+}
+
+int FakeSerialLib::sio_DTR(int port, int mode) {
+  Port* p = OpenPort(port, Call("sio_DTR", {port, mode}));
+  const int r = Result(p, "sio_DTR");
+  if (r == sio::kOk) p->dtr = mode;
+  return r;
+}
+
+int FakeSerialLib::sio_RTS(int port, int mode) {
+  Port* p = OpenPort(port, Call("sio_RTS", {port, mode}));
+  const int r = Result(p, "sio_RTS");
+  if (r == sio::kOk) p->rts = mode;
+  return r;
+}
+
+long FakeSerialLib::sio_getbaud(int port) {
+  Port* p = OpenPort(port, Call("sio_getbaud", {port}));
+  if (Result(p, "sio_getbaud") != sio::kOk) return sio::kBadPort;
+  return CodeToBaud(p->baudCode);
+}
+
+int FakeSerialLib::sio_GetWriteTimeouts(int port, std::uint32_t& timeoutMs) {
+  Port* p = OpenPort(port, Call("sio_GetWriteTimeouts", {port}));
+  const int r = Result(p, "sio_GetWriteTimeouts");
+  if (r == sio::kOk) timeoutMs = p->writeTimeoutMs;
+  return r;
+}
+
+int FakeSerialLib::sio_SetWriteTimeouts(int port, std::uint32_t timeoutMs) {
+  Port* p = OpenPort(port, Call("sio_SetWriteTimeouts", {port, static_cast<long>(timeoutMs)}));
+  const int r = Result(p, "sio_SetWriteTimeouts");
+  if (r == sio::kOk) p->writeTimeoutMs = timeoutMs;
+  return r;
+}
+
+int FakeSerialLib::sio_write(int port, const std::uint8_t* buf, int len) {
+  Port* p = OpenPort(port, Call("sio_write", {port, len}));
+  const int r = Result(p, "sio_write");
+  if (r != sio::kOk) return r;
+  const Bytes bytes(buf, buf + std::max(len, 0));
+  p->written.insert(p->written.end(), bytes.begin(), bytes.end());
+  p->writes.push_back(bytes);
+  p->writeTimeoutsDuringWrites.push_back(p->writeTimeoutMs);
+  if (p->responder) {
+    for (const auto& piece : p->responder(bytes, CodeToBaud(p->baudCode))) {
+      FeedAfter(port, piece.delayMs, piece.bytes);
+    }
+  }
+  return len;
+}
+
+int FakeSerialLib::sio_read(int port, std::uint8_t* buf, int len) {
+  // Reads are too frequent to log.
+  Port* p = Find(port);
+  if (p == nullptr || !p->open) return sio::kBadPort;
+  if (p->failing.count("sio_read") != 0) return sio::kOsError;
+  const int n = std::min<int>(len, static_cast<int>(p->rx.size()));
+  std::copy_n(p->rx.begin(), n, buf);
+  p->rx.erase(p->rx.begin(), p->rx.begin() + n);
+  return n;
+}
+
+FakeSerialLib::Responder AnswerWith(std::vector<FakeSerialLib::Piece> reply) {
+  return [reply](const Bytes&, std::int32_t) { return reply; };
+}
+
+FakeSerialLib::Responder AnswerAtRate(std::int32_t rate, Bytes reply, std::uint64_t delayMs) {
+  return [=](const Bytes&, std::int32_t current) {
+    if (current != rate) return std::vector<FakeSerialLib::Piece>{};
+    return std::vector<FakeSerialLib::Piece>{{delayMs, reply}};
+  };
+}
+
+}  // namespace tqm::test
