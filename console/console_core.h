@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/commands.h"
 #include "console/host.h"
@@ -76,6 +77,11 @@ class ConsoleCore {
   void OnComm();
   void OnTimer1();
   void ShowMessage(const std::string& text, MessageIcon icon, const std::string& title = {});
+
+  // Scan hook-up (console_scan.cpp): the idle scanner made at load, and the scanner's events.
+  void CreateIdleScanner();
+  void ReleaseScanner();
+  std::vector<Subscription> scanSubscriptions_;
 
   ConsoleDeps deps_;
   std::unique_ptr<ITimer> timerPCComm_;
