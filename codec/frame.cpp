@@ -9,8 +9,11 @@ namespace {
 
 constexpr std::uint16_t kPolynomial = 0xA001;
 
-constexpr std::array<std::uint16_t, 256> MakeCrcTable() {
-  std::array<std::uint16_t, 256> table{};
+using CrcTable = std::array<std::uint16_t, 256>;
+
+// The check of one byte value run through the eight shift steps.
+constexpr CrcTable MakeByteTable() {
+  CrcTable table{};
   for (unsigned i = 0; i < 256; ++i) {
     std::uint16_t r = static_cast<std::uint16_t>(i);
     for (int bit = 0; bit < 8; ++bit) {
@@ -22,7 +25,34 @@ constexpr std::array<std::uint16_t, 256> MakeCrcTable() {
   return table;
 }
 
-constexpr auto kCrcTable = MakeCrcTable();
+// Table k holds the effect of a byte followed by k zero bytes, so eight bytes can be folded in
+// with eight independent look-ups instead of a chain of eight dependent ones.
+constexpr std::array<CrcTable, 8> MakeSlicedTables() {
+  std::array<CrcTable, 8> tables{};
+  tables[0] = MakeByteTable();
+  for (std::size_t k = 1; k < tables.size(); ++k) {
+    for (unsigned i = 0; i < 256; ++i) {
+      const std::uint16_t prev = tables[k - 1][i];
+      tables[k][i] = static_cast<std::uint16_t>((prev >> 8) ^ tables[0][prev & 0xFFU]);
+    }
+  }
+  return tables;
+}
+
+constexpr auto kCrcTables = MakeSlicedTables();
+
+std::uint16_t FoldByte(std::uint16_t r, std::uint8_t b) {
+  return static_cast<std::uint16_t>((r >> 8) ^ kCrcTables[0][(r ^ b) & 0xFFU]);
+}
+
+std::uint16_t FoldEightBytes(std::uint16_t r, const std::uint8_t* b) {
+  const unsigned low = (r ^ b[0]) & 0xFFU;
+  const unsigned high = ((r >> 8) ^ b[1]) & 0xFFU;
+  return static_cast<std::uint16_t>(kCrcTables[7][low] ^ kCrcTables[6][high] ^
+                                    kCrcTables[5][b[2]] ^ kCrcTables[4][b[3]] ^
+                                    kCrcTables[3][b[4]] ^ kCrcTables[2][b[5]] ^
+                                    kCrcTables[1][b[6]] ^ kCrcTables[0][b[7]]);
+}
 
 std::string_view TrimSpaces(std::string_view s) {
   const auto first = s.find_first_not_of(' ');
@@ -43,9 +73,10 @@ std::optional<std::uint8_t> ParseHexByte(std::string_view token) {
 
 std::uint16_t Crc16(std::span<const std::uint8_t> data) {
   std::uint16_t r = 0xFFFF;
-  for (const std::uint8_t b : data) {
-    r = static_cast<std::uint16_t>((r >> 8) ^ kCrcTable[(r ^ b) & 0xFFU]);
-  }
+  const std::uint8_t* p = data.data();
+  std::size_t left = data.size();
+  for (; left >= 8; left -= 8, p += 8) r = FoldEightBytes(r, p);
+  for (; left > 0; --left, ++p) r = FoldByte(r, *p);
   return r;
 }
 

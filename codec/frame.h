@@ -32,7 +32,7 @@ bool CheckCRC(std::span<const std::uint8_t> Data, std::int16_t Nums);
 // "300,600,1200" -> {300, 600, 1200}. An item that is not a decimal number reads as 0.
 std::vector<std::int32_t> initArr_Long(std::string_view sArr);
 
-// The 16-bit check value itself (low byte = crcL), table driven.
+// The 16-bit check value itself (low byte = crcL); the fast path behind GetCRC and CheckCRC.
 std::uint16_t Crc16(std::span<const std::uint8_t> data);
 
 // Appends crcL, crcH of all bytes so far.
