@@ -19,6 +19,7 @@
 namespace tqm {
 
 class cAutoComm;
+struct DecodeRow;
 
 struct ConsoleDeps {
   ISerialLib& sio;
@@ -74,9 +75,14 @@ class ConsoleCore {
  private:
   // Members are listed roughly in creation order; the .cpp files own their meaning.
   void SetButtonState();
+  void ListPorts();
+  void SelectStored(Control list, const char* key);
   void OnComm();
   void OnTimer1();
   void ShowMessage(const std::string& text, MessageIcon icon, const std::string& title = {});
+  // Decoder (decoder.cpp).
+  void FillField(const DecodeRow& row, const Bytes& reply);
+  void SelectFromReply(Control list, int position);
 
   // Scan hook-up (console_scan.cpp): the idle scanner made at load, and the scanner's events.
   void CreateIdleScanner();

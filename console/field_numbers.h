@@ -1,0 +1,32 @@
+// Numbers typed into the window's text fields, turned into the bytes a request carries. Every
+// rounding is to the nearest integer with a half going to the even neighbour, so 12.25 and 12.75
+// both land on an even count of tenths (122, 128). Text that cannot form a value gives nullopt:
+// the caller refuses the command instead of sending a guess.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace tqm {
+
+// A decimal number ("12", "-3.5", " 7 ", "+1e2"); blanks around it are ignored. Empty text, text
+// that is not wholly a number, and infinities give nullopt.
+std::optional<double> ParseFieldNumber(std::string_view text);
+
+// Nearest integer, a half to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+double RoundHalfEven(double x);
+
+// Slaveaddr: the station byte is the last two hex digits of the rounded number, so 255 gives FF
+// and 256 gives 00. Accepts 0 ... 65535 after rounding.
+std::optional<std::uint8_t> StationAddressByte(std::string_view text);
+
+// fhGPRSaddr: the 16-bit value written to the station address register, 0 ... 65535 after
+// rounding.
+std::optional<std::uint16_t> StationAddressWord(std::string_view text);
+
+// Offsets and relay limits: text x 10, rounded, as a 16-bit two's-complement value; the rounded
+// tenths must lie in -32768 ... 32767.
+std::optional<std::uint16_t> FieldTenths(std::string_view text);
+
+}  // namespace tqm
