@@ -1,6 +1,7 @@
 #include "tests/support/virtual_runtime.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tqm::test {
 
@@ -11,9 +12,7 @@ VirtualRuntime::~VirtualRuntime() {
 }
 
 std::unique_ptr<ITimer> VirtualRuntime::CreateTimer() {
-  auto timer = std::make_unique<VirtualTimer>(*this);
-  timers_.push_back(timer.get());
-  return timer;
+  return std::make_unique<VirtualTimer>(*this);
 }
 
 std::uint32_t VirtualRuntime::TickCount() {
@@ -37,11 +36,11 @@ struct Candidate {
 };
 }  // namespace
 
-long VirtualRuntime::FindDue(std::uint64_t limit) const {
+long VirtualRuntime::FindDue(std::uint64_t limit, std::uint64_t seqLimit) const {
   long best = -1;
   for (std::size_t i = 0; i < tasks_.size(); ++i) {
     const auto& e = tasks_[i];
-    if (e.at > limit) continue;
+    if (e.at > limit || e.seq > seqLimit) continue;
     if (best < 0 || e.at < tasks_[static_cast<std::size_t>(best)].at ||
         (e.at == tasks_[static_cast<std::size_t>(best)].at &&
          e.seq < tasks_[static_cast<std::size_t>(best)].seq)) {
@@ -52,18 +51,22 @@ long VirtualRuntime::FindDue(std::uint64_t limit) const {
 }
 
 void VirtualRuntime::AdvanceTo(std::uint64_t target) {
+  RunDue(target, std::numeric_limits<std::uint64_t>::max());
+}
+
+void VirtualRuntime::RunDue(std::uint64_t target, std::uint64_t seqLimit) {
   while (true) {
     // Earliest of: a due task, a due running timer.
     Candidate next{0, 0, nullptr, -1};
     bool found = false;
-    const long task = FindDue(target);
+    const long task = FindDue(target, seqLimit);
     if (task >= 0) {
       const auto& e = tasks_[static_cast<std::size_t>(task)];
       next = Candidate{e.at, e.seq, nullptr, task};
       found = true;
     }
     for (VirtualTimer* t : timers_) {
-      if (!t->running_ || t->deadline_ > target) continue;
+      if (!t->running_ || t->deadline_ > target || t->seq_ > seqLimit) continue;
       if (!found || t->deadline_ < next.at || (t->deadline_ == next.at && t->seq_ < next.seq)) {
         next = Candidate{t->deadline_, t->seq_, t, -1};
         found = true;
@@ -102,8 +105,7 @@ void VirtualRuntime::ProcessPendingEvents() {
   if (pumpAdvanceMs_ > 0) {
     AdvanceBy(pumpAdvanceMs_);
   } else {
-    // Only what is due now; ticks rescheduled while running are due later, so this ends.
-    AdvanceTo(now_);
+    RunDue(now_, seq_);
   }
   if (pumpHook_) pumpHook_();
 }

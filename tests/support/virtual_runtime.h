@@ -21,8 +21,9 @@ class VirtualRuntime : public IRuntime {
 
   std::unique_ptr<ITimer> CreateTimer() override;
   std::uint32_t TickCount() override;
-  // Runs everything due at the current virtual time (once each), then the pump hook. Does not
-  // move time unless SetPumpAdvance() was given a duration.
+  // Runs what was already due when it was called (once each), then the pump hook; what those
+  // handlers schedule for "now" waits for the next pump or advance, as posted events do in a real
+  // loop. Does not move time unless SetPumpAdvance() was given a duration.
   void ProcessPendingEvents() override;
 
   // Virtual milliseconds since construction.
@@ -53,8 +54,11 @@ class VirtualRuntime : public IRuntime {
     std::function<void()> task;    // ...or a task
   };
   std::uint64_t NextSeq() { return ++seq_; }
-  // Index of the earliest entry due at or before `limit`, or -1.
-  long FindDue(std::uint64_t limit) const;
+  // Fires entries due at or before `target` whose scheduling number is at most `seqLimit`.
+  void RunDue(std::uint64_t target, std::uint64_t seqLimit);
+  // Index of the earliest task due at or before `limit` (scheduled no later than `seqLimit`), or -1.
+  long FindDue(std::uint64_t limit, std::uint64_t seqLimit) const;
+  void Register(VirtualTimer* timer) { timers_.push_back(timer); }
   void Forget(VirtualTimer* timer);
 
   std::uint32_t startTick_;
@@ -69,7 +73,10 @@ class VirtualRuntime : public IRuntime {
 
 class VirtualTimer : public ITimer {
  public:
-  explicit VirtualTimer(VirtualRuntime& runtime) : runtime_(&runtime) {}
+  // Registers with `runtime`, so a timer made directly ticks like one from CreateTimer().
+  explicit VirtualTimer(VirtualRuntime& runtime) : runtime_(&runtime) { runtime.Register(this); }
+  VirtualTimer(const VirtualTimer&) = delete;
+  VirtualTimer& operator=(const VirtualTimer&) = delete;
   ~VirtualTimer() override;
   void Start() override;
   void Stop() override { running_ = false; }
