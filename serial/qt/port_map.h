@@ -1,0 +1,44 @@
+// Which device stands behind each port number. The channel names ports by number only (1 is the
+// first port); on Windows that number is the COM number, elsewhere we number the serial devices
+// the system lists in a fixed order so the same machine always gives the same numbers.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "serial/sio.h"
+
+namespace tqm {
+
+struct PortEntry {
+  int number = 0;
+  std::string devicePath;
+  std::string description;
+};
+
+// Natural order of device paths: digit runs compare as numbers, so ttyUSB2 < ttyUSB10.
+bool NaturalLess(std::string_view a, std::string_view b);
+
+class PortMap {
+ public:
+  PortMap() = default;
+  explicit PortMap(std::vector<PortEntry> entries);
+
+  // The map given as text, "1=/dev/ttyUSB0;4=/dev/ttyACM0".
+  static PortMap FromSpecText(std::string_view text);
+  // Devices numbered 1, 2, 3 ... in natural order of their paths.
+  static PortMap FromDevices(std::vector<PortDescription> devices);
+  // The map this machine uses: the TQM4820_PORTS environment variable when it is set, otherwise
+  // COM1..COM100 on Windows and the devices Qt Serial Port lists elsewhere.
+  static PortMap FromSystem();
+
+  // Empty path when the number is not mapped.
+  PortDescription Find(int number) const;
+  const std::vector<PortEntry>& Entries() const { return entries_; }
+
+ private:
+  std::vector<PortEntry> entries_;
+};
+
+}  // namespace tqm

@@ -1,0 +1,228 @@
+#include "serial/qt/qt_serial_lib.h"
+
+#include <QDeadlineTimer>
+#include <QSerialPort>
+#include <QString>
+#include <QtGlobal>
+
+#include "serial/rates.h"
+
+#ifdef Q_OS_UNIX
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace tqm {
+
+struct QtSerialLib::OpenPort {
+  QSerialPort port;
+  std::uint32_t writeTimeoutMs = kDefaultWriteTimeoutMs;
+  // Set when the device went away (unplugged adapter, hung-up pty). Qt stops watching such a
+  // port for reads, and we close it on the next event-loop round, so nothing spins on hang-up
+  // events; reads and writes fail until the owner closes and reopens the number.
+  bool vanished = false;
+
+  OpenPort() {
+    QObject::connect(&port, &QSerialPort::errorOccurred, &port,
+                     [this](QSerialPort::SerialPortError error) {
+                       if (error != QSerialPort::ResourceError) return;
+                       vanished = true;
+                       // Closing from inside Qt's own notification would pull the descriptor
+                       // out from under the code that raised the error; close afterwards.
+                       QMetaObject::invokeMethod(&port, [this] { port.close(); },
+                                                 Qt::QueuedConnection);
+                     });
+  }
+};
+
+namespace {
+
+bool ApplyDataBits(QSerialPort& port, int mode) {
+  switch (mode & sio::kDataMask) {
+    case sio::kData5: return port.setDataBits(QSerialPort::Data5);
+    case sio::kData6: return port.setDataBits(QSerialPort::Data6);
+    case sio::kData7: return port.setDataBits(QSerialPort::Data7);
+    default: return port.setDataBits(QSerialPort::Data8);
+  }
+}
+
+constexpr int kParityMark = 40;
+constexpr int kParitySpace = 56;
+
+// False for a parity code the library does not define.
+bool ToQtParity(int mode, QSerialPort::Parity& parity) {
+  switch (mode & sio::kParityMask) {
+    case sio::kParityNone: parity = QSerialPort::NoParity; return true;
+    case sio::kParityOdd: parity = QSerialPort::OddParity; return true;
+    case sio::kParityEven: parity = QSerialPort::EvenParity; return true;
+    case kParityMark: parity = QSerialPort::MarkParity; return true;
+    case kParitySpace: parity = QSerialPort::SpaceParity; return true;
+    default: return false;
+  }
+}
+
+// A device without modem control lines (a pseudo-terminal, some adapters) cannot raise DTR or
+// RTS; Qt reports that as an unsupported operation. There is no line to raise, so the request
+// is done; any other failure is a real one.
+int ModemLineResult(QSerialPort& port, bool succeeded) {
+  if (succeeded) return sio::kOk;
+  if (port.error() == QSerialPort::UnsupportedOperationError) {
+    port.clearError();
+    return sio::kOk;
+  }
+  return sio::kOsError;
+}
+
+#ifdef Q_OS_UNIX
+// Qt reports "in use" and "not allowed" alike as PermissionError; only the second is the
+// group-membership trap worth telling the user about.
+bool LacksPermission(const std::string& devicePath) {
+  return ::access(devicePath.c_str(), R_OK | W_OK) != 0 && errno == EACCES;
+}
+#endif
+
+}  // namespace
+
+#ifdef Q_OS_UNIX
+std::string OwningGroupOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return {};
+  if (const group* entry = ::getgrgid(info.st_gid); entry != nullptr && entry->gr_name != nullptr) {
+    return entry->gr_name;
+  }
+  return std::to_string(info.st_gid);
+}
+#endif
+
+QtSerialLib::QtSerialLib(PortMap map) : map_(std::move(map)) {}
+
+QtSerialLib::~QtSerialLib() = default;
+
+QtSerialLib::OpenPort* QtSerialLib::Usable(int port) {
+  const auto it = open_.find(port);
+  if (it == open_.end() || it->second->vanished || !it->second->port.isOpen()) return nullptr;
+  return it->second.get();
+}
+
+int QtSerialLib::sio_open(int port) {
+  refused_.erase(port);  // each attempt tells afresh whether the device is still refused
+  const std::string devicePath = map_.Find(port).devicePath;
+  if (devicePath.empty()) return sio::kBadPort;
+  if (open_.count(port) != 0) return sio::kOsError;  // already open through us
+
+  auto entry = std::make_unique<OpenPort>();
+  entry->port.setPortName(QString::fromStdString(devicePath));
+  if (!entry->port.open(QIODevice::ReadWrite)) {
+    if (entry->port.error() == QSerialPort::PermissionError) NoteRefusal(port, devicePath);
+    return sio::kOsError;
+  }
+  entry->port.setReadBufferSize(kReadBufferBytes);
+  open_.emplace(port, std::move(entry));
+  return sio::kOk;
+}
+
+void QtSerialLib::NoteRefusal([[maybe_unused]] int port,
+                              [[maybe_unused]] const std::string& devicePath) {
+#ifdef Q_OS_UNIX
+  if (LacksPermission(devicePath)) refused_[port] = {devicePath, OwningGroupOf(devicePath)};
+#endif
+}
+
+int QtSerialLib::sio_close(int port) {
+  return open_.erase(port) != 0 ? sio::kOk : sio::kBadPort;
+}
+
+int QtSerialLib::sio_ioctl(int port, int baudCode, int mode) {
+  OpenPort* p = Usable(port);
+  if (p == nullptr) return sio::kBadPort;
+  const std::int32_t rate = CodeToBaud(baudCode);
+  QSerialPort::Parity parity = QSerialPort::NoParity;
+  if (rate < 0 || !ToQtParity(mode, parity)) return sio::kBadParameter;
+  const auto stop = (mode & sio::kStopMask) != 0 ? QSerialPort::TwoStop : QSerialPort::OneStop;
+  const bool applied = p->port.setBaudRate(rate) && ApplyDataBits(p->port, mode) &&
+                       p->port.setParity(parity) && p->port.setStopBits(stop);
+  return applied ? sio::kOk : sio::kOsError;
+}
+
+int QtSerialLib::sio_flowctrl(int port, int mode) {
+  OpenPort* p = Usable(port);
+  if (p == nullptr) return sio::kBadPort;
+  QSerialPort::FlowControl flow = QSerialPort::NoFlowControl;
+  if (mode == sio::kFlowCtsRts) {
+    flow = QSerialPort::HardwareControl;
+  } else if (mode == sio::kFlowXonXoff) {
+    flow = QSerialPort::SoftwareControl;
+  } else if (mode != 0) {
+    return sio::kBadParameter;  // one direction only, or both kinds at once: Qt has no such mode
+  }
+  return p->port.setFlowControl(flow) ? sio::kOk : sio::kOsError;
+}
+
+int QtSerialLib::sio_DTR(int port, int mode) {
+  OpenPort* p = Usable(port);
+  if (p == nullptr) return sio::kBadPort;
+  return ModemLineResult(p->port, p->port.setDataTerminalReady(mode != 0));
+}
+
+int QtSerialLib::sio_RTS(int port, int mode) {
+  OpenPort* p = Usable(port);
+  if (p == nullptr) return sio::kBadPort;
+  return ModemLineResult(p->port, p->port.setRequestToSend(mode != 0));
+}
+
+long QtSerialLib::sio_getbaud(int port) {
+  OpenPort* p = Usable(port);
+  return p == nullptr ? sio::kBadPort : static_cast<long>(p->port.baudRate());
+}
+
+int QtSerialLib::sio_GetWriteTimeouts(int port, std::uint32_t& timeoutMs) {
+  OpenPort* p = Usable(port);
+  if (p == nullptr) return sio::kBadPort;
+  timeoutMs = p->writeTimeoutMs;
+  return sio::kOk;
+}
+
+int QtSerialLib::sio_SetWriteTimeouts(int port, std::uint32_t timeoutMs) {
+  OpenPort* p = Usable(port);
+  if (p == nullptr) return sio::kBadPort;
+  p->writeTimeoutMs = timeoutMs;
+  return sio::kOk;
+}
+
+// Hands the bytes to the OS, waiting on the event thread for at most the write timeout. Bytes
+// the OS has not taken by then stay queued and go out as the event loop runs.
+int QtSerialLib::sio_write(int port, const std::uint8_t* buf, int len) {
+  OpenPort* p = Usable(port);
+  if (p == nullptr) return sio::kBadPort;
+  if (len <= 0) return 0;
+  if (p->port.write(reinterpret_cast<const char*>(buf), len) < 0) return sio::kOsError;
+  p->port.flush();
+  const QDeadlineTimer deadline(static_cast<qint64>(p->writeTimeoutMs));
+  while (p->port.bytesToWrite() > 0 && !deadline.hasExpired() && !p->vanished) {
+    if (!p->port.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) break;
+  }
+  if (p->vanished) return sio::kOsError;
+  return len - static_cast<int>(std::min<qint64>(p->port.bytesToWrite(), len));
+}
+
+// Only what Qt has already gathered from the device: never waits for more.
+int QtSerialLib::sio_read(int port, std::uint8_t* buf, int len) {
+  OpenPort* p = Usable(port);
+  if (p == nullptr) return sio::kBadPort;
+  if (len <= 0 || p->port.bytesAvailable() == 0) return 0;
+  const qint64 n = p->port.read(reinterpret_cast<char*>(buf), len);
+  return n < 0 ? sio::kOsError : static_cast<int>(n);
+}
+
+PortDescription QtSerialLib::Describe(int port) const { return map_.Find(port); }
+
+std::vector<IPortDirectory::Refused> QtSerialLib::RefusedDevices() const {
+  std::vector<Refused> devices;
+  for (const auto& [number, refused] : refused_) devices.push_back(refused);
+  return devices;
+}
+
+}  // namespace tqm

@@ -1,0 +1,64 @@
+// The serial library over Qt Serial Port: one QSerialPort per open port number, the number
+// mapped to a device by PortMap. Reads never block; a write waits at most the port's write
+// timeout; a device that goes away makes reads and writes fail until it is closed and reopened.
+#pragma once
+
+#include <QtGlobal>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "serial/qt/port_map.h"
+#include "serial/sio.h"
+
+namespace tqm {
+
+class QtSerialLib : public ISerialLib, public IPortDirectory {
+ public:
+  // Bytes Qt may hold for a port between polls; a flooding device cannot grow it further (the
+  // OS buffers and then drops what does not fit, as a UART would).
+  static constexpr std::int64_t kReadBufferBytes = 64 * 1024;
+  // Write timeout of a freshly opened port, until someone sets one.
+  static constexpr std::uint32_t kDefaultWriteTimeoutMs = 1000;
+
+  explicit QtSerialLib(PortMap map = PortMap::FromSystem());
+  ~QtSerialLib() override;
+  QtSerialLib(const QtSerialLib&) = delete;
+  QtSerialLib& operator=(const QtSerialLib&) = delete;
+
+  int sio_open(int port) override;
+  int sio_close(int port) override;
+  int sio_ioctl(int port, int baudCode, int mode) override;
+  int sio_flowctrl(int port, int mode) override;
+  int sio_DTR(int port, int mode) override;
+  int sio_RTS(int port, int mode) override;
+  long sio_getbaud(int port) override;
+  int sio_GetWriteTimeouts(int port, std::uint32_t& timeoutMs) override;
+  int sio_SetWriteTimeouts(int port, std::uint32_t timeoutMs) override;
+  int sio_write(int port, const std::uint8_t* buf, int len) override;
+  int sio_read(int port, std::uint8_t* buf, int len) override;
+
+  PortDescription Describe(int port) const override;
+  std::vector<Refused> RefusedDevices() const override;
+
+  const PortMap& Map() const { return map_; }
+
+ private:
+  struct OpenPort;
+  OpenPort* Usable(int port);
+  void NoteRefusal(int port, const std::string& devicePath);
+
+  PortMap map_;
+  std::map<int, std::unique_ptr<OpenPort>> open_;
+  std::map<int, Refused> refused_;
+};
+
+#ifdef Q_OS_UNIX
+// Name of the group that owns `path` ("dialout"), its number as text when the group has no
+// name, empty when the path cannot be examined.
+std::string OwningGroupOf(const std::string& path);
+#endif
+
+}  // namespace tqm
