@@ -1,0 +1,128 @@
+// A console core on plain values: virtual clock, scripted serial library, FakeView filled with the
+// window's design-time lists and texts, an in-memory settings store and a recording message box.
+// Selections made on the view are forwarded to the core as the real window forwards them.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "codec/frame.h"
+#include "console/console_core.h"
+#include "tests/support/fake_serial.h"
+#include "tests/support/fake_view.h"
+#include "tests/support/virtual_runtime.h"
+
+namespace tqm::test {
+
+class FakeSettings : public ISettingsStore {
+ public:
+  std::optional<std::string> Read(const std::string& section, const std::string& key) override {
+    auto it = values.find({section, key});
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+  }
+  void Write(const std::string& section, const std::string& key, const std::string& value) override {
+    values[{section, key}] = value;
+  }
+  std::map<std::pair<std::string, std::string>, std::string> values;
+};
+
+class FakeMessageBox : public IMessageBox {
+ public:
+  struct Shown {
+    std::string text;
+    MessageIcon icon;
+    std::string title;
+  };
+  void Show(const std::string& text, MessageIcon icon, const std::string& title) override {
+    shown.push_back({text, icon, title});
+    if (onShow) onShow();
+  }
+  std::vector<Shown> shown;
+  std::function<void()> onShow;  // runs while the box is "open"
+};
+
+class FakePortDirectory : public IPortDirectory {
+ public:
+  PortDescription Describe(int port) const override {
+    auto it = described.find(port);
+    return it == described.end() ? PortDescription{} : it->second;
+  }
+  std::vector<Refused> RefusedDevices() const override { return refused; }
+  std::map<int, PortDescription> described;
+  std::vector<Refused> refused;
+};
+
+// Entries and initial texts the window has before its load runs.
+inline void FillDesignTimeControls(FakeView& view) {
+  const std::vector<std::string> rates{"300",   "600",   "1200",  "2400",  "4800",  "9600",
+                                       "19200", "38400", "43000", "56000", "57600", "115200"};
+  view.SetListItems(Control::Combt, rates, {});
+  view.SetListItems(Control::bt, rates, {});
+  view.SetListItems(Control::StopBit, {"1", "2"}, {});
+  view.SetListItems(Control::Parity, {"None", "Odd", "Even"}, {});
+  view.SetListItems(Control::Model, {"TQM4820R", "TQM4820P", "TQM4820K"}, {});
+  view.Type(Control::Model, "Combo1");
+  view.SetListItems(Control::IN_Type, {"PT100", "PT1000"}, {});
+  view.SetListItems(Control::CHx, {"CH1", "CH2", "CH3", "CH4", "CH5", "CH6"}, {});
+  view.SetListItems(Control::DACch, {"RY1", "RY2"}, {});
+  view.SetListItems(Control::usart_stop, {"1.0", "1.5", "2.0"}, {});
+  view.SetListItems(Control::usart_PS, {"NONE", "ODD", "EVEN"}, {});
+  view.SetListItems(Control::CH_EN, {"关闭", "使能"}, {});
+  view.SetListItems(Control::LED_ON, {"关闭", "开启"}, {});
+  view.SetListItems(Control::relay_mode, {"报警模式", "温控模式"}, {});
+  view.SetListItems(Control::DACOUT_Type1,
+                    {"远程控制", "CH1温度", "CH2温度", "CH3温度", "CH4温度", "CH5温度", "CH6温度"}, {});
+  view.SetText(Control::Slaveaddr, "0");
+  for (Control t : {Control::PT_T1, Control::PT_T2, Control::PT_T3, Control::PT_T4, Control::PT_T5,
+                    Control::PT_T6}) {
+    view.SetText(t, "0");
+  }
+}
+
+struct ConsoleRig {
+  VirtualRuntime runtime;
+  FakeSerialLib sio{&runtime};
+  FakeView view;
+  FakeSettings settings;
+  FakeMessageBox messages;
+  FakePortDirectory ports;
+  std::unique_ptr<ConsoleCore> core;
+
+  ConsoleRig() { FillDesignTimeControls(view); }
+
+  // Creates the core (with the port directory when `withDirectory`) and runs its load.
+  ConsoleCore& Load(bool withDirectory = false) {
+    core = std::make_unique<ConsoleCore>(
+        ConsoleDeps{sio, runtime, settings, messages, view, withDirectory ? &ports : nullptr});
+    view.onListChanged = [this](Control c) {
+      if (c == Control::Model) core->ModelClicked();
+      if (c == Control::bt) core->RateListTouched();
+    };
+    core->Load();
+    return *core;
+  }
+
+  // Port `number` present, the core loaded, and that port opened at 9600.
+  ConsoleCore& LoadAndOpen(int number = 1) {
+    sio.AddPort(number);
+    Load();
+    view.SetListIndex(Control::Combt, 5);
+    core->OpenClicked();
+    return *core;
+  }
+
+  FakeSerialLib::Port& Line(int number = 1) { return *sio.Find(number); }
+
+  // The device on `number` answers every write with `reply` (check appended) after `delayMs`.
+  void Answer(const Bytes& replyWithoutCheck, int number = 1, std::uint64_t delayMs = 10) {
+    Line(number).responder = AnswerWith({{delayMs, AppendCheck(replyWithoutCheck)}});
+  }
+};
+
+}  // namespace tqm::test

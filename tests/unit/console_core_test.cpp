@@ -1,0 +1,236 @@
+// The window's behaviour without widgets: load, the stored port settings, Open and Close, the
+// request path, the monitor's exact text and the reply timer.
+#include <gtest/gtest.h>
+
+#include "console/console_core.h"
+#include "tests/support/console_rig.h"
+
+namespace tqm::test {
+namespace {
+
+constexpr const char* kMonitorStart = "本软件不支持43000波特率\r\n自动查找功能只能接一个设备\r\n";
+
+TEST(ConsoleLoad, ListsFoundPortsWithTheirDevicesAsToolTips) {
+  ConsoleRig rig;
+  rig.sio.AddPort(3);
+  rig.sio.AddPort(12);
+  rig.ports.described[3] = {"/dev/ttyUSB0", "USB-Serial Controller"};
+  rig.ports.described[12] = {"/dev/ttyACM0", ""};
+  rig.Load(/*withDirectory=*/true);
+
+  const auto& port = rig.view.At(Control::ComboPort);
+  EXPECT_EQ(port.items, (std::vector<std::string>{"COM3", "COM12"}));
+  EXPECT_EQ(port.toolTips, (std::vector<std::string>{"/dev/ttyUSB0 USB-Serial Controller", "/dev/ttyACM0"}));
+  // First run: nothing stored selects the first port and the first rate.
+  EXPECT_EQ(rig.view.Text(Control::ComboPort), "COM3");
+  EXPECT_EQ(rig.view.Text(Control::Combt), "300");
+  EXPECT_EQ(rig.view.ListIndex(Control::StopBit), 0);
+  EXPECT_EQ(rig.view.ListIndex(Control::Parity), 0);
+  EXPECT_EQ(rig.view.ListIndex(Control::Model), 0);
+  EXPECT_EQ(rig.view.At(Control::IN_Type).items.size(), 4u);  // the R model's types
+  EXPECT_TRUE(rig.messages.shown.empty());
+  EXPECT_EQ(rig.core->MonitorText(), kMonitorStart);
+  EXPECT_EQ(rig.view.monitor, kMonitorStart);
+  EXPECT_NE(rig.core->Scanner(), nullptr);
+}
+
+TEST(ConsoleLoad, WithoutPortsWarnsOnceAndStillRestoresTheRate) {
+  ConsoleRig rig;
+  rig.settings.values[{"Config", "Baudrate"}] = "5";
+  rig.Load();
+
+  ASSERT_EQ(rig.messages.shown.size(), 1u);
+  EXPECT_EQ(rig.messages.shown[0].text, "未发现串口!");
+  EXPECT_EQ(rig.messages.shown[0].icon, MessageIcon::Information);
+  EXPECT_EQ(rig.messages.shown[0].title, "警告");
+  EXPECT_TRUE(rig.view.At(Control::ComboPort).items.empty());
+  EXPECT_EQ(rig.view.Text(Control::Combt), "9600");
+
+  rig.sio.calls.clear();
+  rig.core->OpenClicked();  // no port entry: nothing happens
+  EXPECT_TRUE(rig.sio.calls.empty());
+  EXPECT_TRUE(rig.settings.values.count({"Config", "ComPort"}) == 0);
+}
+
+TEST(ConsoleLoad, RefusedDevicesGetOneMonitorLineNamingThemAndTheGroup) {
+  ConsoleRig rig;
+  rig.ports.refused = {{"/dev/ttyUSB0", "dialout"}, {"/dev/ttyS0", "dialout"}};
+  rig.Load(/*withDirectory=*/true);
+
+  const std::string added = rig.core->MonitorText().substr(std::string(kMonitorStart).size());
+  EXPECT_EQ(added.find("\r\n"), added.size() - 2) << "exactly one line";
+  EXPECT_NE(added.find("/dev/ttyUSB0"), std::string::npos);
+  EXPECT_NE(added.find("/dev/ttyS0"), std::string::npos);
+  EXPECT_NE(added.find("用户组 dialout"), std::string::npos);
+  ASSERT_EQ(rig.messages.shown.size(), 1u);
+  EXPECT_EQ(rig.messages.shown[0].text, "未发现串口!");
+}
+
+struct StoredCase {
+  const char* comPort;     // nullptr: missing key
+  const char* baudrate;
+  int expectedPort;        // position in a list of three ports
+  int expectedRate;        // position in the twelve rates
+};
+
+class ConsoleStoredSettings : public ::testing::TestWithParam<StoredCase> {};
+
+TEST_P(ConsoleStoredSettings, SelectStoredPositionsOrNothing) {
+  const StoredCase& c = GetParam();
+  ConsoleRig rig;
+  for (int n : {1, 2, 4}) rig.sio.AddPort(n);
+  if (c.comPort != nullptr) rig.settings.values[{"Config", "ComPort"}] = c.comPort;
+  if (c.baudrate != nullptr) rig.settings.values[{"Config", "Baudrate"}] = c.baudrate;
+  rig.Load();
+  EXPECT_EQ(rig.view.ListIndex(Control::ComboPort), c.expectedPort);
+  EXPECT_EQ(rig.view.ListIndex(Control::Combt), c.expectedRate);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConsoleStoredSettings,
+    ::testing::Values(StoredCase{nullptr, nullptr, 0, 0}, StoredCase{"1", "11", 1, 11},
+                      StoredCase{" 2 ", "3", 2, 3},
+                      StoredCase{"5", "12", -1, -1},      // not positions of these lists
+                      StoredCase{"-1", "-1", -1, -1},     // what an Open with nothing chosen stores
+                      StoredCase{"abc", "1.5", 0, 0},     // not whole numbers read as missing
+                      StoredCase{"", "99999999999", 0, 0}));
+
+TEST(ConsolePortPanel, OpensTheChosenPortAndStoresBothPositions) {
+  ConsoleRig rig;
+  rig.sio.AddPort(3);
+  rig.sio.AddPort(12);
+  rig.Load();
+  rig.view.SetListIndex(Control::ComboPort, 1);
+  rig.view.SetListIndex(Control::Combt, 6);
+  rig.view.SetListIndex(Control::StopBit, 1);
+  rig.view.SetListIndex(Control::Parity, 2);
+  rig.core->OpenClicked();
+
+  EXPECT_TRUE(rig.sio.Find(12)->open);
+  EXPECT_EQ(rig.sio.Find(12)->baudCode, 13);           // 19200
+  EXPECT_EQ(rig.sio.Find(12)->mode, 24 | 3 | 4);       // even, eight data bits, two stop bits
+  EXPECT_FALSE(rig.view.IsEnabled(Control::ComboPort));
+  EXPECT_FALSE(rig.view.IsEnabled(Control::cmdOpenPort));
+  EXPECT_TRUE(rig.view.IsEnabled(Control::cmdClosePort));
+  EXPECT_FALSE(rig.view.IsEnabled(Control::Command1));
+  EXPECT_EQ((rig.settings.values[{"Config", "ComPort"}]), "1");
+  EXPECT_EQ((rig.settings.values[{"Config", "Baudrate"}]), "6");
+
+  rig.core->CloseClicked();
+  EXPECT_FALSE(rig.sio.Find(12)->open);
+  EXPECT_TRUE(rig.view.IsEnabled(Control::ComboPort));
+  EXPECT_TRUE(rig.view.IsEnabled(Control::cmdOpenPort));
+  EXPECT_FALSE(rig.view.IsEnabled(Control::cmdClosePort));
+  EXPECT_TRUE(rig.view.IsEnabled(Control::Command1));
+}
+
+TEST(ConsolePortPanel, FailedOpenStaysClosedSilentlyAndStillStores) {
+  ConsoleRig rig;
+  rig.sio.AddPort(1);
+  rig.Load();
+  rig.view.SetListIndex(Control::Combt, 9);  // 56000: the channel has no code for it
+  rig.core->OpenClicked();
+
+  EXPECT_FALSE(rig.core->Comm().PortOpen());
+  EXPECT_TRUE(rig.view.IsEnabled(Control::cmdOpenPort));
+  EXPECT_FALSE(rig.view.IsEnabled(Control::cmdClosePort));
+  EXPECT_FALSE(rig.view.IsEnabled(Control::Command1));
+  EXPECT_TRUE(rig.messages.shown.empty());
+  EXPECT_EQ((rig.settings.values[{"Config", "Baudrate"}]), "9");
+}
+
+TEST(ConsoleRequestPath, ClosedPortRefusesWithTheApplicationTitle) {
+  ConsoleRig rig;
+  rig.sio.AddPort(1);
+  rig.Load();
+  rig.core->SendHexCommand("01 03 00 28 00 01");
+
+  ASSERT_EQ(rig.messages.shown.size(), 1u);
+  EXPECT_EQ(rig.messages.shown[0].text, "串口未打开!");
+  EXPECT_EQ(rig.messages.shown[0].icon, MessageIcon::Information);
+  EXPECT_EQ(rig.messages.shown[0].title, "");
+  EXPECT_TRUE(rig.Line().writes.empty());
+  EXPECT_EQ(rig.core->MonitorText(), kMonitorStart);
+}
+
+TEST(ConsoleMonitor, SentFramesAndClearGiveTheExactText) {
+  ConsoleRig rig;
+  rig.LoadAndOpen();
+  rig.core->SendHexCommand("01 03 00 28 00 01");
+  EXPECT_EQ(rig.Line().writes.back(), (Bytes{0x01, 0x03, 0x00, 0x28, 0x00, 0x01, 0x04, 0x02}));
+  EXPECT_EQ(rig.core->MonitorText(),
+            std::string(kMonitorStart) + "发送: \r\n01 03 00 28 00 01 04 02\r\n");
+
+  rig.core->ClearClicked();
+  EXPECT_EQ(rig.core->MonitorText(), " ");
+  EXPECT_EQ(rig.view.monitor, " ");
+  rig.core->SendHexCommand("01 03 00 28 00 01");
+  rig.core->AppendMonitor("x");
+  EXPECT_EQ(rig.core->MonitorText(), " 发送: \r\n01 03 00 28 00 01 04 02\r\nx\r\n");
+  EXPECT_EQ(rig.view.monitor, rig.core->MonitorText());
+}
+
+TEST(ConsoleMonitor, EachLineReachesTheViewAsOneAppend) {
+  ConsoleRig rig;
+  rig.Load();
+  const int before = rig.view.monitorAppends;
+  for (int i = 0; i < 1000; ++i) rig.core->AppendMonitor("line");
+  EXPECT_EQ(rig.view.monitorAppends - before, 1000);
+  EXPECT_EQ(rig.view.monitor, rig.core->MonitorText());
+}
+
+VirtualTimer& Virtual(ITimer& timer) { return dynamic_cast<VirtualTimer&>(timer); }
+
+TEST(ConsoleReplyTimer, TwoOnCommsHundredMsApartGiveOneTickAfterTheSecond) {
+  ConsoleRig rig;
+  rig.Load();
+  VirtualTimer& timer1 = Virtual(rig.core->Timer1());
+  rig.core->Comm().OnComm.Raise();
+  rig.runtime.AdvanceBy(100);
+  rig.core->Comm().OnComm.Raise();
+  rig.runtime.AdvanceBy(299);
+  EXPECT_EQ(timer1.TickCount(), 0);
+  rig.runtime.AdvanceBy(1);
+  EXPECT_EQ(timer1.TickCount(), 1);
+  EXPECT_FALSE(timer1.IsRunning());  // the tick stops it: one decode per reply
+  rig.runtime.AdvanceBy(2000);
+  EXPECT_EQ(timer1.TickCount(), 1);
+}
+
+TEST(ConsoleReplyTimer, ReplyIsDecodedOneIntervalAfterTheChannelsOnComm) {
+  ConsoleRig rig;
+  rig.LoadAndOpen();
+  rig.Answer({0x01, 0x03, 0x02, 0x00, 0xFA});
+  std::uint64_t onCommAt = 0;
+  Subscription watch = rig.core->Comm().OnComm.Subscribe([&] { onCommAt = rig.runtime.Now(); });
+  rig.core->CommandClicked(CommandId::Ch1Read);
+
+  ASSERT_TRUE(rig.runtime.RunUntil([&] { return onCommAt != 0; }, 1000));
+  rig.runtime.AdvanceTo(onCommAt + 299);
+  EXPECT_EQ(rig.view.Text(Control::PT_T1), " ");
+  rig.runtime.AdvanceTo(onCommAt + 300);
+  EXPECT_EQ(rig.view.Text(Control::PT_T1), "25.0");
+}
+
+TEST(ConsoleReplyTimer, WindowHandlerRunsFirstOnTimer1) {
+  ConsoleRig rig;
+  rig.Load();
+  bool stoppedBeforeLaterHandlers = false;
+  Subscription later = rig.core->Timer1().Tick.Subscribe(
+      [&] { stoppedBeforeLaterHandlers = !rig.core->Timer1().IsRunning(); });
+  rig.core->Timer1().Start();
+  rig.runtime.AdvanceBy(300);
+  EXPECT_TRUE(stoppedBeforeLaterHandlers);
+}
+
+TEST(ConsoleUnload, ClosesThePortAndReleasesScannerAndChannel) {
+  ConsoleRig rig;
+  rig.LoadAndOpen();
+  rig.core->Unload();
+  EXPECT_FALSE(rig.Line().open);
+  EXPECT_EQ(rig.core->Scanner(), nullptr);
+  rig.core.reset();  // a second unload from the destructor is harmless
+}
+
+}  // namespace
+}  // namespace tqm::test
