@@ -72,7 +72,8 @@ bool cComm::ApplyLineSettings() {
   if (sio_.sio_DTR(portNumber_, dtrState_) != sio::kOk) return false;
   if (hwFlow_ == 0 && sio_.sio_RTS(portNumber_, rtsState_) != sio::kOk) return false;
 
-  // Standing write timeout: three character times at the port's rate, at least 100 ms.
+  // Standing write timeout: three bit times in whole ms, never below 100 ms (so 100 ms at every
+  // rate the table knows). A rate the library cannot report counts as the fastest.
   const long rate = sio_.sio_getbaud(portNumber_);
   std::uint32_t t = rate > 0 ? RoundHalfEven(1000.0 / static_cast<double>(rate)) : 1;
   t = std::max<std::uint32_t>(t, 1) * 3;
@@ -89,7 +90,8 @@ void cComm::CloseComm() {
 void cComm::SendData(const Bytes& arrData) {
   std::uint32_t saved = 0;
   sio_.sio_GetWriteTimeouts(portNumber_, saved);
-  // Room for 256 bytes twice over at the port's rate (10 bits per byte ~ 1000/rate ms per bit).
+  // 512 bit times at the port's rate, but never less than 512 ms: a frame of a few bytes is done
+  // long before, while a write stuck on a dead line blocks the event thread no longer than this.
   const long rate = sio_.sio_getbaud(portNumber_);
   double x = rate > 0 ? 1000.0 / static_cast<double>(rate) : 1.0;
   x = std::max(x, 1.0);

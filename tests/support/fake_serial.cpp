@@ -64,6 +64,8 @@ int FakeSerialLib::sio_close(int port) {
   Port* p = Find(port);
   if (p == nullptr || !p->open) return sio::kBadPort;
   p->open = false;
+  // A closed port's driver queue is gone; a later open starts with an empty line.
+  p->rx.clear();
   return sio::kOk;
 }
 

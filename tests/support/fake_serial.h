@@ -39,7 +39,7 @@ class FakeSerialLib : public ISerialLib {
     int rts = -1;
     std::uint32_t writeTimeoutMs = 500;
     std::vector<std::uint32_t> writeTimeoutsDuringWrites;  // timeout in force at each write
-    std::deque<std::uint8_t> rx;     // queued for sio_read
+    std::deque<std::uint8_t> rx;     // queued for sio_read; emptied by sio_close
     Bytes written;                   // everything written
     std::vector<Bytes> writes;       // each sio_write's bytes
     Responder responder;
