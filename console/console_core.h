@@ -87,6 +87,13 @@ class ConsoleCore {
   // Scan hook-up (console_scan.cpp): the idle scanner made at load, and the scanner's events.
   void CreateIdleScanner();
   void ReleaseScanner();
+  void SubscribeScanner();
+  void OnScanStartDetect(std::int32_t port, std::int32_t rate);
+  void OnScanEndDetect(std::int32_t port, std::int32_t rate, bool isOK);
+  void OnScanRecvData(const Bytes& outData, bool& isContinue);
+  void OnScanAllOK();
+  void SelectScannedPort(std::int32_t port);
+  void SelectScannedRate(std::int32_t rate);
   std::vector<Subscription> scanSubscriptions_;
 
   ConsoleDeps deps_;

@@ -1,16 +1,104 @@
-// The scan button and its log. (Being built.)
+// The scan button and its log: a fresh scanner over the window's own channel and reply timer,
+// every attempt written to the monitor, and the answering port and rate selected in the panel.
+#include <charconv>
+#include <string>
+
+#include "codec/frame.h"
 #include "console/console_core.h"
 #include "discovery/auto_comm.h"
 
 namespace tqm {
+namespace {
 
-void ConsoleCore::CreateIdleScanner() { oAC_ = std::make_unique<cAutoComm>(); }
+// Read five registers from station 0: a module answers it whatever its own station address.
+constexpr const char* kProbeText = "00 03 00 00 00 05";
+
+bool ReadsAs(const std::string& text, std::int32_t number) {
+  std::int32_t value = 0;
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc{} && ptr == text.data() + text.size() && value == number;
+}
+
+}  // namespace
+
+void ConsoleCore::CreateIdleScanner() { oAC_ = std::make_unique<cAutoComm>(deps_.runtime); }
 
 void ConsoleCore::ReleaseScanner() {
   scanSubscriptions_.clear();
   oAC_.reset();
 }
 
-void ConsoleCore::ScanClicked() {}
+void ConsoleCore::ScanClicked() {
+  if (oComm_ == nullptr) return;  // not loaded: there is no channel to scan with
+  IConsoleView& view = deps_.view;
+  view.SetListIndex(Control::bt, 0);
+  view.SetText(Control::fhGPRSaddr, " ");
+  Bytes probe = BuildFrame(kProbeText).value_or(Bytes{});
+  view.SetEnabled(Control::Command1, false);
+  // Until the next device command the window neither restarts nor decodes on the reply timer,
+  // which the scanner now drives.
+  pendingCommand_ = kScanning;
+  ReleaseScanner();
+  oAC_ = std::make_unique<cAutoComm>(deps_.runtime);
+  SubscribeScanner();
+  oAC_->InitComm(*oComm_, *timer1_, std::move(probe));
+  oAC_->StartAutoDetect();
+}
+
+void ConsoleCore::SubscribeScanner() {
+  scanSubscriptions_.push_back(oAC_->RecvData.Subscribe(
+      [this](const Bytes& outData, bool& isContinue) { OnScanRecvData(outData, isContinue); }));
+  scanSubscriptions_.push_back(oAC_->StartDetect.Subscribe(
+      [this](std::int32_t port, std::int32_t rate) { OnScanStartDetect(port, rate); }));
+  scanSubscriptions_.push_back(oAC_->EndDetect.Subscribe(
+      [this](std::int32_t port, std::int32_t rate, bool isOK) { OnScanEndDetect(port, rate, isOK); }));
+  scanSubscriptions_.push_back(oAC_->AllOK.Subscribe([this] { OnScanAllOK(); }));
+}
+
+void ConsoleCore::OnScanStartDetect(std::int32_t port, std::int32_t rate) {
+  AppendMonitor("开始检测: COM-" + std::to_string(port) + ", 波特率 = " + std::to_string(rate));
+}
+
+void ConsoleCore::OnScanEndDetect(std::int32_t port, std::int32_t rate, bool isOK) {
+  AppendMonitor("完成检测: COM-" + std::to_string(port) + ", 波特率 = " + std::to_string(rate) +
+                ", " + (isOK ? "通讯正常" : "通讯超时"));
+}
+
+void ConsoleCore::OnScanRecvData(const Bytes& outData, bool& isContinue) {
+  AppendMonitor("收到: \r\n    " + GetHEXString(outData));
+  isContinue = false;  // the first answer ends the scan
+  SelectScannedPort(oAC_->ComPort());
+  SelectScannedRate(oAC_->Baudrate());
+}
+
+// The port list is built once, at load. When the answering port was not present then, no entry
+// is selected: keeping the old selection would let "打开" open a port other than the one the log
+// reports, and with nothing selected "打开" does nothing until the user chooses.
+void ConsoleCore::SelectScannedPort(std::int32_t port) {
+  IConsoleView& view = deps_.view;
+  const std::string entry = "COM" + std::to_string(port);
+  int found = -1;
+  for (int i = 0; i < view.ListCount(Control::ComboPort) && found < 0; ++i) {
+    if (view.ListItem(Control::ComboPort, i) == entry) found = i;
+  }
+  view.SetListIndex(Control::ComboPort, found);
+}
+
+// The first rate entry that reads as the scanner's rate; with none, the selection stays.
+void ConsoleCore::SelectScannedRate(std::int32_t rate) {
+  IConsoleView& view = deps_.view;
+  for (int i = 0; i < view.ListCount(Control::Combt); ++i) {
+    if (ReadsAs(view.ListItem(Control::Combt, i), rate)) {
+      view.SetListIndex(Control::Combt, i);
+      return;
+    }
+  }
+}
+
+void ConsoleCore::OnScanAllOK() {
+  AppendMonitor("检测完成!");
+  ReleaseScanner();  // safe inside the scanner's own event: it touches nothing after raising it
+  deps_.view.SetEnabled(Control::Command1, true);
+}
 
 }  // namespace tqm

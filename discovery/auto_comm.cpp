@@ -1,0 +1,162 @@
+#include "discovery/auto_comm.h"
+
+#include <cmath>
+#include <memory>
+
+namespace tqm {
+namespace {
+
+constexpr const char* kBaudList = "300,600,1200,2400,4800,9600,19200,38400,56000,57600,115200";
+
+}  // namespace
+
+cAutoComm::cAutoComm(IRuntime& runtime)
+    : runtime_(runtime), baudList_(initArr_Long(kBaudList)), alive_(std::make_shared<bool>(true)) {}
+
+cAutoComm::~cAutoComm() { *alive_ = false; }
+
+void cAutoComm::InitComm(cComm& oFrmComm, ITimer& oFrmTimer, Bytes arrSendBuff) {
+  oFrmComm.CloseComm();
+  oFrmTimer.Stop();
+  oFrmTimer.SetInterval(kFirstStepMs);
+  oComm_ = &oFrmComm;
+  oTimer_ = &oFrmTimer;
+  // Subscribed after the owner, so on a shared tick the owner's handler has stopped the timer
+  // before the step restarts it.
+  onCommSubscription_ = oFrmComm.OnComm.Subscribe([this] { OnComm(); });
+  onSendSubscription_ = oFrmComm.OnSend.Subscribe([](const Bytes&) {});
+  tickSubscription_ = oFrmTimer.Tick.Subscribe([this] { OnTick(); });
+  probeFrame_ = std::move(arrSendBuff);
+  detectState_ = kIdle;
+  comPort_ = 0;
+  baudIndex_ = -1;
+}
+
+void cAutoComm::StartAutoDetect() {
+  if (oTimer_ == nullptr) return;  // nothing to scan with before InitComm
+  // Bytes from before the scan belong to no attempt.
+  DiscardStaleBytes();
+  detectState_ = kNextAttempt;
+  comPort_ = 0;
+  baudIndex_ = -1;
+  oTimer_->Start();
+}
+
+std::int32_t cAutoComm::Baudrate() const {
+  const bool standing = baudIndex_ >= 0 && baudIndex_ < static_cast<std::int32_t>(baudList_.size());
+  return standing ? baudList_[static_cast<std::size_t>(baudIndex_)] : 0;
+}
+
+std::uint32_t cAutoComm::AnswerWaitMs(std::size_t probeLength, std::int32_t rate) {
+  // Probe and answer on the line, with room for the module to turn round: 4.5 probe times.
+  const double bits = 10.0 * (static_cast<double>(probeLength) - 1.0) + 10.0;
+  const double lineMs = bits / static_cast<double>(rate) * 4.5 * 1000.0;
+  const auto rateWait = static_cast<std::uint32_t>(std::nearbyint(lineMs));  // ties to even
+  return std::max(rateWait, kMinAnswerWaitMs) + kEndOfReplyMs;
+}
+
+void cAutoComm::OnComm() {
+  // Only the attempt whose probe is out can be answered. Stale bytes were discarded before the
+  // probe; when only they were waiting for their report, nothing has been gathered to credit.
+  if (detectState_ != kWaiting && detectState_ != kAnswered) return;
+  if (oComm_->DataLen() == 0) return;
+  oTimer_->Stop();
+  oTimer_->SetInterval(kAnswerDelayMs);
+  oTimer_->Start();
+  detectState_ = kAnswered;
+}
+
+void cAutoComm::OnTick() {
+  // A tick inside the step's own pump: the step restarts the timer itself once the pump returns.
+  if (inStep_) return;
+  oTimer_->Stop();
+  switch (detectState_) {
+    case kNextAttempt: NextAttempt(); return;
+    case kWaiting: TimedOut(); return;
+    case kAnswered: Answered(); return;
+    default: return;
+  }
+}
+
+bool cAutoComm::Pump() {
+  const std::shared_ptr<bool> alive = alive_;
+  inStep_ = true;
+  runtime_.ProcessPendingEvents();
+  if (!*alive) return false;
+  inStep_ = false;
+  return true;
+}
+
+void cAutoComm::NextAttempt() {
+  const auto lastIndex = static_cast<std::int32_t>(baudList_.size()) - 1;
+  if (baudIndex_ == lastIndex || comPort_ == 0) {
+    baudIndex_ = -1;
+    ++comPort_;
+    if (comPort_ > kLastPort) {
+      AllOK.Raise();  // the owner may destroy this object here
+      return;
+    }
+  }
+  ++baudIndex_;
+  StartDetect.Raise(comPort_, Baudrate());
+  TryAttempt();
+}
+
+void cAutoComm::TryAttempt() {
+  oComm_->CloseComm();
+  if (!Pump()) return;
+  const std::int32_t status = oComm_->OpenComm(comPort_, Baudrate(), 0, 0);
+  if (oComm_->PortOpen()) {
+    SendProbe();
+    return;
+  }
+  EndDetect.Raise(comPort_, Baudrate(), false);
+  // A rate the channel has no code for says nothing about the port, so its other rates are still
+  // tried; any other failure means the port itself cannot be used.
+  if (status != cComm::kBadRate) baudIndex_ = static_cast<std::int32_t>(baudList_.size()) - 1;
+  ScheduleNextAttempt();
+}
+
+void cAutoComm::SendProbe() {
+  DiscardStaleBytes();
+  // Waiting from here on, so an answer reported inside the pump below counts for this attempt.
+  detectState_ = kWaiting;
+  oComm_->SendData(probeFrame_);
+  if (!Pump()) return;
+  if (detectState_ == kAnswered) {
+    // OnComm set the answer delay; a tick swallowed inside the pump left the timer stopped.
+    if (!oTimer_->IsRunning()) oTimer_->Start();
+    return;
+  }
+  oTimer_->SetInterval(AnswerWaitMs(probeFrame_.size(), Baudrate()));
+  oTimer_->Start();
+}
+
+void cAutoComm::TimedOut() {
+  oComm_->CloseComm();
+  ScheduleNextAttempt();
+  EndDetect.Raise(comPort_, Baudrate(), false);
+}
+
+void cAutoComm::Answered() {
+  recvBytes_ = oComm_->GetData();
+  continueFlag_ = false;
+  oComm_->CloseComm();
+  RecvData.Raise(recvBytes_, continueFlag_);
+  EndDetect.Raise(comPort_, Baudrate(), true);
+  if (!continueFlag_) {
+    AllOK.Raise();  // the owner may destroy this object here
+    return;
+  }
+  ScheduleNextAttempt();
+}
+
+void cAutoComm::ScheduleNextAttempt() {
+  oTimer_->SetInterval(kPauseMs);
+  oTimer_->Start();
+  detectState_ = kNextAttempt;
+}
+
+void cAutoComm::DiscardStaleBytes() { oComm_->GetData(); }
+
+}  // namespace tqm
