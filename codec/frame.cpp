@@ -45,6 +45,7 @@ std::uint16_t FoldByte(std::uint16_t r, std::uint8_t b) {
   return static_cast<std::uint16_t>((r >> 8) ^ kCrcTables[0][(r ^ b) & 0xFFU]);
 }
 
+// The main loop's step, written out so that all eight look-ups can be issued at once.
 std::uint16_t FoldEightBytes(std::uint16_t r, const std::uint8_t* b) {
   const unsigned low = (r ^ b[0]) & 0xFFU;
   const unsigned high = ((r >> 8) ^ b[1]) & 0xFFU;
@@ -52,6 +53,17 @@ std::uint16_t FoldEightBytes(std::uint16_t r, const std::uint8_t* b) {
                                     kCrcTables[5][b[2]] ^ kCrcTables[4][b[3]] ^
                                     kCrcTables[3][b[4]] ^ kCrcTables[2][b[5]] ^
                                     kCrcTables[1][b[6]] ^ kCrcTables[0][b[7]]);
+}
+
+// Folds the last `count` bytes (1 to 7) into `r`: the check's two bytes meet the first two data
+// bytes, and every byte's table says how far it still has to travel to the end.
+std::uint16_t FoldBytes(std::uint16_t r, const std::uint8_t* b, std::size_t count) {
+  if (count == 1) return FoldByte(r, b[0]);
+  const std::size_t last = count - 1;
+  std::uint16_t out = static_cast<std::uint16_t>(kCrcTables[last][(r ^ b[0]) & 0xFFU] ^
+                                                 kCrcTables[last - 1][((r >> 8) ^ b[1]) & 0xFFU]);
+  for (std::size_t i = 2; i < count; ++i) out = static_cast<std::uint16_t>(out ^ kCrcTables[last - i][b[i]]);
+  return out;
 }
 
 std::string_view TrimSpaces(std::string_view s) {
@@ -76,7 +88,7 @@ std::uint16_t Crc16(std::span<const std::uint8_t> data) {
   const std::uint8_t* p = data.data();
   std::size_t left = data.size();
   for (; left >= 8; left -= 8, p += 8) r = FoldEightBytes(r, p);
-  for (; left > 0; --left, ++p) r = FoldByte(r, *p);
+  if (left > 0) r = FoldBytes(r, p, left);
   return r;
 }
 
@@ -91,11 +103,9 @@ void GetCRC(std::span<const std::uint8_t> Data, std::int16_t Nums, std::uint8_t&
 
 bool CheckCRC(std::span<const std::uint8_t> Data, std::int16_t Nums) {
   if (Nums < 3 || static_cast<std::size_t>(Nums) > Data.size()) return false;
-  std::uint8_t crcL = 0;
-  std::uint8_t crcH = 0;
-  GetCRC(Data, static_cast<std::int16_t>(Nums - 2), crcL, crcH);
-  return crcL == Data[static_cast<std::size_t>(Nums - 2)] &&
-         crcH == Data[static_cast<std::size_t>(Nums - 1)];
+  const auto covered = static_cast<std::size_t>(Nums - 2);
+  const std::uint16_t r = Crc16(Data.first(covered));
+  return Data[covered] == (r & 0xFFU) && Data[covered + 1] == (r >> 8);
 }
 
 std::optional<Bytes> GetByteArrForHexString(std::string_view inHexString,
