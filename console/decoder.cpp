@@ -16,7 +16,7 @@ namespace {
 using C = Control;
 using R = DecodeRule;
 
-constexpr std::array<DecodeRow, 20> kRows{{
+constexpr std::array<DecodeRow, 22> kRows{{
     {2, C::Slaveaddr, R::ResetConfirmed},
     {7, C::IN_Type, R::InputTypePosition},
     {8, C::random_ID, R::UnsignedWord},
@@ -37,6 +37,8 @@ constexpr std::array<DecodeRow, 20> kRows{{
     {31, C::ADCOUT1_L, R::OneDecimalTenths},
     {32, C::PT_T5, R::TemperatureOneDecimal},
     {33, C::PT_T6, R::TemperatureOneDecimal},
+    {34, C::usart_stop, R::ListPosition},
+    {35, C::usart_PS, R::ListPosition},
 }};
 
 constexpr std::array<Control, 6> kTemperatureFields{C::PT_T1, C::PT_T2, C::PT_T3,
@@ -136,7 +138,7 @@ std::optional<std::string> ExceptionLine(std::span<const std::uint8_t> reply) {
 }
 
 void ConsoleCore::DecodeReply() {
-  if (pendingCommand_ == kScanning) return;
+  if (pendingCommand_ == kScanning || !oComm_) return;  // no channel once unloaded
   const Bytes reply = oComm_->GetData();
   if (reply.size() < 2) return;
   if (!CheckCRC(reply, static_cast<std::int16_t>(reply.size()))) return;
