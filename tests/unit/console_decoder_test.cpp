@@ -30,7 +30,9 @@ TEST(DecoderFormats, EverySixteenBitValueReadsBackAsItsTenth) {
     const std::string oneDecimal = FormatOneDecimal(static_cast<std::int16_t>(t));
     ASSERT_EQ(std::strtod(general.c_str(), nullptr), t / 10.0) << general;
     ASSERT_EQ(std::strtod(oneDecimal.c_str(), nullptr), t / 10.0) << oneDecimal;
-    if (general.find('.') != std::string::npos) ASSERT_NE(general.back(), '0') << general;
+    if (general.find('.') != std::string::npos) {
+      ASSERT_NE(general.back(), '0') << general;
+    }
     ASSERT_FALSE(general.ends_with(".")) << general;
     ASSERT_EQ(oneDecimal[oneDecimal.size() - 2], '.') << oneDecimal;
     ASSERT_EQ(general == "0", t == 0) << general;  // zero is never "-0"
