@@ -1,0 +1,191 @@
+#include "startup/frm_splash.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <functional>
+#include <utility>
+
+#include "console/brand.h"
+#include "startup/module1.h"
+#include "console/qt/ui_font.h"
+
+namespace tqm {
+
+// A label that reports mouse moves and clicks itself instead of passing them to the frame under
+// it, so hovering the link is not immediately undone by the frame's own move handler.
+class LinkLabel : public QLabel {
+ public:
+  LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setMouseTracking(true); }
+  std::function<void()> onMove;
+  std::function<void()> onClick;
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* e) override {
+    e->accept();
+    if (onMove) onMove();
+  }
+  void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    e->accept();
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick) onClick();
+  }
+};
+
+namespace {
+
+constexpr int kPictureWidth = 800;
+constexpr int kPictureHeight = 641;
+// The copyright frame: 12030 x 1005 twips, 9630 twips from the top, at 15 twips per pixel; its
+// width is kept inside the 801-pixel window.
+constexpr int kFrameTop = 642;
+constexpr int kFrameHeight = 67;
+constexpr qreal kLabelPointSize = 9.0;
+constexpr int kLabelLeft = 8;
+constexpr int kLineGap = 3;
+
+QString VersionLine() {
+  return QStringLiteral("TQM4820 温度变送模块调试软件 Brisquel") + QStringLiteral(" ") +
+         QString::fromUtf8(brand::kVersion);
+}
+
+}  // namespace
+
+frmSplash::frmSplash(Module1& module)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint),
+      module_(module),
+      picture_(QStringLiteral(":/tqm4820/splash.png")),
+      timer_(module.deps_.runtime.CreateTimer()) {
+  setObjectName(QStringLiteral("frmSplash"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setFixedSize(kWidth, kHeight);
+  setFont(UiFont(kLabelPointSize));
+  timer_->SetInterval(kTimerMs);
+  tickSubscription_ = timer_->Tick.Subscribe([this] { OnTick(); });
+  BuildCopyrightFrame();
+  CentreOnScreen();
+}
+
+frmSplash::~frmSplash() = default;
+
+QLabel* frmSplash::labURL() const { return link_; }
+
+void frmSplash::BuildCopyrightFrame() {
+  frame_ = new QGroupBox(QStringLiteral("版权信息"), this);
+  frame_->setObjectName(QStringLiteral("Frame1"));
+  frame_->setGeometry(0, kFrameTop, kWidth, kFrameHeight);
+  frame_->setMouseTracking(true);
+  frame_->installEventFilter(this);
+
+  label1_ = new QLabel(VersionLine(), frame_);
+  label1_->setObjectName(QStringLiteral("Label1"));
+
+  link_ = new LinkLabel(QString::fromUtf8(brand::kMakerUrl), frame_);
+  link_->setObjectName(QStringLiteral("labURL"));
+  link_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  link_->setAccessibleName(QStringLiteral("labURL"));
+  link_->onMove = [this] { SetLinkColor(Qt::blue); };
+  link_->onClick = [this] { OnLinkClick(); };
+  SetLinkColor(Qt::black);
+  PlaceLabels();
+}
+
+// Label1 one line below the frame's caption; labURL, sized to its text, on the next line with
+// its right end under Label1's.
+void frmSplash::PlaceLabels() {
+  const int captionHeight = frame_->fontMetrics().height();
+  label1_->adjustSize();
+  label1_->move(kLabelLeft, captionHeight + kLineGap);
+  link_->adjustSize();
+  const int linkLeft = label1_->geometry().right() + 1 - link_->width();
+  link_->move(linkLeft, label1_->geometry().bottom() + 1 + kLineGap);
+}
+
+void frmSplash::CentreOnScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  QRect placed = rect();
+  placed.moveCenter(screen->availableGeometry().center());
+  move(placed.topLeft());
+}
+
+QColor frmSplash::LinkColor() const { return link_->palette().color(QPalette::WindowText); }
+
+void frmSplash::SetLinkColor(const QColor& color) {
+  QPalette palette = link_->palette();
+  palette.setColor(QPalette::WindowText, color);
+  link_->setPalette(palette);
+}
+
+void frmSplash::OnActivate() {
+  if (!module_.SplashTimerOn) {
+    timer_->Stop();
+  } else if (!timer_->IsRunning()) {
+    // Start() would restart the countdown; a running timer keeps its rhythm.
+    timer_->Start();
+  }
+}
+
+void frmSplash::OnTick() {
+  ++splashTicks_;
+  if (splashTicks_ == kMainWindowTick) {
+    module_.SplashTimerOn = false;
+    if (module_.deps_.showMainWindow) module_.deps_.showMainWindow();
+  }
+  if (splashTicks_ == kCloseTick) {
+    timer_->Stop();
+    splashTicks_ = 0;
+    close();
+  }
+}
+
+void frmSplash::OnPictureClick() {
+  timer_->Stop();
+  close();
+}
+
+void frmSplash::OnLinkClick() { module_.deps_.urls.Open(link_->text()); }
+
+bool frmSplash::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) OnActivate();
+  return QWidget::event(e);
+}
+
+void frmSplash::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  OnActivate();
+}
+
+void frmSplash::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.drawPixmap(0, 0, picture_);
+}
+
+// Presses on the frame and Label1 reach us too (those widgets ignore them), so only presses
+// outside the frame count as clicks on the picture.
+bool frmSplash::OnPicture(const QPoint& pos) const {
+  return rect().contains(pos) && !frame_->geometry().contains(pos);
+}
+
+void frmSplash::mousePressEvent(QMouseEvent* e) {
+  pressOnPicture_ = e->button() == Qt::LeftButton && OnPicture(e->position().toPoint());
+  e->accept();
+}
+
+void frmSplash::mouseReleaseEvent(QMouseEvent* e) {
+  const bool click = pressOnPicture_ && e->button() == Qt::LeftButton && OnPicture(e->position().toPoint());
+  pressOnPicture_ = false;
+  e->accept();
+  if (click) OnPictureClick();
+}
+
+bool frmSplash::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == frame_ && e->type() == QEvent::MouseMove) SetLinkColor(Qt::black);
+  return QWidget::eventFilter(watched, e);
+}
+
+}  // namespace tqm

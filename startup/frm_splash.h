@@ -1,0 +1,74 @@
+// The splash window: the product picture, the copyright frame with the version line and the
+// maker's link. Its own 100 ms timer opens the main window at tick 15 and closes it at tick 20.
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QWidget>
+#include <memory>
+
+#include "serial/event.h"
+#include "serial/runtime.h"
+
+class QGroupBox;
+class QLabel;
+
+namespace tqm {
+
+class LinkLabel;
+class Module1;
+
+class frmSplash : public QWidget {
+ public:
+  static constexpr int kWidth = 801;
+  static constexpr int kHeight = 712;
+  static constexpr int kTimerMs = 100;
+  static constexpr int kMainWindowTick = 15;
+  static constexpr int kCloseTick = 20;
+
+  // Builds the window (the load step) and releases itself when closed.
+  explicit frmSplash(Module1& module);
+  ~frmSplash() override;
+
+  int SplashTicks() const { return splashTicks_; }
+  bool TimerRunning() const { return timer_->IsRunning(); }
+  QColor LinkColor() const;
+  QLabel* Label1() const { return label1_; }
+  QLabel* labURL() const;
+  QGroupBox* CopyrightFrame() const { return frame_; }
+
+  // The activate handler: the timer runs exactly when SplashTimerOn. Runs on every activation and
+  // when the splash is first shown (some window managers never activate a splash window, and the
+  // program must still go on to its main window).
+  void OnActivate();
+
+ protected:
+  bool event(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void BuildCopyrightFrame();
+  void PlaceLabels();
+  void CentreOnScreen();
+  bool OnPicture(const QPoint& pos) const;
+  void OnTick();
+  void OnPictureClick();
+  void SetLinkColor(const QColor& color);
+  void OnLinkClick();
+
+  Module1& module_;
+  QPixmap picture_;
+  QGroupBox* frame_ = nullptr;
+  QLabel* label1_ = nullptr;
+  LinkLabel* link_ = nullptr;
+  std::unique_ptr<ITimer> timer_;
+  Subscription tickSubscription_;  // declared after timer_ so it is released first
+  int splashTicks_ = 0;  // kept across ticks; reset when the splash closes at tick 20
+  bool pressOnPicture_ = false;
+};
+
+}  // namespace tqm
