@@ -223,6 +223,28 @@ TEST(ConsoleReplyTimer, WindowHandlerRunsFirstOnTimer1) {
   EXPECT_TRUE(stoppedBeforeLaterHandlers);
 }
 
+TEST(ConsoleReplyTimer, AfterAScanRepliesAreNeitherTimedNorDecoded) {
+  ConsoleRig rig;
+  rig.LoadAndOpen();
+  rig.core->ScanClicked();
+  ASSERT_EQ(rig.core->PendingCommand(), ConsoleCore::kScanning);
+  ASSERT_TRUE(rig.runtime.RunUntil([&] { return rig.view.IsEnabled(Control::Command1); }, 60000));
+
+  rig.view.SetListIndex(Control::Combt, 5);
+  rig.core->OpenClicked();
+  const std::string before = rig.core->MonitorText();
+  bool onCommSeen = false;
+  Subscription watch = rig.core->Comm().OnComm.Subscribe([&] { onCommSeen = true; });
+  rig.sio.Feed(1, AppendCheck({0x01, 0x03, 0x02, 0x00, 0xFA}));
+  rig.runtime.AdvanceBy(1000);
+
+  EXPECT_TRUE(onCommSeen);
+  EXPECT_FALSE(rig.core->Timer1().IsRunning());
+  rig.core->DecodeReply();  // even when called, it leaves the bytes where they are
+  EXPECT_EQ(rig.core->Comm().DataLen(), 7);
+  EXPECT_EQ(rig.core->MonitorText(), before);
+}
+
 TEST(ConsoleUnload, ClosesThePortAndReleasesScannerAndChannel) {
   ConsoleRig rig;
   rig.LoadAndOpen();
