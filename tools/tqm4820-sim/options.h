@@ -1,0 +1,32 @@
+// Command-line options of the virtual module, parsed into its starting state. Kept apart from
+// the program's I/O so every option can be checked by a test.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/tqm4820-sim/module.h"
+#include "tools/tqm4820-sim/responder.h"
+
+namespace tqm::sim {
+
+struct SimConfig {
+  ModuleState module;
+  ResponderOptions responder;
+  std::string device;  // empty: create a pseudo-terminal pair
+  bool quiet = false;
+};
+
+struct ParsedOptions {
+  std::optional<SimConfig> config;  // set when the options were valid and --help was not asked
+  bool help = false;
+  std::string error;  // why the options were refused
+};
+
+// `args` without the program name.
+ParsedOptions ParseOptions(const std::vector<std::string_view>& args);
+std::string HelpText(std::string_view program);
+
+}  // namespace tqm::sim
