@@ -4,11 +4,16 @@
 #include <QSerialPort>
 #include <QString>
 #include <QtGlobal>
+#include <utility>
 
 #include "serial/rates.h"
 
+#ifdef Q_OS_LINUX
+#include <sys/sysmacros.h>
+#endif
 #ifdef Q_OS_UNIX
 #include <grp.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +21,10 @@
 #endif
 
 namespace tqm {
+namespace {
+// The OS descriptor behind a port (a file descriptor, or a HANDLE on Windows).
+using NativeHandle = decltype(std::declval<const QSerialPort&>().handle());
+}  // namespace
 
 struct QtSerialLib::OpenPort {
   QSerialPort port;
@@ -28,13 +37,30 @@ struct QtSerialLib::OpenPort {
   OpenPort() {
     QObject::connect(&port, &QSerialPort::errorOccurred, &port,
                      [this](QSerialPort::SerialPortError error) {
-                       if (error != QSerialPort::ResourceError) return;
+                       if (vanished || !IsGone(error)) return;
                        vanished = true;
                        // Closing from inside Qt's own notification would pull the descriptor
                        // out from under the code that raised the error; close afterwards.
                        QMetaObject::invokeMethod(&port, [this] { port.close(); },
                                                  Qt::QueuedConnection);
                      });
+  }
+
+  // An unplugged adapter shows as a resource error. A hung-up line (the far end of a pty
+  // closed, a modem dropped carrier) shows as a read error on a descriptor that stays readable
+  // for ever: Qt would report it on every event-loop round, a busy loop, unless we close.
+  bool IsGone(QSerialPort::SerialPortError error) const {
+    if (error == QSerialPort::ResourceError) return true;
+    return error == QSerialPort::ReadError && IsHungUp(port.handle());
+  }
+
+  static bool IsHungUp([[maybe_unused]] NativeHandle handle) {
+#ifdef Q_OS_UNIX
+    pollfd watch{handle, POLLIN, 0};
+    return ::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+#else
+    return false;  // Windows reports a removed device as a resource error
+#endif
   }
 };
 
@@ -74,6 +100,31 @@ int ModemLineResult(QSerialPort& port, bool succeeded) {
     return sio::kOk;
   }
   return sio::kOsError;
+}
+
+// Linux keeps a pseudo-terminal at eight data bits without parity whatever is asked: there are
+// no bits on a wire to frame. Asking for parity there is moot, not a failure; the line still
+// carries its rate and stop bits. Everywhere else a refused setting is a failure.
+bool IsPseudoTerminal([[maybe_unused]] NativeHandle handle) {
+#ifdef Q_OS_LINUX
+  constexpr unsigned kFirstPtySlaveMajor = 136;  // Linux's UNIX98 pty slaves use 136..143
+  constexpr unsigned kLastPtySlaveMajor = 143;
+  struct stat info {};
+  if (::fstat(handle, &info) != 0 || !S_ISCHR(info.st_mode)) return false;
+  const unsigned deviceMajor = major(info.st_rdev);
+  return deviceMajor >= kFirstPtySlaveMajor && deviceMajor <= kLastPtySlaveMajor;
+#else
+  return false;
+#endif
+}
+
+bool FramingResult(QSerialPort& port, bool succeeded) {
+  if (succeeded) return true;
+  if (port.error() == QSerialPort::UnsupportedOperationError && IsPseudoTerminal(port.handle())) {
+    port.clearError();
+    return true;
+  }
+  return false;
 }
 
 #ifdef Q_OS_UNIX
@@ -142,8 +193,10 @@ int QtSerialLib::sio_ioctl(int port, int baudCode, int mode) {
   QSerialPort::Parity parity = QSerialPort::NoParity;
   if (rate < 0 || !ToQtParity(mode, parity)) return sio::kBadParameter;
   const auto stop = (mode & sio::kStopMask) != 0 ? QSerialPort::TwoStop : QSerialPort::OneStop;
-  const bool applied = p->port.setBaudRate(rate) && ApplyDataBits(p->port, mode) &&
-                       p->port.setParity(parity) && p->port.setStopBits(stop);
+  const bool applied = p->port.setBaudRate(rate) &&
+                       FramingResult(p->port, ApplyDataBits(p->port, mode)) &&
+                       FramingResult(p->port, p->port.setParity(parity)) &&
+                       p->port.setStopBits(stop);
   return applied ? sio::kOk : sio::kOsError;
 }
 

@@ -1,0 +1,128 @@
+// The Qt runtime and settings store on a real event loop and real files.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "serial/qt/qt_runtime.h"
+#include "serial/qt/qt_serial_lib.h"
+#include "serial/qt/qt_settings_store.h"
+
+namespace tqm {
+namespace {
+
+constexpr int kWaitMs = 5000;
+
+TEST(QtRuntimeTimer, RepeatsUntilStopped) {
+  QtRuntime runtime;
+  auto timer = runtime.CreateTimer();
+  int ticks = 0;
+  const Subscription sub = timer->Tick.Subscribe([&] { ++ticks; });
+  EXPECT_FALSE(timer->IsRunning());
+  timer->SetInterval(10);
+  timer->Start();
+  EXPECT_TRUE(timer->IsRunning());
+  EXPECT_EQ(timer->Interval(), 10U);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, kWaitMs));
+
+  timer->Stop();
+  EXPECT_FALSE(timer->IsRunning());
+  const int stoppedAt = ticks;
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ticks, stoppedAt);
+}
+
+TEST(QtRuntimeTimer, NewIntervalOnARunningTimerKeepsItRunning) {
+  QtRuntime runtime;
+  auto timer = runtime.CreateTimer();
+  int ticks = 0;
+  const Subscription sub = timer->Tick.Subscribe([&] { ++ticks; });
+  timer->SetInterval(100000);
+  timer->Start();
+  timer->SetInterval(5);
+  EXPECT_TRUE(timer->IsRunning());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 2; }, kWaitMs));
+}
+
+TEST(QtRuntimeTimer, OwnerMayReleaseTheTimerFromItsTick) {
+  QtRuntime runtime;
+  auto timer = runtime.CreateTimer();
+  bool released = false;
+  timer->Tick.Add([&] {
+    timer.reset();
+    released = true;
+  });
+  timer->SetInterval(1);
+  timer->Start();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return released; }, kWaitMs));
+}
+
+TEST(QtRuntimePump, RunsWhatIsPendingNow) {
+  QtRuntime runtime;
+  bool ran = false;
+  QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { ran = true; }, Qt::QueuedConnection);
+  runtime.ProcessPendingEvents();
+  EXPECT_TRUE(ran);
+}
+
+TEST(QtRuntimeTick, CountsForward) {
+  QtRuntime runtime;
+  const std::uint32_t first = runtime.TickCount();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return runtime.TickCount() != first; }, kWaitMs));
+}
+
+TEST(QtSettings, RoundTripThroughAFreshStoreOnTheSameFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("tqm.ini"));
+  {
+    QtSettingsStore store(path);
+    store.Write("Config", "ComPort", "2");
+    store.Write("Config", "Baudrate", "5");
+    EXPECT_TRUE(store.LastWriteOk());
+  }
+  QtSettingsStore reread(path);
+  EXPECT_EQ(reread.Read("Config", "ComPort"), "2");
+  EXPECT_EQ(reread.Read("Config", "Baudrate"), "5");
+  EXPECT_EQ(reread.Read("Config", "Missing"), std::nullopt);
+  EXPECT_EQ(reread.Read("Other", "ComPort"), std::nullopt);  // sections are kept apart
+}
+
+TEST(QtSettings, TextComesBackAsWritten) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("tqm.ini"));
+  QtSettingsStore(path).Write("Config", "ComPort", " 07x;=@");
+  EXPECT_EQ(QtSettingsStore(path).Read("Config", "ComPort"), " 07x;=@");
+}
+
+TEST(QtSettings, UnwritableLocationLosesTheWriteQuietly) {
+  QTemporaryDir dir;
+  // A path below a regular file cannot be created, whoever runs the test.
+  const QString blocker = dir.filePath(QStringLiteral("file"));
+  QFile(blocker).open(QIODevice::WriteOnly);
+  QtSettingsStore store(blocker + QStringLiteral("/sub/tqm.ini"));
+  store.Write("Config", "ComPort", "1");
+  EXPECT_FALSE(store.LastWriteOk());
+}
+
+TEST(QtSettings, ApplicationIsTheExecutableName) {
+  EXPECT_EQ(QtSettingsStore::ApplicationName(), QStringLiteral("e2e_core_adapters_test"));
+}
+
+TEST(QtSerialLibCodes, RejectsWhatTheLibraryDoesNotDefine) {
+  QtSerialLib lib{PortMap()};
+  std::uint32_t timeout = 0;
+  std::uint8_t byte = 0;
+  EXPECT_EQ(lib.sio_open(1), sio::kBadPort);
+  EXPECT_EQ(lib.sio_ioctl(1, 12, sio::kData8), sio::kBadPort);
+  EXPECT_EQ(lib.sio_GetWriteTimeouts(1, timeout), sio::kBadPort);
+  EXPECT_LT(lib.sio_read(1, &byte, 1), 0);
+  EXPECT_LT(lib.sio_write(1, &byte, 1), 0);
+  EXPECT_LT(lib.sio_getbaud(1), 0);
+  EXPECT_TRUE(lib.RefusedDevices().empty());
+}
+
+}  // namespace
+}  // namespace tqm

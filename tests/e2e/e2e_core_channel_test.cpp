@@ -1,0 +1,163 @@
+// The channel on real parts: Qt Serial Port on a pseudo-terminal, precise QTimers on a running
+// event loop, QSettings on a temporary file. A peer on the pty's master side plays the module.
+#include <gtest/gtest.h>
+#include <grp.h>
+#include <sys/types.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <array>
+#include <cstdlib>
+
+#include "codec/frame.h"
+#include "serial/comm.h"
+#include "serial/qt/qt_runtime.h"
+#include "serial/qt/qt_serial_lib.h"
+#include "serial/qt/qt_settings_store.h"
+#include "tests/support/pty_pair.h"
+
+namespace tqm {
+namespace {
+
+constexpr int kPort = 3;
+constexpr int kWaitMs = 5000;  // generous: only a hung program should ever reach it
+const Bytes kRequest = AppendCheck({0x01, 0x03, 0x00, 0x28, 0x00, 0x01});
+const Bytes kAnswer = AppendCheck({0x01, 0x03, 0x02, 0x00, 0xFB});
+
+PortMap MapTo(const std::string& path) {
+  return PortMap({{kPort, path, "pseudo-terminal"}});
+}
+
+// cComm on the production library and runtime, with its poll timer, as the window sets it up.
+class ChannelOnPty : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pty_.ok());
+    comm_.InitObject(*pollTimer_);
+    onCommSub_ = comm_.OnComm.Subscribe([this] { ++onComm_; });
+    tickSub_ = pollTimer_->Tick.Subscribe([this] { ++polls_; });
+  }
+
+  // Lets `count` more poll ticks pass on the real event loop.
+  bool WaitForPolls(int count) {
+    const int target = polls_ + count;
+    return QTest::qWaitFor([&] { return polls_ >= target; }, kWaitMs);
+  }
+
+  test::PtyPair pty_;
+  QtSerialLib lib_{MapTo(pty_.SlavePath())};
+  QtRuntime runtime_;
+  std::unique_ptr<ITimer> pollTimer_ = runtime_.CreateTimer();
+  cComm comm_{lib_, runtime_};
+  Subscription onCommSub_;
+  Subscription tickSub_;
+  int onComm_ = 0;
+  int polls_ = 0;
+};
+
+TEST_F(ChannelOnPty, OpensWithTheChosenLineSettings) {
+  // A pty has no modem lines and no parity (Linux keeps it at 8 bits, no parity): neither may
+  // make the open fail. Rate and stop bits it does carry.
+  ASSERT_EQ(comm_.OpenComm(kPort, 9600, /*StopBit=*/1, /*Parity=*/2), cComm::kOpened);
+
+  termios line{};
+  ASSERT_EQ(::tcgetattr(pty_.SlaveFd(), &line), 0);
+  EXPECT_EQ(::cfgetospeed(&line), B9600);
+  EXPECT_EQ(::cfgetispeed(&line), B9600);
+  EXPECT_EQ(line.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  EXPECT_NE(line.c_cflag & CSTOPB, 0U);
+  EXPECT_EQ(line.c_cflag & CRTSCTS, 0U);
+  EXPECT_EQ(line.c_iflag & (IXON | IXOFF), 0U);
+  EXPECT_EQ(lib_.sio_getbaud(kPort), 9600);
+}
+
+TEST_F(ChannelOnPty, FrameOutAnswerBackOneOnComm) {
+  ASSERT_EQ(comm_.OpenComm(kPort, 9600, 0, 0), cComm::kOpened);
+  comm_.SendData(kRequest);
+  EXPECT_EQ(pty_.ReadMaster(kRequest.size() + 1, 500), kRequest);  // exactly the 8 bytes
+
+  ASSERT_TRUE(pty_.WriteMaster(kAnswer));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return onComm_ > 0; }, kWaitMs));
+  ASSERT_TRUE(WaitForPolls(4));  // well past the silence that would raise a second one
+  EXPECT_EQ(onComm_, 1);
+  EXPECT_EQ(comm_.GetData(), kAnswer);
+}
+
+TEST_F(ChannelOnPty, WriteTimeoutIsPerPortAndRestoredAfterSend) {
+  ASSERT_EQ(comm_.OpenComm(kPort, 9600, 0, 0), cComm::kOpened);
+  std::uint32_t standing = 0;
+  ASSERT_EQ(lib_.sio_GetWriteTimeouts(kPort, standing), sio::kOk);
+  EXPECT_EQ(standing, 100U);
+  comm_.SendData(kRequest);
+  std::uint32_t after = 0;
+  lib_.sio_GetWriteTimeouts(kPort, after);
+  EXPECT_EQ(after, standing);
+}
+
+TEST_F(ChannelOnPty, VanishedDeviceFailsReadsAndWritesUntilReopened) {
+  // The port goes by a link, so "plugging the adapter back in" can put a new pty behind it.
+  QTemporaryDir dir;
+  const QString link = dir.filePath(QStringLiteral("ttyLINK0"));
+  ASSERT_TRUE(QFile::link(QString::fromStdString(pty_.SlavePath()), link));
+  QtSerialLib lib(MapTo(link.toStdString()));
+  ASSERT_EQ(lib.sio_open(kPort), sio::kOk);
+
+  pty_.CloseMaster();  // hang-up, as when the adapter is pulled
+  std::array<std::uint8_t, 64> buf{};
+  EXPECT_TRUE(QTest::qWaitFor([&] { return lib.sio_read(kPort, buf.data(), 64) < 0; }, kWaitMs));
+  EXPECT_LT(lib.sio_write(kPort, kRequest.data(), static_cast<int>(kRequest.size())), 0);
+  lib.sio_close(kPort);
+
+  test::PtyPair back;
+  ASSERT_TRUE(back.ok());
+  ASSERT_TRUE(QFile::remove(link));
+  ASSERT_TRUE(QFile::link(QString::fromStdString(back.SlavePath()), link));
+  ASSERT_EQ(lib.sio_open(kPort), sio::kOk);
+  ASSERT_EQ(lib.sio_write(kPort, kRequest.data(), static_cast<int>(kRequest.size())),
+            static_cast<int>(kRequest.size()));
+  EXPECT_EQ(back.ReadMaster(kRequest.size(), 500), kRequest);
+}
+
+// The first-run trap: a device exists, but the user is not in the group that owns it.
+TEST(QtSerialLibPermission, RemembersRefusedDeviceAndItsGroupOncePerSweep) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as a user without access";
+  test::PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  ASSERT_EQ(::chmod(pty.SlavePath().c_str(), 0600), 0);
+  const std::string group = OwningGroupOf(pty.SlavePath());
+  ASSERT_FALSE(group.empty());
+
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        constexpr gid_t kNobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+          std::_Exit(10);
+        }
+        QtSerialLib lib(MapTo(pty.SlavePath()));
+        if (lib.sio_open(kPort) == sio::kOk) std::_Exit(11);
+        const auto refused = lib.RefusedDevices();
+        if (refused.size() != 1 || refused[0].devicePath != pty.SlavePath()) std::_Exit(12);
+        if (refused[0].group != group) std::_Exit(13);
+        // A second sweep reports the device again, once.
+        if (lib.sio_open(kPort) == sio::kOk || lib.RefusedDevices().size() != 1) std::_Exit(14);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(QtSerialLibPty, DescribesMappedNumbersOnly) {
+  QtSerialLib lib(PortMap({{2, "/dev/pts/9", "virtual line"}}));
+  EXPECT_EQ(lib.Describe(2).devicePath, "/dev/pts/9");
+  EXPECT_EQ(lib.Describe(2).description, "virtual line");
+  EXPECT_TRUE(lib.Describe(1).devicePath.empty());
+  EXPECT_EQ(lib.sio_open(1), sio::kBadPort);
+}
+
+}  // namespace
+}  // namespace tqm
