@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <span>
+#include <type_traits>
 
 namespace tqm::sim {
 namespace {
@@ -71,14 +72,20 @@ auto IntegerIn(long lowest, long highest) {
   return [=](std::string_view text) { return ParseInteger(text, lowest, highest); };
 }
 
-template <typename T>
-Setter SetInteger(T SimConfig::*group, auto member, long lowest, long highest) {
+Setter WholeNumber(long lowest, long highest, std::function<void(SimConfig&, long)> apply) {
   return [=](SimConfig& config, std::string_view text) -> std::string {
     const auto value = ParseInteger(text, lowest, highest);
     if (!value) return "needs a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest);
-    (config.*group).*member = static_cast<std::remove_reference_t<decltype((config.*group).*member)>>(*value);
+    apply(config, *value);
     return {};
   };
+}
+
+template <typename T>
+Setter SetInteger(T SimConfig::*group, auto member, long lowest, long highest) {
+  return WholeNumber(lowest, highest, [=](SimConfig& config, long value) {
+    (config.*group).*member = static_cast<std::remove_reference_t<decltype((config.*group).*member)>>(value);
+  });
 }
 
 std::string SetLineRate(SimConfig& config, std::string_view text) {
@@ -175,12 +182,9 @@ const std::vector<Option>& Options() {
        [](SimConfig& c, std::string_view v) { c.device = std::string(v); return std::string(); }},
       {"model", "R|P|K", "module model (default R)", SetModel},
       {"station", "N", "station address 1..254 (default 1)",
-       [](SimConfig& c, std::string_view v) -> std::string {
-         const auto n = ParseInteger(v, 1, 254);
-         if (!n) return "needs a whole number from 1 to 254";
-         c.module.stored.station = c.module.active.station = static_cast<std::uint16_t>(*n);
-         return {};
-       }},
+       WholeNumber(1, 254, [](SimConfig& c, long n) {
+         c.module.stored.station = c.module.active.station = static_cast<std::uint16_t>(n);
+       })},
       {"rate", "BPS", "line rate (default 9600)", SetLineRate},
       {"parity", "none|odd|even", "parity (default none; a pty cannot carry it, so it is only stored)",
        [](SimConfig& c, std::string_view v) { return SetChoice(c.module.stored.parity, c.module.active.parity, v, kParity); }},
@@ -191,12 +195,7 @@ const std::vector<Option>& Options() {
       {"faulty", "LIST", "channels 1..6 whose sensor is faulty (they read -2048)", SetFaulty},
       {"drift", "DEG", "let every temperature drift up and down by this much (default 0)", SetDrift},
       {"drift-period-s", "N", "seconds for one drift cycle (default 60)",
-       [](SimConfig& c, std::string_view v) -> std::string {
-         const auto n = ParseInteger(v, 1, 86400);
-         if (!n) return "needs a whole number from 1 to 86400";
-         c.module.driftPeriodMs = static_cast<std::uint32_t>(*n * 1000);
-         return {};
-       }},
+       WholeNumber(1, 86400, [](SimConfig& c, long n) { c.module.driftPeriodMs = static_cast<std::uint32_t>(n * 1000); })},
       {"module-temp", "DEG|fault", "module temperature (default 31.2)", SetModuleTemperature},
       {"hw-id", "N", "hardware identifier 0..65535, decimal or 0x hex (default 0x5A17)",
        SetInteger(&SimConfig::module, &ModuleState::hardwareId, 0, 65535)},
