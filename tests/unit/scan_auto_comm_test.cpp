@@ -1,0 +1,364 @@
+// The port and rate scanner on the virtual clock over the scripted serial library: event order,
+// which attempt an answer counts for, the waits, stale bytes, answers inside a step's pumps and
+// an owner that releases the scanner from inside its events.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "codec/frame.h"
+#include "discovery/auto_comm.h"
+#include "serial/comm.h"
+#include "tests/support/fake_serial.h"
+#include "tests/support/virtual_runtime.h"
+
+namespace tqm::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const Bytes kProbe = AppendCheck({0x00, 0x03, 0x00, 0x00, 0x00, 0x05});
+const Bytes kReply = AppendCheck({0x00, 0x03, 0x0A, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5});
+const std::vector<std::int32_t> kOpenableRates{300,  600,   1200,  2400,  4800,
+                                               9600, 19200, 38400, 57600, 115200};
+
+std::string Start(int port, int rate) { return "start " + std::to_string(port) + " " + std::to_string(rate); }
+std::string End(int port, int rate, bool ok) {
+  return "end " + std::to_string(port) + " " + std::to_string(rate) + (ok ? " ok" : " timeout");
+}
+std::string Recv(const Bytes& bytes) { return "recv " + GetHEXString(bytes); }
+
+// Start and end lines of one port that cannot be opened: tried at 300 only.
+void AddUnopenable(Lines& lines, int port) {
+  lines.push_back(Start(port, 300));
+  lines.push_back(End(port, 300, false));
+}
+
+// A port that opens and never answers: every openable rate times out, 56000 is refused.
+void AddSilent(Lines& lines, int port) {
+  for (std::int32_t rate : {300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 56000, 57600, 115200}) {
+    lines.push_back(Start(port, rate));
+    lines.push_back(End(port, rate, false));
+  }
+}
+
+// The window's side of the scan: it owns the channel and Timer1, and its own Timer1 handler
+// (subscribed first) stops the timer on every tick, as the real window's does during a scan.
+struct ScanRig {
+  VirtualRuntime runtime;
+  FakeSerialLib sio{&runtime};
+  std::unique_ptr<ITimer> pollTimer = runtime.CreateTimer();
+  std::unique_ptr<ITimer> timer1 = runtime.CreateTimer();
+  Subscription windowTick = timer1->Tick.Subscribe([this] { timer1->Stop(); });
+  cComm comm{sio, runtime};
+  std::unique_ptr<cAutoComm> scanner;
+  std::vector<Subscription> subscriptions;
+
+  Lines lines;
+  std::vector<std::uint64_t> times;  // virtual time of each line
+  int allOk = 0;
+  std::vector<std::pair<int, int>> answeredAt;  // ComPort, Baudrate when RecvData is raised
+  std::function<void(bool&)> onRecv;
+  std::function<void()> onAllOK;
+
+  ScanRig() { comm.InitObject(*pollTimer); }
+
+  void Note(std::string line) {
+    lines.push_back(std::move(line));
+    times.push_back(runtime.Now());
+  }
+
+  cAutoComm& Create() {
+    scanner = std::make_unique<cAutoComm>(runtime);
+    cAutoComm& s = *scanner;
+    subscriptions.push_back(s.RecvData.Subscribe([this](const Bytes& data, bool& isContinue) {
+      Note(Recv(data));
+      answeredAt.emplace_back(scanner->ComPort(), scanner->Baudrate());
+      if (onRecv) onRecv(isContinue);
+    }));
+    subscriptions.push_back(s.StartDetect.Subscribe([this](int p, int r) { Note(Start(p, r)); }));
+    subscriptions.push_back(s.EndDetect.Subscribe([this](int p, int r, bool ok) { Note(End(p, r, ok)); }));
+    subscriptions.push_back(s.AllOK.Subscribe([this] {
+      Note("allok");
+      ++allOk;
+      if (onAllOK) onAllOK();
+    }));
+    s.InitComm(comm, *timer1, kProbe);
+    return s;
+  }
+
+  // A fresh scan, run until AllOK (or the limit, which no scan here comes near).
+  void Scan() {
+    Create().StartAutoDetect();
+    ASSERT_TRUE(runtime.RunUntil([this] { return allOk > 0; }, 120000));
+  }
+
+  std::uint64_t TimeOf(const std::string& line) const {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i] == line) return times[i];
+    }
+    ADD_FAILURE() << "no line " << line;
+    return 0;
+  }
+};
+
+// Open fails for a missing port, a busy one, and one that refuses the line settings: each ends
+// its port at once, and the scan over 16 such ports takes only its pauses.
+struct UnopenableCase {
+  const char* name;
+  void (*setUp)(FakeSerialLib&);
+};
+
+class ScanUnopenable : public testing::TestWithParam<UnopenableCase> {};
+
+TEST_P(ScanUnopenable, TriesEachPortAt300OnlyAndEnds) {
+  ScanRig rig;
+  GetParam().setUp(rig.sio);
+  rig.Scan();
+
+  Lines expected;
+  for (int port = 1; port <= 16; ++port) AddUnopenable(expected, port);
+  expected.push_back("allok");
+  EXPECT_EQ(rig.lines, expected);
+  EXPECT_EQ(rig.TimeOf(Start(1, 300)), 300u);  // first attempt one interval after the start
+  EXPECT_EQ(rig.TimeOf("allok"), 460u);        // then a 10 ms pause per port
+  EXPECT_FALSE(rig.timer1->IsRunning());
+  EXPECT_EQ(rig.timer1->Interval(), 10u);
+  EXPECT_FALSE(rig.comm.PortOpen());
+  EXPECT_EQ(rig.scanner->DetectState(), cAutoComm::kNextAttempt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ports, ScanUnopenable,
+    testing::Values(UnopenableCase{"Absent", [](FakeSerialLib&) {}},
+                    UnopenableCase{"Busy", [](FakeSerialLib& s) { s.AddPort(1).openFails = true; }},
+                    UnopenableCase{"RefusesSettings",
+                                   [](FakeSerialLib& s) { s.AddPort(2).failing = {"sio_ioctl"}; }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Scan, SilentPortIsTriedAtEveryRateTheChannelTakesEachWaitingItsFullTime) {
+  ScanRig rig;
+  rig.sio.AddPort(1);
+  rig.Scan();
+
+  Lines expected;
+  AddSilent(expected, 1);
+  for (int port = 2; port <= 16; ++port) AddUnopenable(expected, port);
+  expected.push_back("allok");
+  EXPECT_EQ(rig.lines, expected);
+
+  // One probe per openable rate, each at its rate.
+  const auto& writes = rig.sio.Find(1)->writes;
+  ASSERT_EQ(writes.size(), kOpenableRates.size());
+  for (const Bytes& w : writes) EXPECT_EQ(w, kProbe);
+
+  // Rate-derived wait (at least 100 ms) plus the channel's 200 ms end-of-reply time.
+  const std::vector<std::pair<int, std::uint64_t>> waits{
+      {300, 1400}, {600, 800}, {1200, 500}, {2400, 350}, {4800, 300}, {38400, 300}, {115200, 300}};
+  for (const auto& [rate, wait] : waits) {
+    EXPECT_EQ(rig.TimeOf(End(1, rate, false)) - rig.TimeOf(Start(1, rate)), wait) << rate;
+  }
+  // Two pumps per opened attempt, one per attempt that could not open.
+  EXPECT_EQ(rig.runtime.PumpCount(), 2 * 10 + 1 + 15);
+  EXPECT_EQ(rig.timer1->Interval(), 10u);
+  EXPECT_FALSE(rig.comm.PortOpen());
+}
+
+// A module on COM2 (COM1 absent) that answers only at its own rate, after 0 or 50 ms: found at
+// that attempt and no other, whatever the rate.
+struct ModuleCase {
+  std::int32_t rate;
+  std::uint64_t delayMs;
+};
+
+void PrintTo(const ModuleCase& c, std::ostream* os) { *os << c.rate << " after " << c.delayMs << " ms"; }
+
+class ScanFindsModule : public testing::TestWithParam<ModuleCase> {};
+
+TEST_P(ScanFindsModule, AtItsOwnPortAndRate) {
+  const ModuleCase c = GetParam();
+  ScanRig rig;
+  rig.sio.AddPort(2).responder = AnswerAtRate(c.rate, kReply, c.delayMs);
+  rig.Scan();
+
+  Lines expected;
+  AddUnopenable(expected, 1);
+  for (std::int32_t rate : {300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 56000, 57600, 115200}) {
+    expected.push_back(Start(2, rate));
+    if (rate == c.rate) break;
+    expected.push_back(End(2, rate, false));
+  }
+  expected.push_back(Recv(kReply));
+  expected.push_back(End(2, c.rate, true));
+  expected.push_back("allok");
+  EXPECT_EQ(rig.lines, expected);
+  EXPECT_EQ(rig.answeredAt, (std::vector<std::pair<int, int>>{{2, c.rate}}));
+  EXPECT_EQ(rig.timer1->Interval(), 300u);
+  EXPECT_FALSE(rig.timer1->IsRunning());
+  EXPECT_FALSE(rig.comm.PortOpen());
+  EXPECT_EQ(rig.scanner->DetectState(), cAutoComm::kAnswered);
+}
+
+std::vector<ModuleCase> AllModuleCases() {
+  std::vector<ModuleCase> cases;
+  for (std::int32_t rate : kOpenableRates) {
+    for (std::uint64_t delay : {0u, 50u}) cases.push_back({rate, delay});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, ScanFindsModule, testing::ValuesIn(AllModuleCases()),
+                         [](const auto& p) {
+                           return std::to_string(p.param.rate) + "_after" +
+                                  std::to_string(p.param.delayMs) + "ms";
+                         });
+
+// Bytes gathered before the scan, with their OnComm still to come or already raised, are no
+// answer: a silent line stays silent, and a module's answer comes without them.
+class ScanStaleBytes : public testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(ScanStaleBytes, BeforeTheScanAreDiscarded) {
+  ScanRig rig;
+  rig.sio.AddPort(1);
+  rig.sio.AddPort(3).responder = AnswerAtRate(300, kReply, 0);
+  ASSERT_EQ(rig.comm.OpenComm(1, 9600, 0, 0), cComm::kOpened);
+  rig.sio.Feed(1, {0xDE, 0xAD});
+  rig.runtime.AdvanceBy(GetParam());  // 50: read, report pending; 200: already reported
+  ASSERT_EQ(rig.comm.DataLen(), 2);
+  rig.Scan();
+
+  Lines expected;
+  AddSilent(expected, 1);
+  AddUnopenable(expected, 2);
+  expected.push_back(Start(3, 300));
+  expected.push_back(Recv(kReply));
+  expected.push_back(End(3, 300, true));
+  expected.push_back("allok");
+  EXPECT_EQ(rig.lines, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Report, ScanStaleBytes, testing::Values(50u, 200u),
+                         [](const auto& p) {
+                           return p.param == 50u ? std::string("Pending") : std::string("Raised");
+                         });
+
+TEST(Scan, LateAnswerIsCreditedToNoLaterAttempt) {
+  // Read 50 ms before the 300 attempt times out; its OnComm comes during the 600 attempt.
+  ScanRig rig;
+  rig.sio.AddPort(1).responder = AnswerAtRate(300, kReply, 1320);
+  rig.Scan();
+
+  Lines expected;
+  AddSilent(expected, 1);
+  for (int port = 2; port <= 16; ++port) AddUnopenable(expected, port);
+  expected.push_back("allok");
+  EXPECT_EQ(rig.lines, expected);
+}
+
+// The event loop lets time pass inside the step's pumps, so the module's answer is read and
+// reported while the step is still pumping after the probe; with 600 ms the answer's own step
+// also falls due inside that pump. Either way it counts for the attempt that sent the probe.
+class ScanPumpedAnswer : public testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(ScanPumpedAnswer, CountsForItsAttempt) {
+  ScanRig rig;
+  rig.runtime.SetPumpAdvance(GetParam());
+  rig.sio.AddPort(1).responder = AnswerAtRate(9600, kReply, 0);
+  rig.Scan();
+
+  Lines expected;
+  for (std::int32_t rate : {300, 600, 1200, 2400, 4800}) {
+    expected.push_back(Start(1, rate));
+    expected.push_back(End(1, rate, false));
+  }
+  expected.push_back(Start(1, 9600));
+  expected.push_back(Recv(kReply));
+  expected.push_back(End(1, 9600, true));
+  expected.push_back("allok");
+  rig.runtime.AdvanceBy(2000);  // and nothing more after the end
+  EXPECT_EQ(rig.lines, expected);
+  EXPECT_EQ(rig.answeredAt, (std::vector<std::pair<int, int>>{{1, 9600}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(PumpAdvance, ScanPumpedAnswer, testing::Values(300u, 600u));
+
+TEST(Scan, ContinueAfterAnAnswerGoesOnWithTheNextRateOfThePort) {
+  ScanRig rig;
+  rig.sio.AddPort(1).responder = AnswerWith({{0, kReply}});
+  int answers = 0;
+  rig.onRecv = [&](bool& isContinue) {
+    EXPECT_FALSE(isContinue);  // false on entry
+    isContinue = ++answers == 1;
+  };
+  rig.Scan();
+
+  EXPECT_EQ(rig.lines, (Lines{Start(1, 300), Recv(kReply), End(1, 300, true), Start(1, 600),
+                              Recv(kReply), End(1, 600, true), "allok"}));
+  EXPECT_EQ(rig.TimeOf(Start(1, 600)) - rig.TimeOf(End(1, 300, true)), 10u);
+}
+
+// The owner releases the scanner inside AllOK, after a scan that found nothing and after an
+// answer: nothing runs on its behalf afterwards and the borrowed objects keep only their owner.
+class ScanReleasedInAllOK : public testing::TestWithParam<bool> {};
+
+TEST_P(ScanReleasedInAllOK, LeavesChannelAndTimerToTheirOwner) {
+  ScanRig rig;
+  if (GetParam()) rig.sio.AddPort(4).responder = AnswerWith({{10, kReply}});
+  rig.onAllOK = [&] {
+    rig.subscriptions.clear();
+    rig.scanner.reset();
+  };
+  rig.Scan();
+  EXPECT_EQ(rig.scanner, nullptr);
+
+  const std::size_t linesAtEnd = rig.lines.size();
+  rig.timer1->Start();  // the window's next reply delay
+  rig.sio.AddPort(1).responder = AnswerWith({{0, kReply}});
+  ASSERT_EQ(rig.comm.OpenComm(1, 9600, 0, 0), cComm::kOpened);
+  rig.comm.SendData(kProbe);
+  rig.runtime.AdvanceBy(1000);
+  EXPECT_EQ(rig.lines.size(), linesAtEnd);
+  EXPECT_EQ(rig.comm.DataLen(), static_cast<std::int32_t>(kReply.size()));  // left for the window
+  EXPECT_FALSE(rig.timer1->IsRunning());  // only the window's handler stopped it
+}
+
+INSTANTIATE_TEST_SUITE_P(EndedBy, ScanReleasedInAllOK, testing::Bool(),
+                         [](const auto& p) { return p.param ? "Answer" : "LastPort"; });
+
+TEST(Scan, ReleasedInsideItsOwnPumpStopsAtOnce) {
+  ScanRig rig;
+  rig.sio.AddPort(1);
+  rig.runtime.SetPumpHook([&] {
+    if (rig.runtime.PumpCount() == 2) {  // after the first probe was sent
+      rig.subscriptions.clear();
+      rig.scanner.reset();
+    }
+  });
+  rig.Create().StartAutoDetect();
+  rig.runtime.AdvanceBy(5000);
+  EXPECT_EQ(rig.lines, (Lines{Start(1, 300)}));
+  EXPECT_FALSE(rig.timer1->IsRunning());
+}
+
+TEST(Scan, InitCommClosesThePortAndLeavesTheTimerStoppedAt300) {
+  ScanRig rig;
+  rig.sio.AddPort(1);
+  ASSERT_EQ(rig.comm.OpenComm(1, 9600, 0, 0), cComm::kOpened);
+  rig.timer1->SetInterval(10);
+  rig.timer1->Start();
+  cAutoComm& s = rig.Create();
+
+  EXPECT_FALSE(rig.comm.PortOpen());
+  EXPECT_FALSE(rig.timer1->IsRunning());
+  EXPECT_EQ(rig.timer1->Interval(), 300u);
+  EXPECT_EQ(s.DetectState(), cAutoComm::kIdle);
+  EXPECT_EQ(s.ComPort(), 0);
+  EXPECT_EQ(s.Baudrate(), 0);  // no rate stands before the first attempt
+  rig.runtime.AdvanceBy(1000);
+  EXPECT_TRUE(rig.lines.empty());
+}
+
+}  // namespace
+}  // namespace tqm::test
