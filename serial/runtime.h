@@ -29,7 +29,7 @@ class ITimer {
 class IRuntime {
  public:
   virtual ~IRuntime() = default;
-  // A stopped timer with a 0 ms interval... callers always set their interval before starting.
+  // A new timer: stopped, interval 0 ms. Owners set the interval before they start it.
   virtual std::unique_ptr<ITimer> CreateTimer() = 0;
   // Milliseconds since some start, wrapping modulo 2^32; differences are taken modulo 2^32.
   virtual std::uint32_t TickCount() = 0;
