@@ -207,6 +207,20 @@ TEST_F(SimPty, CommunicationResetOnlyWithinTheWindowAfterStartOrRestart) {
   EXPECT_EQ(Values(sim.Ask(Read(reg::kStopBits, 2))), (std::vector<std::uint16_t>{0, 0}));
 }
 
+TEST(SimPtyDrift, TemperaturesMoveSlowlyAroundTheirValue) {
+  ModuleState state = KnownModule();
+  state.driftTenths = 10;
+  state.driftPeriodMs = 60000;
+  SimOnPty sim(state);
+  ASSERT_TRUE(sim.Ok());
+  // Channel 1 (25.0) runs from 24.0 up to 26.0 and back over one period.
+  for (const auto& [clockMs, tenths] : std::vector<std::pair<std::uint64_t, int>>{
+           {0, 240}, {15000, 250}, {30000, 260}, {45000, 250}, {60000, 240}}) {
+    sim.SetClockMs(clockMs);
+    EXPECT_EQ(Values(sim.Ask(Read(reg::kChannelTemperature, 1))), std::vector<std::uint16_t>{Word(tenths)}) << clockMs;
+  }
+}
+
 TEST(SimPtyFaults, ShapeTheAnswerAsAsked) {
   const std::string request = Read(reg::kChannelTemperature, 1);
   const std::string good = "01 03 02 00 FA 38 07";
