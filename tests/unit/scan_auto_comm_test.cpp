@@ -44,6 +44,15 @@ void AddSilent(Lines& lines, int port) {
   }
 }
 
+// The whole log of a scan where COM1 opens but never answers and no other port opens.
+Lines SilentCom1Only() {
+  Lines lines;
+  AddSilent(lines, 1);
+  for (int port = 2; port <= 16; ++port) AddUnopenable(lines, port);
+  lines.push_back("allok");
+  return lines;
+}
+
 // The window's side of the scan: it owns the channel and Timer1, and its own Timer1 handler
 // (subscribed first) stops the timer on every tick, as the real window's does during a scan.
 struct ScanRig {
@@ -143,13 +152,9 @@ TEST(Scan, SilentPortIsTriedAtEveryRateTheChannelTakesEachWaitingItsFullTime) {
   rig.sio.AddPort(1);
   rig.Scan();
 
-  Lines expected;
-  AddSilent(expected, 1);
-  for (int port = 2; port <= 16; ++port) AddUnopenable(expected, port);
-  expected.push_back("allok");
-  EXPECT_EQ(rig.lines, expected);
+  EXPECT_EQ(rig.lines, SilentCom1Only());
 
-  // One probe per openable rate, each at its rate.
+  // One probe per rate the channel takes.
   const auto& writes = rig.sio.Find(1)->writes;
   ASSERT_EQ(writes.size(), kOpenableRates.size());
   for (const Bytes& w : writes) EXPECT_EQ(w, kProbe);
@@ -250,11 +255,7 @@ TEST(Scan, LateAnswerIsCreditedToNoLaterAttempt) {
   rig.sio.AddPort(1).responder = AnswerAtRate(300, kReply, 1320);
   rig.Scan();
 
-  Lines expected;
-  AddSilent(expected, 1);
-  for (int port = 2; port <= 16; ++port) AddUnopenable(expected, port);
-  expected.push_back("allok");
-  EXPECT_EQ(rig.lines, expected);
+  EXPECT_EQ(rig.lines, SilentCom1Only());
 }
 
 // The event loop lets time pass inside the step's pumps, so the module's answer is read and
