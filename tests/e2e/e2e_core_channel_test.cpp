@@ -1,12 +1,14 @@
 // The channel on real parts: Qt Serial Port on a pseudo-terminal, precise QTimers on a running
 // event loop, QSettings on a temporary file. A peer on the pty's master side plays the module.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/types.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -121,6 +123,32 @@ TEST_F(ChannelOnPty, VanishedDeviceFailsReadsAndWritesUntilReopened) {
   ASSERT_EQ(lib.sio_write(kPort, kRequest.data(), static_cast<int>(kRequest.size())),
             static_cast<int>(kRequest.size()));
   EXPECT_EQ(back.ReadMaster(kRequest.size(), 500), kRequest);
+}
+
+// A device that sends faster than the poll reads must not grow memory without bound, and the
+// line must go on delivering once the program has read.
+TEST(QtSerialLibFlood, HoldsAtMostItsReadBufferAndKeepsReading) {
+  test::PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  QtSerialLib lib(MapTo(pty.SlavePath()));
+  ASSERT_EQ(lib.sio_open(kPort), sio::kOk);
+  ASSERT_EQ(::fcntl(pty.MasterFd(), F_SETFL, O_NONBLOCK), 0);
+
+  const Bytes chunk(4096, 0x55);
+  std::size_t offered = 0;
+  for (int round = 0; round < 4000; ++round) {  // until the pty and Qt are both full
+    const ssize_t n = ::write(pty.MasterFd(), chunk.data(), chunk.size());
+    if (n > 0) offered += static_cast<std::size_t>(n);
+    QCoreApplication::processEvents();
+  }
+  ASSERT_GT(offered, static_cast<std::size_t>(QtSerialLib::kReadBufferBytes));
+
+  std::array<std::uint8_t, 1024> buf{};
+  std::size_t held = 0;
+  for (int n; (n = lib.sio_read(kPort, buf.data(), 1024)) > 0;) held += static_cast<std::size_t>(n);
+  EXPECT_GT(held, 0U);
+  EXPECT_LE(held, static_cast<std::size_t>(QtSerialLib::kReadBufferBytes));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return lib.sio_read(kPort, buf.data(), 1024) > 0; }, kWaitMs));
 }
 
 // The first-run trap: a device exists, but the user is not in the group that owns it.
