@@ -29,9 +29,9 @@ using NativeHandle = decltype(std::declval<const QSerialPort&>().handle());
 struct QtSerialLib::OpenPort {
   QSerialPort port;
   std::uint32_t writeTimeoutMs = kDefaultWriteTimeoutMs;
-  // Set when the device went away (unplugged adapter, hung-up pty). Qt stops watching such a
-  // port for reads, and we close it on the next event-loop round, so nothing spins on hang-up
-  // events; reads and writes fail until the owner closes and reopens the number.
+  // Set when the device went away (unplugged adapter, hung-up pty). We close the QSerialPort on
+  // the next event-loop round, so nothing spins on hang-up events; reads and writes fail until
+  // the owner closes the number (sio_close) and opens it again.
   bool vanished = false;
 
   OpenPort() {
