@@ -1,12 +1,14 @@
 #include "startup/frm_splash.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -158,6 +160,20 @@ bool frmSplash::event(QEvent* e) {
 void frmSplash::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   OnActivate();
+}
+
+// The program ends when its last window closes; Qt leaves a splash window out of that count,
+// so closing the splash before the main window opens would otherwise leave a windowless process.
+void frmSplash::closeEvent(QCloseEvent* e) {
+  QWidget::closeEvent(e);
+  if (e->isAccepted() && !AnotherWindowIsOpen() && module_.deps_.endProgram) module_.deps_.endProgram();
+}
+
+bool frmSplash::AnotherWindowIsOpen() const {
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  return std::any_of(windows.begin(), windows.end(), [this](const QWidget* w) {
+    return w != this && w->isVisible() && w->testAttribute(Qt::WA_QuitOnClose);
+  });
 }
 
 void frmSplash::paintEvent(QPaintEvent*) {

@@ -46,6 +46,7 @@ class frmSplash : public QWidget {
   bool event(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -55,6 +56,7 @@ class frmSplash : public QWidget {
   void PlaceLabels();
   void CentreOnScreen();
   bool OnPicture(const QPoint& pos) const;
+  bool AnotherWindowIsOpen() const;
   void OnTick();
   void OnPictureClick();
   void SetLinkColor(const QColor& color);

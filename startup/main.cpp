@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     }
     mainWindow->show();
   };
-  tqm::Module1 module({runtime, urls, showMainWindow});
+  tqm::Module1 module({runtime, urls, showMainWindow, [] { QCoreApplication::exit(0); }});
   module.Main();
   return QApplication::exec();
 }

@@ -18,6 +18,9 @@ class Module1 {
     IUrlOpener& urls;
     // Creates (on first call) and shows the main window; the splash calls it once, at tick 15.
     std::function<void()> showMainWindow;
+    // Ends the program (production: leave the event loop). Qt does not count a splash window as
+    // the last window, so the splash calls this itself when it closes with no other window open.
+    std::function<void()> endProgram;
   };
 
   explicit Module1(Deps deps);
