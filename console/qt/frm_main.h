@@ -1,0 +1,119 @@
+// The tool's main window. It only shows: every behaviour lives in ConsoleCore. The window maps
+// each Control to its widget, creates the command buttons from CommandButtons(), and forwards
+// widget events (clicks, list changes, focus leaving the rate list) to the core.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/commands.h"
+#include "console/console_core.h"
+#include "console/host.h"
+#include "console/view.h"
+#include "serial/runtime.h"
+#include "serial/sio.h"
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tqm {
+
+struct FrmMainDeps {
+  ISerialLib& sio;
+  IRuntime& runtime;
+  ISettingsStore& settings;
+  IMessageBox& messages;
+  const IPortDirectory* ports = nullptr;
+};
+
+class frmMain : public QWidget, public IConsoleView {
+  Q_OBJECT
+
+ public:
+  static constexpr int kWidth = 656;
+  static constexpr int kHeight = 686;
+
+  // Builds the widgets, then creates the core with this window as its view and runs its load.
+  explicit frmMain(FrmMainDeps deps, QWidget* parent = nullptr);
+  ~frmMain() override;  // the core unloads first: the port closes while the widgets still exist
+
+  ConsoleCore& Core() { return *core_; }
+  // The monitor's exact text as the core keeps it (CR LF line ends).
+  QString MonitorText() const;
+  // The context-menu entry (and its shortcut) that shows the hidden scan button.
+  QAction* ShowScanAction() const { return showScan_; }
+  QWidget* Widget(Control c) const;
+
+  // IConsoleView
+  std::string Text(Control c) const override;
+  void SetText(Control c, const std::string& text) override;
+  int ListIndex(Control c) const override;
+  void SetListIndex(Control c, int index) override;
+  int ListCount(Control c) const override;
+  std::string ListItem(Control c, int index) const override;
+  void SetListItems(Control c, const std::vector<std::string>& items,
+                    const std::vector<std::string>& toolTips = {}) override;
+  void SetEnabled(Control c, bool enabled) override;
+  bool IsEnabled(Control c) const override;
+  void MonitorAppend(const std::string& text) override;
+  void MonitorReset(const std::string& text) override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // Construction (frm_main_build.cpp).
+  void BuildWindow();
+  QWidget* BuildTitle();
+  QWidget* BuildLeftColumn();
+  QWidget* BuildMiddleColumn();
+  QWidget* BuildRightColumn();
+  QWidget* BuildMonitor();
+  QGroupBox* BuildPortPanel();
+  QGroupBox* Panel(const char* objectName, const char* caption);
+  QGroupBox* FieldPanel(const char* objectName, const char* caption, QWidget* field);
+  QGroupBox* SettingPanel(const char* objectName, const char* caption, QWidget* field,
+                          CommandId write, CommandId read);
+  QGroupBox* ReadOnlyPanel(const char* objectName, const char* caption, QWidget* field,
+                           CommandId read);
+  QGroupBox* RelayPanel();
+  QGroupBox* TemperaturePanel();
+  QComboBox* List(Control c, const QStringList& entries, const QString& accessibleName,
+                  const char* toolTip = "");
+  QLineEdit* Field(Control c, const QString& accessibleName, const char* initial = "",
+                   const char* toolTip = "");
+  QPushButton* CommandButtonFor(CommandId id);
+  QPushButton* PortButton(const char* objectName, const char* caption);
+  void Register(Control c, QWidget* widget, const QString& accessibleName);
+  void ConnectEvents();
+  void CentreOnScreen();
+
+  QComboBox* ListOf(Control c) const;
+  QLineEdit* FieldOf(Control c) const;
+  bool Forwarding() const { return core_ != nullptr; }
+
+  FrmMainDeps deps_;
+  std::map<Control, QWidget*> controls_;
+  std::map<CommandId, QPushButton*> commandButtons_;
+  QPushButton* openButton_ = nullptr;
+  QPushButton* closeButton_ = nullptr;
+  QPushButton* scanButton_ = nullptr;
+  QPushButton* clearButton_ = nullptr;
+  QPlainTextEdit* monitor_ = nullptr;
+  QAction* showScan_ = nullptr;
+  bool centred_ = false;
+  std::unique_ptr<ConsoleCore> core_;
+};
+
+}  // namespace tqm

@@ -1,0 +1,407 @@
+// The main window on Qt's offscreen platform with the real console core behind it, the scripted
+// serial library and the virtual clock: names, captions, arrangement, and that widget events reach
+// the core and the core's answers reach the widgets.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSet>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTest>
+#include <memory>
+
+#include "codec/frame.h"
+#include "console/commands.h"
+#include "console/qt/frm_main.h"
+#include "tests/support/console_rig.h"
+
+namespace tqm::test {
+namespace {
+
+constexpr const char* kMonitorStart = "本软件不支持43000波特率\r\n自动查找功能只能接一个设备\r\n";
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+class MainWindow : public ::testing::Test {
+ public:
+  frmMain& Load() {
+    window_ = std::make_unique<frmMain>(FrmMainDeps{sio_, runtime_, settings_, messages_});
+    window_->show();
+    return *window_;
+  }
+  frmMain& LoadAndOpen(int port = 1) {
+    sio_.AddPort(port);
+    Load();
+    List("Combt")->setCurrentIndex(5);  // 9600
+    Click("cmdOpenPort");
+    return *window_;
+  }
+  template <typename W = QWidget>
+  W* Find(const char* objectName) const {
+    W* found = window_->findChild<W*>(QString::fromUtf8(objectName));
+    EXPECT_NE(found, nullptr) << objectName;
+    return found;
+  }
+  QComboBox* List(const char* name) const { return Find<QComboBox>(name); }
+  QLineEdit* Edit(const char* name) const { return Find<QLineEdit>(name); }
+  void Click(const char* name) const { QTest::mouseClick(Find<QPushButton>(name), Qt::LeftButton); }
+  QString Shown() const { return Find<QPlainTextEdit>("txtMonitor")->toPlainText(); }
+  const Bytes& LastWrite(int port = 1) { return sio_.Find(port)->writes.back(); }
+
+  VirtualRuntime runtime_;
+  FakeSerialLib sio_{&runtime_};
+  FakeSettings settings_;
+  FakeMessageBox messages_;
+  std::unique_ptr<frmMain> window_;
+};
+
+TEST_F(MainWindow, EveryControlHasItsObjectNameOnceAndAnAccessibleName) {
+  Load();
+  QStringList names;
+  for (int c = static_cast<int>(Control::ComboPort); c <= static_cast<int>(Control::ADCOUT1_L); ++c) {
+    names << ControlName(static_cast<Control>(c));
+  }
+  for (const CommandButtonInfo& info : CommandButtons()) names << info.objectName;
+  names << "txtMonitor" << "Command23" << "Label5" << "StopBits" << "fraChannel" << "fraRelay"
+        << "fraTemperatures" << "fraModel" << "fraChannelEnable";
+  for (const QString& name : names) {
+    const QList<QWidget*> found = window_->findChildren<QWidget*>(name);
+    ASSERT_EQ(found.size(), 1) << name.toStdString();
+    EXPECT_FALSE(found[0]->accessibleName().isEmpty()) << name.toStdString();
+  }
+}
+
+TEST_F(MainWindow, AccessibleNamesTellTheInteractiveControlsApart) {
+  Load();
+  QSet<QString> seen;
+  for (QWidget* w : window_->findChildren<QWidget*>()) {
+    const bool interactive = qobject_cast<QPushButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                             (qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parent()));
+    if (!interactive) continue;
+    EXPECT_FALSE(seen.contains(w->accessibleName())) << w->accessibleName().toStdString();
+    seen.insert(w->accessibleName());
+  }
+  EXPECT_EQ(Edit("PT_T1")->accessibleName(), U("CH1 实时温度"));
+  EXPECT_EQ(Edit("PT_T6")->accessibleName(), U("CH6 实时温度"));
+  EXPECT_EQ(Find("cmdRelayModeRead")->accessibleName(), U("读取模式 继电器输出设置"));
+}
+
+TEST_F(MainWindow, IsFixedCentredAndCaptioned) {
+  frmMain& w = Load();
+  EXPECT_EQ(w.size(), QSize(656, 686));
+  EXPECT_EQ(w.minimumSize(), w.maximumSize());
+  EXPECT_EQ(w.windowTitle(), U("TQM4820R/P/K 调试软件 ") + U(TQM_MAKER_URL) + U(" V1.1"));
+  EXPECT_FALSE(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  const QRect screen = w.screen()->availableGeometry();
+  EXPECT_LE(std::abs(w.frameGeometry().center().x() - screen.center().x()), 1);
+  EXPECT_LE(std::abs(w.frameGeometry().center().y() - screen.center().y()), 1);
+  EXPECT_EQ(Find<QLabel>("Label5")->text(), U("TQM4820调试软件"));
+  EXPECT_DOUBLE_EQ(Find<QLabel>("Label5")->font().pointSizeF(), 27.75);
+  EXPECT_DOUBLE_EQ(w.font().pointSizeF(), 14.25);
+  EXPECT_EQ(Find<QGroupBox>("StopBits")->title(), U("通迅口"));
+}
+
+TEST_F(MainWindow, ListsTextsAndToolTipsAreTheDesignedOnes) {
+  Load();
+  struct Expect {
+    const char* name;
+    QStringList entries;
+    const char* toolTip;
+  };
+  const QStringList rates{"300", "600", "1200", "2400", "4800", "9600", "19200", "38400", "43000",
+                          "56000", "57600", "115200"};
+  const Expect lists[] = {
+      {"Combt", rates, "不支持43000"},
+      {"StopBit", {"1", "2"}, "不支持1.5位"},
+      {"Parity", {"None", "Odd", "Even"}, "不支持43000"},
+      {"bt", rates, "不支持43000 56000"},
+      {"usart_stop", {"1.0", "1.5", "2.0"}, "PC端不支持1.5，可使用2.0停止位测试"},
+      {"usart_PS", {"NONE", "ODD", "EVEN"}, ""},
+      {"CH_EN", {U("关闭"), U("使能")}, ""},
+      {"LED_ON", {U("关闭"), U("开启")}, "可设置为物理量或AD值显示"},
+      {"CHx", {"CH1", "CH2", "CH3", "CH4", "CH5", "CH6"}, ""},
+      {"DACch", {"RY1", "RY2"}, ""},
+      {"relay_mode", {U("报警模式"), U("温控模式")}, ""},
+      {"DACOUT_Type1", {U("远程控制"), U("CH1温度"), U("CH2温度"), U("CH3温度"), U("CH4温度"),
+                        U("CH5温度"), U("CH6温度")}, ""},
+      {"Model", {"TQM4820R", "TQM4820P", "TQM4820K"}, ""},
+      {"IN_Type", {U("PT100三线"), U("PT1000三线"), U("PT100+(+300mV)"), U("PT1000+2V(20MA)")}, ""},
+  };
+  for (const Expect& e : lists) {
+    QComboBox* list = List(e.name);
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i) entries << list->itemText(i);
+    EXPECT_EQ(entries, e.entries) << e.name;
+    EXPECT_EQ(list->toolTip(), U(e.toolTip)) << e.name;
+  }
+  const Expect fields[] = {
+      {"Slaveaddr", {"0"}, "需要配置的设备的站地址"}, {"fhGPRSaddr", {""}, "1~254"},
+      {"random_ID", {""}, "硬件随机编号"},            {"TM_User_revise", {""}, "1~254"},
+      {"PT_T1", {"0"}, "实时温度"},                   {"PT_T6", {"0"}, "实时温度"},
+      {"ADCOUT1_H", {""}, "-3276.8~3276.7"},          {"ADCOUT1_L", {""}, "-3276.8~3276.7"},
+  };
+  for (const Expect& e : fields) {
+    EXPECT_EQ(Edit(e.name)->text(), e.entries.front()) << e.name;
+    EXPECT_EQ(Edit(e.name)->toolTip(), U(e.toolTip)) << e.name;
+  }
+  EXPECT_EQ(Find("Command1")->toolTip(), U("请先关闭串口"));
+  EXPECT_EQ(Find("cmdCommReset")->toolTip(),
+            U("在模块上电2秒内发送指令可进行波特率，校验，停止位，站地址复位成9600，8 N 1 1"));
+  // Lists start with nothing chosen; the load chooses the first stop bit, parity and model.
+  EXPECT_EQ(List("bt")->currentIndex(), -1);
+  EXPECT_EQ(List("StopBit")->currentIndex(), 0);
+  EXPECT_EQ(List("Model")->currentText(), "TQM4820R");
+}
+
+TEST_F(MainWindow, PortListComesFromTheSerialLibraryAndOpenOpensTheChosenOne) {
+  sio_.AddPort(3);
+  sio_.AddPort(12);
+  Load();
+  QComboBox* ports = List("ComboPort");
+  ASSERT_EQ(ports->count(), 2);
+  EXPECT_EQ(ports->itemText(1), "COM12");
+  EXPECT_EQ(ports->currentText(), "COM3");
+
+  ports->setCurrentIndex(1);
+  List("Combt")->setCurrentIndex(5);
+  EXPECT_TRUE(Find("cmdOpenPort")->isEnabled());
+  EXPECT_FALSE(Find("cmdClosePort")->isEnabled());
+  Click("cmdOpenPort");
+  EXPECT_TRUE(sio_.Find(12)->open);
+  EXPECT_FALSE(Find("cmdOpenPort")->isEnabled());
+  EXPECT_FALSE(ports->isEnabled());
+  EXPECT_TRUE(Find("cmdClosePort")->isEnabled());
+  EXPECT_EQ((settings_.values[{"Config", "ComPort"}]), "1");
+  EXPECT_EQ((settings_.values[{"Config", "Baudrate"}]), "5");
+
+  Click("cmdClosePort");
+  EXPECT_FALSE(sio_.Find(12)->open);
+  EXPECT_TRUE(Find("cmdOpenPort")->isEnabled());
+  EXPECT_FALSE(Find("cmdClosePort")->isEnabled());
+}
+
+TEST_F(MainWindow, NoPortWarnsOnce) {
+  Load();
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].text, "未发现串口!");
+  EXPECT_EQ(List("ComboPort")->count(), 0);
+}
+
+TEST_F(MainWindow, CommandButtonsSendTheirFrames) {
+  LoadAndOpen();
+  Edit("Slaveaddr")->setText("1");
+  struct Case {
+    const char* button;
+    std::function<void(MainWindow&)> prepare;
+    const char* frame;
+  };
+  const Case cases[] = {
+      {"cmdAddrRead", nullptr, "01 03 00 1E 00 01"},
+      {"cmdRateWrite", [](MainWindow& t) { t.List("bt")->setCurrentIndex(5); }, "01 06 00 1F 00 05"},
+      {"cmdOffsetWrite",
+       [](MainWindow& t) {
+         t.List("CHx")->setCurrentIndex(1);
+         t.Edit("TM_User_revise")->setText("-12.5");
+       },
+       "00 06 02 F9 FF 83"},
+      {"cmdEnableWriteAll", [](MainWindow& t) { t.List("CH_EN")->setCurrentIndex(1); },
+       "01 10 02 58 00 06 0C 00 01 00 01 00 01 00 01 00 01 00 01"},
+      {"cmdCh6Read", nullptr, "01 03 00 2D 00 01"},
+      {"cmdInputTypeWrite",
+       [](MainWindow& t) {
+         t.List("Model")->setCurrentIndex(2);  // the K model: position 5 is code 21
+         t.List("IN_Type")->setCurrentIndex(5);
+       },
+       "01 06 00 DC 00 15"},
+  };
+  for (const Case& c : cases) {
+    if (c.prepare) c.prepare(*this);
+    Click(c.button);
+    EXPECT_EQ(GetHEXString(LastWrite()), GetHEXString(*BuildFrame(c.frame))) << c.button;
+  }
+  EXPECT_EQ(Edit("PT_T6")->text(), " ");  // the read blanked its field
+}
+
+TEST_F(MainWindow, MissingSelectionShowsItsMessageAndSendsNothing) {
+  LoadAndOpen();
+  const std::size_t writes = sio_.Find(1)->writes.size();
+  Click("cmdRelayOn");
+  ASSERT_FALSE(messages_.shown.empty());
+  EXPECT_EQ(messages_.shown.back().text, "请先选择通道\r\n");
+  EXPECT_EQ(sio_.Find(1)->writes.size(), writes);
+}
+
+TEST_F(MainWindow, TheRateListFallsBackTo9600WhateverChoosesTheUnsupportedRates) {
+  LoadAndOpen();
+  QComboBox* rates = List("bt");
+  rates->setFocus();
+  rates->setCurrentIndex(7);
+  QTest::keyClick(rates, Qt::Key_Down);  // 38400 -> 43000, as the keyboard chooses
+  EXPECT_EQ(rates->currentText(), "9600");
+  rates->setCurrentIndex(9);
+  EXPECT_EQ(rates->currentText(), "9600");
+
+  // A read reply that selects 56000 also lands on 9600 (the core selects in code).
+  sio_.Find(1)->responder = AnswerWith({{10, AppendCheck({0x01, 0x03, 0x02, 0x00, 0x09})}});
+  Click("cmdRateRead");
+  EXPECT_EQ(rates->currentIndex(), -1);
+  runtime_.AdvanceBy(1000);
+  EXPECT_EQ(rates->currentText(), "9600");
+}
+
+TEST_F(MainWindow, ModelChoiceRebuildsTheInputTypesAndTypedTextSelectsNoModel) {
+  Load();
+  QComboBox* model = List("Model");
+  model->setCurrentIndex(2);
+  EXPECT_EQ(List("IN_Type")->count(), 10);
+  EXPECT_EQ(List("IN_Type")->currentIndex(), -1);
+  model->setFocus();
+  model->lineEdit()->selectAll();
+  QTest::keyClicks(model->lineEdit(), "TQM4820P");
+  EXPECT_EQ(window_->ListIndex(Control::Model), 1);
+  EXPECT_EQ(List("IN_Type")->count(), 2);
+  QTest::keyClick(model->lineEdit(), Qt::Key_X);
+  EXPECT_EQ(window_->ListIndex(Control::Model), -1);
+  EXPECT_EQ(List("IN_Type")->count(), 2);  // typed text keeps the last model's entries
+  QTest::keyClick(model->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(model->count(), 3);  // typed text is not added as a model
+}
+
+TEST_F(MainWindow, MonitorShowsTheCoresTextAndClrReplacesIt) {
+  LoadAndOpen();
+  auto* monitor = Find<QPlainTextEdit>("txtMonitor");
+  EXPECT_EQ(window_->MonitorText(), U(kMonitorStart));
+  EXPECT_EQ(Shown(), U(kMonitorStart).replace("\r\n", "\n"));
+
+  Click("Command23");
+  EXPECT_EQ(window_->MonitorText(), " ");
+  Click("cmdIdRead");
+  const QString frame = QString::fromStdString(GetHEXString(*BuildFrame("00 03 00 21 00 01")));
+  EXPECT_EQ(window_->MonitorText(), U(" 发送: \r\n") + frame + "\r\n");
+  EXPECT_EQ(Shown(), U(" 发送: \n") + frame + "\n");
+  EXPECT_TRUE(monitor->textCursor().atEnd());
+
+  for (int i = 0; i < 200; ++i) window_->Core().AppendMonitor("line " + std::to_string(i));
+  QApplication::processEvents();
+  EXPECT_TRUE(monitor->textCursor().atEnd());
+  EXPECT_EQ(monitor->verticalScrollBar()->value(), monitor->verticalScrollBar()->maximum());
+  EXPECT_GT(monitor->verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(Shown(), window_->MonitorText().replace("\r\n", "\n"));
+}
+
+TEST_F(MainWindow, TheScanButtonStartsHiddenAndTheShortcutOrThePortPanelMenuShowsIt) {
+  Load();
+  QWidget* scan = Find("Command1");
+  EXPECT_TRUE(scan->isHidden());
+  QAction* show = window_->ShowScanAction();
+  EXPECT_TRUE(Find("StopBits")->actions().contains(show));
+  EXPECT_EQ(Find("StopBits")->contextMenuPolicy(), Qt::ActionsContextMenu);
+  EXPECT_EQ(show->text(), U("显示自动查找按钮"));
+
+  QApplication::setActiveWindow(window_.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  QTest::keyClick(window_.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(scan->isVisible());
+}
+
+// A control that got at least the size it asks for, inside the window, with every character of
+// its text drawn by its font (no missing-glyph boxes).
+void ExpectPlaced(QWidget* w, const QString& text) {
+  const std::string name = w->objectName().toStdString();
+  EXPECT_GE(w->width(), w->sizeHint().width()) << name;
+  EXPECT_GE(w->height(), w->sizeHint().height()) << name;
+  const QRect inWindow(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+  EXPECT_TRUE(w->window()->rect().contains(inWindow)) << name;
+  for (const uint ch : text.toUcs4()) {
+    EXPECT_TRUE(QFontMetrics(w->font()).inFontUcs4(ch)) << name << " U+" << std::hex << ch;
+  }
+}
+
+// `text` fits the area in which the style draws it: its advance across, its ink up and down.
+void ExpectTextFits(QWidget* w, const QString& text, const QRect& area) {
+  const QFontMetrics metrics(w->font());
+  const std::string name = w->objectName().toStdString() + " \"" + text.toStdString() + "\"";
+  EXPECT_LE(metrics.horizontalAdvance(text), area.width()) << name;
+  EXPECT_LE(metrics.tightBoundingRect(text).height(), area.height()) << name;
+}
+
+QRect ButtonTextArea(QPushButton* button) {
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.text = button->text();
+  return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+}
+
+QRect ListTextArea(QComboBox* list) {
+  QStyleOptionComboBox option;
+  option.initFrom(list);
+  option.editable = list->isEditable();
+  option.frame = true;
+  option.subControls = QStyle::SC_All;
+  return list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+}
+
+QRect FieldTextArea(QLineEdit* field) {
+  QStyleOptionFrame option;
+  option.initFrom(field);
+  option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+  return field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+}
+
+TEST_F(MainWindow, NothingIsClipped) {
+  sio_.AddPort(16);
+  Load();
+  window_->ShowScanAction()->trigger();
+  for (QComboBox* list : window_->findChildren<QComboBox*>()) {
+    // Every entry fits, whichever is chosen; the input types of every model too.
+    const bool perModel = list->objectName() == "IN_Type";
+    for (int model = 0; model < (perModel ? 3 : 1); ++model) {
+      if (perModel) List("Model")->setCurrentIndex(model);
+      QApplication::processEvents();
+      QStringList entries;
+      for (int i = 0; i < list->count(); ++i) {
+        entries << list->itemText(i);
+        ExpectTextFits(list, list->itemText(i), ListTextArea(list));
+      }
+      ExpectPlaced(list, entries.join(""));
+    }
+  }
+  for (QPushButton* button : window_->findChildren<QPushButton*>()) {
+    ExpectPlaced(button, button->text());
+    ExpectTextFits(button, button->text(), ButtonTextArea(button));
+  }
+  for (QLabel* label : window_->findChildren<QLabel*>()) {
+    ExpectPlaced(label, label->text());
+    ExpectTextFits(label, label->text(), label->contentsRect());
+  }
+  for (QGroupBox* panel : window_->findChildren<QGroupBox*>()) {
+    QStyleOptionGroupBox option;
+    option.initFrom(panel);
+    option.text = panel->title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect caption =
+        panel->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, panel);
+    ExpectTextFits(panel, panel->title(), caption.intersected(panel->rect()));
+  }
+  // Fields hold numbers up to "-3276.8" (limits and offsets), station addresses, identifiers.
+  for (QLineEdit* field : window_->findChildren<QLineEdit*>()) {
+    if (qobject_cast<QComboBox*>(field->parent())) continue;
+    ExpectTextFits(field, "-3276.8", FieldTextArea(field));
+  }
+  auto* monitor = Find<QPlainTextEdit>("txtMonitor");
+  EXPECT_EQ(monitor->size(), QSize(630, 107));
+  // For a person to look at: the window as drawn, in the build tree.
+  window_->grab().save("main_window.png");
+  EXPECT_EQ(Find("Command23")->size(), QSize(55, 22));
+}
+
+}  // namespace
+}  // namespace tqm::test
