@@ -35,11 +35,11 @@ class Event {
   }
 
   void Remove(std::uint64_t id) {
-    auto& slots = *slots_;
-    for (auto it = slots.begin(); it != slots.end(); ++it) {
+    auto& list = *slots_;
+    for (auto it = list.begin(); it != list.end(); ++it) {
       if ((*it)->id == id) {
         (*it)->alive = false;
-        slots.erase(it);
+        list.erase(it);
         return;
       }
     }
