@@ -1,0 +1,57 @@
+// Cost of one more monitor line when 1,000 / 10,000 / 100,000 lines are already shown. The
+// monitor is never trimmed, so a line must cost the same however long it has grown; "paint"
+// also lets the event loop lay out and draw the view after each line.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+
+#include "console/qt/monitor_view.h"
+
+namespace {
+
+constexpr const char* kLine = "01 03 00 28 00 01 84 02\r\n";  // one request, as the core logs it
+
+struct ShownMonitor {
+  explicit ShownMonitor(int lines) {
+    tqm::ConfigureMonitor(view);
+    view.resize(630, 107);
+    view.show();
+    for (int i = 0; i < lines; ++i) tqm::AppendToMonitor(view, kLine);
+    QApplication::processEvents();
+  }
+  QPlainTextEdit view;
+};
+
+void BM_MonitorAppend(benchmark::State& state) {
+  ShownMonitor monitor(static_cast<int>(state.range(0)));
+  for (auto _ : state) tqm::AppendToMonitor(monitor.view, kLine);
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_MonitorAppendAndPaint(benchmark::State& state) {
+  ShownMonitor monitor(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    tqm::AppendToMonitor(monitor.view, kLine);
+    QApplication::processEvents();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+// A fixed number of lines per run keeps "already shown" close to the named count.
+BENCHMARK(BM_MonitorAppend)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(2000)
+    ->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MonitorAppendAndPaint)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(2000)
+    ->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
