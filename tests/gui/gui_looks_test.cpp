@@ -1,0 +1,189 @@
+// Looks, checked as a person would on the rendered windows: the splash and the main window are
+// written to <build>/looks/*.png, every caption's characters exist in the font that draws it
+// (no missing-glyph boxes), no control's text is cut off by the control, and the main window
+// keeps its fixed size.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRawFont>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
+#include <QStyleOptionFrame>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/qt/frm_main.h"
+#include "startup/frm_splash.h"
+#include "startup/module1.h"
+#include "tests/support/console_rig.h"
+#include "tests/support/fake_serial.h"
+#include "tests/support/virtual_runtime.h"
+
+namespace tqm {
+namespace {
+
+// A piece of text a control draws, the font it is drawn in and the room the control gives it.
+struct Caption {
+  QString where;  // object name and kind, for messages
+  QString text;
+  QFont font;
+  QRect room;
+};
+
+QString Name(const QWidget* w, const char* kind) {
+  return (w->objectName().isEmpty() ? QStringLiteral("(unnamed)") : w->objectName()) + " " + kind;
+}
+
+// What `text` in `font` needs: its advance across (lines included), and the height of its ink
+// (a line's full height includes leading that draws nothing, and the styles centre the ink).
+QSize TextSize(const QFont& font, const QString& text) {
+  const QFontMetrics metrics(font);
+  const QSize lines = metrics.size(Qt::TextShowMnemonic, text);
+  if (text.contains(QLatin1Char('\n'))) return lines;
+  return {lines.width(), metrics.tightBoundingRect(text).height()};
+}
+
+void AddButton(QAbstractButton* b, std::vector<Caption>& out) {
+  auto* push = qobject_cast<QPushButton*>(b);
+  if (push == nullptr) return;
+  QStyleOptionButton option;
+  option.initFrom(push);
+  option.text = push->text();
+  const QRect room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push);
+  out.push_back({Name(push, "button"), push->text(), push->font(), room});
+}
+
+void AddLabel(QLabel* l, std::vector<Caption>& out) {
+  if (l->text().isEmpty() || l->wordWrap()) return;
+  out.push_back({Name(l, "label"), l->text(), l->font(), l->contentsRect()});
+}
+
+void AddGroupBox(QGroupBox* g, std::vector<Caption>& out) {
+  if (g->title().isEmpty()) return;
+  QStyleOptionGroupBox option;
+  option.initFrom(g);
+  option.text = g->title();
+  option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+  option.textAlignment = g->alignment();
+  const QRect room = g->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, g);
+  // The label's room is sized from the title itself; what limits it is the box's own width.
+  out.push_back({Name(g, "frame caption"), g->title(), g->font(), room.intersected(g->rect())});
+}
+
+void AddComboBox(QComboBox* c, std::vector<Caption>& out) {
+  QStyleOptionComboBox option;
+  option.initFrom(c);
+  option.editable = c->isEditable();
+  const QRect room = c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c);
+  for (int i = 0; i < c->count(); ++i) {
+    out.push_back({Name(c, "list entry"), c->itemText(i), c->font(), room});
+  }
+  if (c->isEditable()) out.push_back({Name(c, "list text"), c->currentText(), c->font(), room});
+}
+
+void AddLineEdit(QLineEdit* e, std::vector<Caption>& out) {
+  if (e->text().isEmpty()) return;
+  QStyleOptionFrame option;
+  option.initFrom(e);
+  option.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, e) : 0;
+  const QRect room = e->style()->subElementRect(QStyle::SE_LineEditContents, &option, e);
+  out.push_back({Name(e, "field"), e->text(), e->font(), room});
+}
+
+// Every caption the user can see in `window` (hidden controls are left out).
+std::vector<Caption> VisibleCaptions(QWidget& window) {
+  std::vector<Caption> captions;
+  for (QWidget* w : window.findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(&window)) continue;
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) AddButton(b, captions);
+    if (auto* l = qobject_cast<QLabel*>(w)) AddLabel(l, captions);
+    if (auto* g = qobject_cast<QGroupBox*>(w)) AddGroupBox(g, captions);
+    if (auto* c = qobject_cast<QComboBox*>(w)) AddComboBox(c, captions);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) AddLineEdit(e, captions);
+  }
+  return captions;
+}
+
+// The characters of `text` that the font actually chosen for `font` has no glyph for.
+QString MissingGlyphs(const QFont& font, const QString& text) {
+  const QRawFont used = QRawFont::fromFont(font);
+  QString missing;
+  for (const char32_t ch : text.toUcs4()) {
+    if (ch == '&' || QChar::isSpace(ch)) continue;  // mnemonic marker and line breaks draw nothing
+    if (!used.supportsCharacter(ch)) missing += QString::fromUcs4(&ch, 1);
+  }
+  return missing;
+}
+
+void ExpectEveryGlyphAndNoClipping(QWidget& window) {
+  const std::vector<Caption> captions = VisibleCaptions(window);
+  ASSERT_FALSE(captions.empty());
+  for (const Caption& c : captions) {
+    SCOPED_TRACE(c.where.toStdString() + " \"" + c.text.toStdString() + "\"");
+    EXPECT_EQ(MissingGlyphs(c.font, c.text).toStdString(), "")
+        << "in " << QRawFont::fromFont(c.font).familyName().toStdString();
+    const QSize needed = TextSize(c.font, c.text);
+    EXPECT_LE(needed.width(), c.room.width());
+    EXPECT_LE(needed.height(), c.room.height());
+  }
+}
+
+// Writes the window as it is drawn, for a person to look at.
+void Render(QWidget& window, const QString& fileName) {
+  const QDir looks(QStringLiteral(TQM_LOOKS_DIR));
+  ASSERT_TRUE(looks.mkpath(QStringLiteral(".")));
+  const QString path = looks.filePath(fileName);
+  EXPECT_TRUE(window.grab().save(path, "PNG")) << path.toStdString();
+}
+
+class NoBrowser : public IUrlOpener {
+ public:
+  void Open(const QString&) override {}
+};
+
+TEST(LooksTest, Splash) {
+  test::VirtualRuntime runtime;
+  NoBrowser urls;
+  Module1 module({runtime, urls, [] {}, [] {}});
+  module.Main();
+  frmSplash& splash = *module.Splash();
+  Render(splash, QStringLiteral("splash.png"));
+  EXPECT_EQ(splash.size(), QSize(801, 712));
+  ExpectEveryGlyphAndNoClipping(splash);
+  // The picture is the embedded one, at its full size.
+  EXPECT_EQ(QPixmap(QStringLiteral(":/tqm4820/splash.png")).size(), QSize(800, 641));
+}
+
+class MainWindowLooksTest : public ::testing::Test {
+ protected:
+  MainWindowLooksTest() {
+    sio.AddPort(1);
+    sio.AddPort(3);
+  }
+  test::VirtualRuntime runtime;
+  test::FakeSerialLib sio{&runtime};
+  test::FakeSettings settings;
+  test::FakeMessageBox messages;
+};
+
+TEST_F(MainWindowLooksTest, MainWindow) {
+  frmMain window(FrmMainDeps{sio, runtime, settings, messages, nullptr});
+  window.show();
+  Render(window, QStringLiteral("main_window.png"));
+  EXPECT_EQ(window.size(), QSize(656, 686));
+  EXPECT_EQ(window.minimumSize(), window.maximumSize());
+  EXPECT_FALSE(window.windowIcon().isNull());
+  ExpectEveryGlyphAndNoClipping(window);
+}
+
+}  // namespace
+}  // namespace tqm
