@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "console/qt/frm_main.h"
+#include "console/qt/ui_font.h"
 #include "startup/frm_splash.h"
 #include "startup/module1.h"
 #include "tests/support/console_rig.h"
@@ -143,6 +144,19 @@ void Render(QWidget& window, const QString& fileName) {
   ASSERT_TRUE(looks.mkpath(QStringLiteral(".")));
   const QString path = looks.filePath(fileName);
   EXPECT_TRUE(window.grab().save(path, "PNG")) << path.toStdString();
+}
+
+// The check itself: it must see a glyph the font lacks and a caption wider than its label.
+TEST(LooksCheckTest, SeesAMissingGlyphAndAClippedCaption) {
+  QWidget window;
+  auto* label = new QLabel(QStringLiteral("温度变送模块"), &window);
+  label->setFont(UiFont(9));
+  label->setGeometry(0, 0, 20, 40);
+  const std::vector<Caption> captions = VisibleCaptions(window);
+  ASSERT_EQ(captions.size(), 1u);
+  EXPECT_GT(TextSize(captions[0].font, captions[0].text).width(), captions[0].room.width());
+  EXPECT_EQ(MissingGlyphs(label->font(), captions[0].text), QString());
+  EXPECT_EQ(MissingGlyphs(label->font(), QStringLiteral("温\U0001F321")), QStringLiteral("\U0001F321"));
 }
 
 class NoBrowser : public IUrlOpener {
