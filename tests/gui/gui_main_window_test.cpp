@@ -33,7 +33,7 @@ QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 class MainWindow : public ::testing::Test {
  public:
   frmMain& Load() {
-    window_ = std::make_unique<frmMain>(FrmMainDeps{sio_, runtime_, settings_, messages_});
+    window_ = std::make_unique<frmMain>(FrmMainDeps{sio_, runtime_, settings_, messages_, &ports_});
     window_->show();
     return *window_;
   }
@@ -60,6 +60,7 @@ class MainWindow : public ::testing::Test {
   FakeSerialLib sio_{&runtime_};
   FakeSettings settings_;
   FakeMessageBox messages_;
+  FakePortDirectory ports_;
   std::unique_ptr<frmMain> window_;
 };
 
@@ -164,10 +165,12 @@ TEST_F(MainWindow, ListsTextsAndToolTipsAreTheDesignedOnes) {
 TEST_F(MainWindow, PortListComesFromTheSerialLibraryAndOpenOpensTheChosenOne) {
   sio_.AddPort(3);
   sio_.AddPort(12);
+  ports_.described[12] = {"/dev/ttyUSB0", "USB-Serial Controller"};
   Load();
   QComboBox* ports = List("ComboPort");
   ASSERT_EQ(ports->count(), 2);
   EXPECT_EQ(ports->itemText(1), "COM12");
+  EXPECT_EQ(ports->itemData(1, Qt::ToolTipRole).toString(), "/dev/ttyUSB0 USB-Serial Controller");
   EXPECT_EQ(ports->currentText(), "COM3");
 
   ports->setCurrentIndex(1);
@@ -186,6 +189,13 @@ TEST_F(MainWindow, PortListComesFromTheSerialLibraryAndOpenOpensTheChosenOne) {
   EXPECT_FALSE(sio_.Find(12)->open);
   EXPECT_TRUE(Find("cmdOpenPort")->isEnabled());
   EXPECT_FALSE(Find("cmdClosePort")->isEnabled());
+}
+
+TEST_F(MainWindow, ClosingTheWindowClosesThePort) {
+  LoadAndOpen(2);
+  ASSERT_TRUE(sio_.Find(2)->open);
+  window_.reset();
+  EXPECT_FALSE(sio_.Find(2)->open);
 }
 
 TEST_F(MainWindow, NoPortWarnsOnce) {

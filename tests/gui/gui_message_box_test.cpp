@@ -1,0 +1,54 @@
+// The console's message boxes as Qt dialogs: the box is inspected and closed from inside its own
+// modal loop, as a user would close it.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "console/qt/qt_message_box.h"
+
+namespace tqm {
+namespace {
+
+struct SeenBox {
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  int buttons = 0;
+  QString buttonText;
+};
+
+// Shows the box and returns what was on screen; the box is closed with its OK button.
+SeenBox ShowAndClose(const std::string& text, MessageIcon icon, const std::string& title) {
+  SeenBox seen;
+  QTimer::singleShot(0, [&seen] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    seen = {box->windowTitle(), box->text(), box->icon(), static_cast<int>(box->buttons().size()),
+            box->buttons().front()->text()};
+    box->button(QMessageBox::Ok)->click();
+  });
+  QtMessageBox().Show(text, icon, title);
+  return seen;
+}
+
+TEST(QtMessageBox, ShowsTextTitleIconAndOneOkButton) {
+  const SeenBox warning = ShowAndClose("未发现串口!", MessageIcon::Information, "警告");
+  EXPECT_EQ(warning.title, QString::fromUtf8("警告"));
+  EXPECT_EQ(warning.text, QString::fromUtf8("未发现串口!"));
+  EXPECT_EQ(warning.icon, QMessageBox::Information);
+  EXPECT_EQ(warning.buttons, 1);
+}
+
+TEST(QtMessageBox, WithoutATitleShowsTheApplicationsNameAndNoIcon) {
+  QApplication::setApplicationName("tqm4820");
+  const SeenBox plain = ShowAndClose("请先选择通道\r\n", MessageIcon::None, "");
+  EXPECT_EQ(plain.title, "tqm4820");
+  EXPECT_EQ(plain.icon, QMessageBox::NoIcon);
+  EXPECT_EQ(plain.buttons, 1);
+}
+
+}  // namespace
+}  // namespace tqm
