@@ -6,27 +6,21 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 
+#include "fuzz/fuzz_check.h"
 #include "serial/comm.h"
 #include "tests/support/fake_serial.h"
 #include "tests/support/virtual_runtime.h"
 
 namespace {
 
+using tqm::fuzz::Require;
 using tqm::Bytes;
 using tqm::cComm;
 using tqm::test::FakeSerialLib;
 using tqm::test::VirtualRuntime;
-
-void Require(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "invariant violated: %s\n", what);
-  std::abort();
-}
 
 constexpr int kPorts = 3;  // ports 1..3 exist, 4 does not
 constexpr std::int32_t kRates[] = {300, 9600, 115200, 921600, 56000, 0, -1};

@@ -4,26 +4,20 @@
 // decoding paths behind the check are reached. A reply must be logged exactly when its check
 // holds, and the temperature fields must show the reply's value.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "codec/frame.h"
+#include "fuzz/fuzz_check.h"
 #include "console/commands.h"
 #include "console/decoder.h"
 #include "tests/support/console_rig.h"
 
 namespace {
 
+using tqm::fuzz::Require;
 using tqm::Bytes;
 using tqm::Control;
 using tqm::DecodeRule;
-
-void Require(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "property violated: %s\n", what);
-  std::abort();
-}
 
 constexpr std::size_t kHeaderBytes = 4;  // command, flags, channel/relay, model
 constexpr std::size_t kMaxReply = 4096;

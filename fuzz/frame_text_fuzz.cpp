@@ -4,22 +4,17 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "codec/frame.h"
+#include "fuzz/fuzz_check.h"
 
 namespace {
 
-void Require(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "property violated: %s\n", what);
-  std::abort();
-}
+using tqm::fuzz::Require;
 
 // The check computed bit by bit, as the line protocol defines it, independent of the table.
 std::uint16_t BitwiseCrc(std::span<const std::uint8_t> data) {

@@ -8,13 +8,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "codec/frame.h"
+#include "fuzz/fuzz_check.h"
 #include "discovery/auto_comm.h"
 #include "serial/comm.h"
 #include "tests/support/fake_serial.h"
@@ -22,16 +21,11 @@
 
 namespace {
 
+using tqm::fuzz::Require;
 using tqm::Bytes;
 using tqm::cAutoComm;
 using tqm::test::FakeSerialLib;
 using tqm::test::VirtualRuntime;
-
-void Require(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "invariant violated: %s\n", what);
-  std::abort();
-}
 
 constexpr int kPorts = cAutoComm::kLastPort;
 // Every attempt ends within its longest wait plus the pauses; an hour of virtual time is far more
