@@ -47,9 +47,14 @@ double RoundHalfEven(double x) {
 }
 
 std::optional<std::uint8_t> StationAddressByte(std::string_view text) {
-  const std::optional<long> number = WholeNumberIn(text, 0, 0xFFFF);
-  if (!number) return std::nullopt;
-  return static_cast<std::uint8_t>(*number & 0xFF);
+  const std::optional<double> value = ParseFieldNumber(text);
+  if (!value) return std::nullopt;
+  const double rounded = RoundHalfEven(*value);
+  // A negative number has no hex digits of its own to take the last two from.
+  if (rounded < 0) return std::nullopt;
+  // Only the last two hex digits count, however large the number: the remainder by 256 is
+  // exact in double precision for every whole number.
+  return static_cast<std::uint8_t>(std::fmod(rounded, 256.0));
 }
 
 std::optional<std::uint16_t> StationAddressWord(std::string_view text) {

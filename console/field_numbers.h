@@ -18,7 +18,7 @@ std::optional<double> ParseFieldNumber(std::string_view text);
 double RoundHalfEven(double x);
 
 // Slaveaddr: the station byte is the last two hex digits of the rounded number, so 255 gives FF
-// and 256 gives 00. Accepts 0 ... 65535 after rounding.
+// and 256 gives 00, whatever the size of the number. A negative number gives nullopt.
 std::optional<std::uint8_t> StationAddressByte(std::string_view text);
 
 // fhGPRSaddr: the 16-bit value written to the station address register, 0 ... 65535 after

@@ -177,7 +177,8 @@ TEST_F(Commands, StationAddressWriteSendsTheNumberAsSixteenBits) {
 TEST_F(Commands, StationByteIsTheLastTwoHexDigitsOfTheRoundedAddress) {
   const std::pair<const char*, const char*> cases[] = {
       {"12", "0C"}, {"255", "FF"}, {"256", "00"}, {"0", "00"}, {"2.5", "02"}, {" 7 ", "07"},
-      {"", nullptr}, {"abc", nullptr}, {"-1", nullptr}, {"65536", nullptr},
+      {"65536", "00"}, {"70000", "70"}, {"1e6", "40"}, {"-0.4", "00"},
+      {"", nullptr}, {"abc", nullptr}, {"-1", nullptr},
   };
   for (const auto& [text, station] : cases) {
     SCOPED_TRACE(std::string("Slaveaddr \"") + text + "\"");
