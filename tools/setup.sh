@@ -10,7 +10,7 @@ packages=(
   fonts-wqy-microhei
   mbpoll
   clang libclang-rt-14-dev
-  dpkg-dev file
+  dpkg-dev file desktop-file-utils
 )
 
 missing=()

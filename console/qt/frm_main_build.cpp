@@ -134,6 +134,12 @@ QVBoxLayout* Column(QWidget* owner) {
   return layout;
 }
 
+// Shares a column's spare height out between its panels, so the three columns reach down to the
+// monitor instead of leaving an empty band above it.
+void SpreadDown(QVBoxLayout* layout) {
+  for (int i = layout->count() - 1; i > 0; --i) layout->insertStretch(i, 1);
+}
+
 // Two panels (or a button and a panel) next to each other at a column's top.
 QHBoxLayout* SideBySide() {
   auto* row = new QHBoxLayout;
@@ -180,9 +186,9 @@ void frmMain::BuildWindow() {
   root->addWidget(BuildTitle());
   auto* columns = new QHBoxLayout;
   columns->setSpacing(4);
-  columns->addWidget(BuildLeftColumn(), 1, Qt::AlignTop);
-  columns->addWidget(BuildMiddleColumn(), 1, Qt::AlignTop);
-  columns->addWidget(BuildRightColumn(), 1, Qt::AlignTop);
+  columns->addWidget(BuildLeftColumn(), 1);
+  columns->addWidget(BuildMiddleColumn(), 1);
+  columns->addWidget(BuildRightColumn(), 1);
   root->addLayout(columns, 1);
   root->addWidget(BuildMonitor(), 0, Qt::AlignHCenter);
 }
@@ -360,6 +366,7 @@ QWidget* frmMain::BuildLeftColumn() {
   enable->SetCorner(all);
   MakeCaptionBlue(enable);
   layout->addWidget(enable);
+  SpreadDown(layout);
   return column;
 }
 
@@ -439,6 +446,7 @@ QWidget* frmMain::BuildMiddleColumn() {
                                  List(Control::LED_ON, {U("关闭"), U("开启")}, U("背光"),
                                       "可设置为物理量或AD值显示"),
                                  CommandId::BacklightWrite, CommandId::BacklightRead));
+  SpreadDown(layout);
   return column;
 }
 
@@ -477,6 +485,7 @@ QWidget* frmMain::BuildRightColumn() {
   layout->addWidget(ReadOnlyPanel("fraModuleTemperature", "模块温度",
                                   Field(Control::NtcTemp, U("模块温度")), CommandId::ModuleTempRead));
   layout->addWidget(CommandButtonFor(CommandId::CommReset), 0, Qt::AlignLeft);
+  SpreadDown(layout);
   return column;
 }
 

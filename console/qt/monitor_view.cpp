@@ -21,6 +21,7 @@ void ConfigureMonitor(QPlainTextEdit& monitor) {
   monitor.setMaximumBlockCount(0);
   monitor.setLineWrapMode(QPlainTextEdit::WidgetWidth);
   monitor.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  monitor.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // long lines wrap instead
   // A read-only view still shows where the next line will go.
   monitor.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
