@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-wqy-microhei
-  mbpoll
+  mbpoll xvfb xauth
   clang libclang-rt-14-dev
   dpkg-dev file desktop-file-utils
 )
