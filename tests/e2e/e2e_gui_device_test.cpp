@@ -64,15 +64,20 @@ class ModuleProcess {
 // TQM4820_PORTS, settings live in a scratch INI file, message boxes are recorded.
 class DeviceThroughTheWindow : public ::testing::Test {
  protected:
-  void StartModule(const QStringList& args) {
+  // Failures come back to the test so that it stops before touching a window it does not have.
+  ::testing::AssertionResult StartModule(const QStringList& args) {
     module_ = std::make_unique<ModuleProcess>(args);
-    ASSERT_FALSE(module_->Path().isEmpty()) << "the virtual module did not start";
+    if (module_->Path().isEmpty()) {
+      return ::testing::AssertionFailure() << "the virtual module did not start";
+    }
     qputenv("TQM4820_PORTS", "1=" + module_->Path());
     lib_ = std::make_unique<QtSerialLib>();
     settings_ = std::make_unique<QtSettingsStore>(dir_.filePath(QStringLiteral("tqm4820.ini")));
-    window_ = std::make_unique<frmMain>(FrmMainDeps{*lib_, runtime_, *settings_, messages_, lib_.get()});
+    window_ = std::make_unique<frmMain>(
+        FrmMainDeps{*lib_, runtime_, *settings_, messages_, lib_.get()});
     window_->show();
-    ASSERT_EQ(Shown("ComboPort"), "COM1");
+    if (Shown("ComboPort") != "COM1") return ::testing::AssertionFailure() << "COM1 is not listed";
+    return ::testing::AssertionSuccess();
   }
 
   void TearDown() override {
@@ -81,12 +86,15 @@ class DeviceThroughTheWindow : public ::testing::Test {
   }
 
   // Opens COM1 at the rate in `Combt` position `rate` and talks to station `station`.
-  void OpenAt(int rate, const char* station) {
+  ::testing::AssertionResult OpenAt(int rate, const char* station) {
     if (window_->Core().Comm().PortOpen()) Click("cmdClosePort");
     Choose("Combt", rate);
     Click("cmdOpenPort");
-    ASSERT_TRUE(window_->Core().Comm().PortOpen());
+    if (!window_->Core().Comm().PortOpen()) {
+      return ::testing::AssertionFailure() << "COM1 did not open";
+    }
     Type("Slaveaddr", station);
+    return ::testing::AssertionSuccess();
   }
 
   template <typename W>
@@ -95,13 +103,22 @@ class DeviceThroughTheWindow : public ::testing::Test {
     EXPECT_NE(widget, nullptr) << name;
     return widget;
   }
-  void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
-  void Choose(const char* list, int position) { Find<QComboBox>(list)->setCurrentIndex(position); }
-  void Type(const char* field, const char* text) { Find<QLineEdit>(field)->setText(U(text)); }
+  // A widget the test cannot find is a failure already reported; the step is then skipped.
+  void Click(const char* button) {
+    if (auto* b = Find<QPushButton>(button)) QTest::mouseClick(b, Qt::LeftButton);
+  }
+  void Choose(const char* list, int position) {
+    if (auto* l = Find<QComboBox>(list)) l->setCurrentIndex(position);
+  }
+  void Type(const char* field, const char* text) {
+    if (auto* f = Find<QLineEdit>(field)) f->setText(U(text));
+  }
   // What the window shows in a text field or a list.
   QString Shown(const char* name) const {
-    if (auto* field = window_->findChild<QLineEdit*>(QString::fromLatin1(name))) return field->text();
-    return Find<QComboBox>(name)->currentText();
+    auto* field = window_->findChild<QLineEdit*>(QString::fromLatin1(name));
+    if (field != nullptr) return field->text();
+    auto* list = Find<QComboBox>(name);
+    return list != nullptr ? list->currentText() : QString();
   }
 
   // Presses `button`, lets the module answer and the reply timer decode, and holds the monitor to
@@ -118,7 +135,8 @@ class DeviceThroughTheWindow : public ::testing::Test {
     const std::string expected = "发送: \r\n" + HexWithCheck(request) + "\r\n接收: \r\n" +
                                  HexWithCheck(reply) + "\r\n" + moreLines;
     if (added().toStdString() != expected) {
-      return ::testing::AssertionFailure() << button << ": monitor gained\n" << added().toStdString()
+      return ::testing::AssertionFailure() << button << ": monitor gained\n"
+                                           << added().toStdString()
                                            << "\nexpected\n" << expected;
     }
     return ::testing::AssertionSuccess();
@@ -187,8 +205,8 @@ const SettingCase kSettings[] = {
 };
 
 TEST_F(DeviceThroughTheWindow, SetsAndReadsBackEveryKindOfSetting) {
-  StartModule({"--model", "K"});
-  OpenAt(k9600, "1");
+  ASSERT_TRUE(StartModule({"--model", "K"}));
+  ASSERT_TRUE(OpenAt(k9600, "1"));
   Choose("Model", 2);
   Choose("CHx", 1);
   Choose("DACch", 1);
@@ -200,7 +218,8 @@ TEST_F(DeviceThroughTheWindow, SetsAndReadsBackEveryKindOfSetting) {
     } else {
       Type(c.control, c.text);
     }
-    EXPECT_TRUE(Exchange(c.writeButton, c.writeRequest, c.writeReply ? c.writeReply : c.writeRequest));
+    const char* echo = c.writeReply != nullptr ? c.writeReply : c.writeRequest;
+    EXPECT_TRUE(Exchange(c.writeButton, c.writeRequest, echo));
     EXPECT_TRUE(Exchange(c.readButton, c.readRequest, c.readReply));
     EXPECT_EQ(Shown(c.control), U(c.shown));
   }
@@ -209,9 +228,9 @@ TEST_F(DeviceThroughTheWindow, SetsAndReadsBackEveryKindOfSetting) {
 }
 
 TEST_F(DeviceThroughTheWindow, ReadsAllSixTemperaturesWithAFaultyChannel) {
-  StartModule({"--temps", "21.5,22.3,19.8,25,-0.5,18.7", "--faulty", "3", "--module-temp", "25",
-               "--hw-id", "2571"});
-  OpenAt(k9600, "1");
+  ASSERT_TRUE(StartModule({"--temps", "21.5,22.3,19.8,25,-0.5,18.7", "--faulty", "3",
+                           "--module-temp", "25", "--hw-id", "2571"}));
+  ASSERT_TRUE(OpenAt(k9600, "1"));
 
   Click("cmdAllTempsRead");
   const char* fields[] = {"PT_T1", "PT_T2", "PT_T3", "PT_T4", "PT_T5", "PT_T6"};
@@ -238,15 +257,15 @@ TEST_F(DeviceThroughTheWindow, ReadsAllSixTemperaturesWithAFaultyChannel) {
 // A restart brings in the line settings written before it; a communication reset soon after
 // (inside the module's 2 s window) brings back 9600 bit/s and station 1.
 TEST_F(DeviceThroughTheWindow, RestartAppliesStoredLineSettingsAndAResetInsideItsWindowUndoesThem) {
-  StartModule({"--reset-window-ms", "2000"});
-  OpenAt(k9600, "1");
+  ASSERT_TRUE(StartModule({"--reset-window-ms", "2000"}));
+  ASSERT_TRUE(OpenAt(k9600, "1"));
   Type("fhGPRSaddr", "7");
   EXPECT_TRUE(Write("cmdAddrWrite", "01 06 00 1E 00 07"));
   Choose("bt", k19200);
   EXPECT_TRUE(Write("cmdRateWrite", "01 06 00 1F 00 06"));
   EXPECT_TRUE(Write("cmdRestart", "01 06 00 25 55 AA"));
 
-  OpenAt(k19200, "7");
+  ASSERT_TRUE(OpenAt(k19200, "7"));
   EXPECT_TRUE(Exchange("cmdAddrRead", "07 03 00 1E 00 01", "07 03 02 00 07"));
   EXPECT_EQ(Shown("fhGPRSaddr"), "7");
 
@@ -259,7 +278,7 @@ TEST_F(DeviceThroughTheWindow, RestartAppliesStoredLineSettingsAndAResetInsideIt
   EXPECT_EQ(messages_.shown[0].icon, MessageIcon::None);
   EXPECT_TRUE(monitorWhileShown.ends_with("发送: \r\n" + HexWithCheck("07 06 01 09 A5 5A") + "\r\n"));
 
-  OpenAt(k9600, "1");
+  ASSERT_TRUE(OpenAt(k9600, "1"));
   EXPECT_TRUE(Exchange("cmdRateRead", "01 03 00 1F 00 01", "01 03 02 00 05"));
   EXPECT_EQ(Shown("bt"), "9600");
 }
@@ -267,8 +286,8 @@ TEST_F(DeviceThroughTheWindow, RestartAppliesStoredLineSettingsAndAResetInsideIt
 // Past its window the module refuses the reset with an exception reply: no success message, the
 // reason in the monitor, and the settings stay as they were.
 TEST_F(DeviceThroughTheWindow, ResetOutsideItsWindowIsRefusedAndSaysWhy) {
-  StartModule({"--reset-window-ms", "0"});
-  OpenAt(k9600, "1");
+  ASSERT_TRUE(StartModule({"--reset-window-ms", "0"}));
+  ASSERT_TRUE(OpenAt(k9600, "1"));
   Type("fhGPRSaddr", "7");
   EXPECT_TRUE(Write("cmdAddrWrite", "01 06 00 1E 00 07"));
 
