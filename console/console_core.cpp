@@ -200,7 +200,11 @@ void ConsoleCore::OnComm() {
 
 void ConsoleCore::OnTimer1() {
   timer1_->Stop();
-  if (pendingCommand_ != kScanning) DecodeReply();
+  if (pendingCommand_ == kScanning) return;
+  // Bytes came after the OnComm that started this timer: the reply is still arriving, and its
+  // own OnComm starts the timer again. Decoding now would take a fragment and lose the reply.
+  if (oComm_ && oComm_->RxPending()) return;
+  DecodeReply();
 }
 
 void ConsoleCore::ShowMessage(const std::string& text, MessageIcon icon, const std::string& title) {

@@ -47,6 +47,8 @@ class cComm {
   Bytes GetData();
 
   std::int32_t DataLen() const { return static_cast<std::int32_t>(dataLen_); }
+  // True while bytes read since the last OnComm still wait for theirs: a reply still arriving.
+  bool RxPending() const { return !rxReported_; }
   bool PortOpen() const { return portOpen_; }
 
   // Read-only views of the settings record, for callers that report what was used.
