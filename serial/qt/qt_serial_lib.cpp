@@ -4,6 +4,7 @@
 #include <QSerialPort>
 #include <QString>
 #include <QtGlobal>
+#include <algorithm>
 #include <utility>
 
 #include "serial/rates.h"
@@ -33,6 +34,9 @@ struct QtSerialLib::OpenPort {
   // the next event-loop round, so nothing spins on hang-up events; reads and writes fail until
   // the owner closes the number (sio_close) and opens it again.
   bool vanished = false;
+  // What Qt had already taken from the device when it went away: a reply that arrived just
+  // before the line dropped is still the module's answer, so reads hand it out before failing.
+  QByteArray leftover;
 
   OpenPort() {
     QObject::connect(&port, &QSerialPort::errorOccurred, &port,
@@ -41,8 +45,10 @@ struct QtSerialLib::OpenPort {
                        vanished = true;
                        // Closing from inside Qt's own notification would pull the descriptor
                        // out from under the code that raised the error; close afterwards.
-                       QMetaObject::invokeMethod(&port, [this] { port.close(); },
-                                                 Qt::QueuedConnection);
+                       QMetaObject::invokeMethod(&port, [this] {
+                         leftover = port.readAll();
+                         port.close();
+                       }, Qt::QueuedConnection);
                      });
   }
 
@@ -263,6 +269,13 @@ int QtSerialLib::sio_write(int port, const std::uint8_t* buf, int len) {
 
 // Only what Qt has already gathered from the device: never waits for more.
 int QtSerialLib::sio_read(int port, std::uint8_t* buf, int len) {
+  if (const auto it = open_.find(port); it != open_.end() && !it->second->leftover.isEmpty()) {
+    QByteArray& leftover = it->second->leftover;
+    const int n = static_cast<int>(std::min<qint64>(std::max(len, 0), leftover.size()));
+    std::copy_n(leftover.constData(), n, reinterpret_cast<char*>(buf));
+    leftover.remove(0, n);
+    return n;
+  }
   OpenPort* p = Usable(port);
   if (p == nullptr) return sio::kBadPort;
   if (len <= 0 || p->port.bytesAvailable() == 0) return 0;
