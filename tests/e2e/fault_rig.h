@@ -1,0 +1,134 @@
+// Parts for fault scenarios on the real window: a virtual module process, a test-side peer on a
+// pty master, a device link that can be pointed at a new device (an adapter plugged back in),
+// a probe that measures how long the event loop went without turning, and the process CPU clock.
+#pragma once
+
+#include <sys/ioctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "codec/frame.h"
+#include "tests/support/pty_pair.h"
+
+namespace tqm::test {
+
+// Generous: only a hung program should ever reach it.
+inline constexpr int kPatienceMs = 5000;
+
+// The virtual module as its own process, serving on a pty whose path it prints first.
+class SimProcess {
+ public:
+  explicit SimProcess(QStringList options) {
+    process_.setProgram(QStringLiteral(TQM_SIM_PATH));
+    process_.setArguments(options << QStringLiteral("--quiet"));
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start();
+    if (!process_.waitForStarted(kPatienceMs)) return;
+    while (!process_.canReadLine() && process_.waitForReadyRead(kPatienceMs)) {
+    }
+    path_ = QString::fromLocal8Bit(process_.readLine()).trimmed().toStdString();
+  }
+  ~SimProcess() { Stop(); }
+  SimProcess(const SimProcess&) = delete;
+  SimProcess& operator=(const SimProcess&) = delete;
+
+  bool ok() const { return !path_.empty(); }
+  const std::string& PtyPath() const { return path_; }
+
+  // Ends the module; its pty goes away with it, as an unplugged adapter does.
+  void Stop() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.terminate();
+    if (!process_.waitForFinished(kPatienceMs)) {
+      process_.kill();
+      process_.waitForFinished(kPatienceMs);
+    }
+  }
+
+ private:
+  QProcess process_;
+  std::string path_;
+};
+
+// A fixed device path (a symbolic link) the port map names; re-pointing it stands for the same
+// adapter coming back, since a new pty never gets the old one's path reliably.
+class DeviceLink {
+ public:
+  DeviceLink() : path_(dir_.filePath(QStringLiteral("ttyTQM0"))) {}
+  bool PointAt(const std::string& device) {
+    QFile::remove(path_);
+    return QFile::link(QString::fromStdString(device), path_);
+  }
+  std::string Path() const { return path_.toStdString(); }
+  QString Dir() const { return dir_.path(); }
+
+ private:
+  QTemporaryDir dir_;
+  QString path_;
+};
+
+// Ticks every 10 ms on the event loop and keeps the longest time between two ticks; a handler
+// that blocks the loop shows up as a long gap.
+class LoopProbe {
+ public:
+  LoopProbe() {
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Note(); });
+    clock_.start();
+    timer_.start();
+  }
+  // Includes the time since the last tick, so a loop still blocked now counts too.
+  qint64 LongestGapMs() const { return std::max(longest_, clock_.elapsed() - last_); }
+
+ private:
+  void Note() {
+    const qint64 now = clock_.elapsed();
+    longest_ = std::max(longest_, now - last_);
+    last_ = now;
+  }
+  QTimer timer_;
+  QElapsedTimer clock_;
+  qint64 last_ = 0;
+  qint64 longest_ = 0;
+};
+
+// CPU time this process has used, all threads, in ms.
+inline double ProcessCpuMs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Bytes written to the pty that nobody on the slave side has read yet. The program and the
+// pair's own slave descriptor share one input queue, so this tells when the program has them.
+inline int UnreadBySlave(const PtyPair& pty) {
+  int queued = 0;
+  ::ioctl(pty.SlaveFd(), FIONREAD, &queued);
+  return queued;
+}
+
+// Waits (on the peer's own thread) until the program has taken what was written. The kernel
+// hands written bytes to the slave's queue a moment later, so an empty queue counts only after
+// that moment.
+inline bool WaitUntilTaken(const PtyPair& pty) {
+  ::usleep(10000);
+  for (int waited = 0; waited < kPatienceMs; ++waited) {
+    if (UnreadBySlave(pty) == 0) return true;
+    ::usleep(1000);
+  }
+  return false;
+}
+
+}  // namespace tqm::test
