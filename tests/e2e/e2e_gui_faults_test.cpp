@@ -26,6 +26,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <thread>
 #include <utility>
@@ -229,7 +230,7 @@ class WindowUnderFault : public ::testing::Test {
   std::string monitorBefore_;
   int receivedBefore_ = 0;
   std::optional<LoopProbe> probe_;
-  std::unique_ptr<frmMain> window_;  // last: goes first, while the adapters still exist
+  std::unique_ptr<frmMain> window_;  // after the adapters: goes before them
   Subscription decodeWatch_;
   Subscription pollWatch_;
 };
