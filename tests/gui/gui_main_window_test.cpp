@@ -408,8 +408,6 @@ TEST_F(MainWindow, NothingIsClipped) {
   }
   auto* monitor = Find<QPlainTextEdit>("txtMonitor");
   EXPECT_EQ(monitor->size(), QSize(630, 107));
-  // For a person to look at: the window as drawn, in the build tree.
-  window_->grab().save("main_window.png");
   EXPECT_EQ(Find("Command23")->size(), QSize(55, 22));
 }
 
