@@ -286,6 +286,9 @@ TEST_F(WindowUnderFault, DeviceVanishesWhileOpenThenReopensOnceItIsBack) {
   ASSERT_NO_FATAL_FAILURE(StartOn(first.PtyPath()));
 
   first.Stop();  // the adapter is pulled while the port is open
+  // Its device node goes with it. (The old pty's number may be handed to another program's new
+  // pty at any moment, so the link must not keep naming it.)
+  ASSERT_TRUE(link_.PointAt((link_.Dir() + "/unplugged").toStdString()));
   Click("cmdCh1Read");  // the user goes on working: the frame goes nowhere, nothing blocks
   const double cpuBefore = ProcessCpuMs();
   QElapsedTimer gone;
