@@ -13,9 +13,11 @@ std::uint32_t RoundHalfEven(double x) { return static_cast<std::uint32_t>(std::n
 
 }  // namespace
 
-cComm::cComm(ISerialLib& sio, IRuntime& runtime) : sio_(sio), runtime_(runtime) {}
+cComm::cComm(ISerialLib& sio, IRuntime& runtime)
+    : sio_(sio), runtime_(runtime), rxWake_(dynamic_cast<IRxWake*>(&sio)) {}
 
 cComm::~cComm() {
+  CancelPark();
   if (oTimer_ != nullptr) oTimer_->Stop();
   pollSubscription_.Reset();
   CloseComm();
@@ -50,6 +52,7 @@ std::int32_t cComm::OpenComm(std::int32_t ComPort, std::int32_t Baudrate, std::i
   if (Parity == 2) parityCode_ = sio::kParityEven;
   if (baudCode_ == -1) return kBadRate;
 
+  CancelPark();
   if (oTimer_ != nullptr) oTimer_->Stop();
   if (sio_.sio_open(portNumber_) != sio::kOk) {
     sio_.sio_close(portNumber_);
@@ -108,6 +111,11 @@ Bytes cComm::GetData() {
 }
 
 void cComm::Poll() {
+  if (realignPending_) {
+    realignPending_ = false;
+    oTimer_->SetInterval(kPollMs);  // restarts the countdown from this tick: back on the beat
+  }
+  lastPollTick_ = runtime_.TickCount();
   const int n = sio_.sio_read(portNumber_, readChunk_.data(), static_cast<int>(readChunk_.size()));
   if (n > 0) {
     // Bytes beyond the buffer's room are dropped; the first kRxCapacity are kept.
@@ -122,6 +130,45 @@ void cComm::Poll() {
   if (!rxReported_ && elapsed > silenceMs_) {
     rxReported_ = true;
     OnComm.Raise();
+  }
+  if (n <= 0) ParkIfIdle();
+}
+
+void cComm::ParkIfIdle() {
+  if (rxWake_ == nullptr || !parkingAllowed_ || oTimer_ == nullptr || !portOpen_ || !rxReported_ ||
+      parked_) {
+    return;
+  }
+  parked_ = true;
+  oTimer_->Stop();
+  rxWake_->SetRxWake(portNumber_, [this] { Unpark(); });
+}
+
+void cComm::Unpark() {
+  if (!parked_) return;
+  parked_ = false;
+  // The next tick of the old beat: the first poll after the bytes came.
+  const std::uint32_t sinceBeat = (runtime_.TickCount() - lastPollTick_) % kPollMs;
+  if (sinceBeat == 0) {
+    // The bytes came on a tick of the beat: that tick reads them.
+    oTimer_->SetInterval(kPollMs);
+    oTimer_->Start();
+    Poll();
+    return;
+  }
+  oTimer_->SetInterval(kPollMs - sinceBeat);
+  oTimer_->Start();
+  realignPending_ = true;
+}
+
+void cComm::CancelPark() {
+  if (parked_ && rxWake_ != nullptr) rxWake_->ClearRxWake(portNumber_);
+  const bool wasParked = parked_;
+  parked_ = false;
+  if (wasParked && !parkingAllowed_ && oTimer_ != nullptr) oTimer_->Start();  // polling resumes
+  if (realignPending_ && oTimer_ != nullptr) {
+    realignPending_ = false;
+    oTimer_->SetInterval(kPollMs);
   }
 }
 

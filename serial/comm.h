@@ -46,6 +46,13 @@ class cComm {
   // The bytes gathered since the last GetData.
   Bytes GetData();
 
+  // On by default when the library can wake the channel. A caller that drives the poll timer
+  // at another interval than 50 ms (a test running a faster clock) turns it off.
+  void SetIdleParking(bool allowed) {
+    parkingAllowed_ = allowed;
+    if (!allowed) CancelPark();
+  }
+
   std::int32_t DataLen() const { return static_cast<std::int32_t>(dataLen_); }
   // True while bytes read since the last OnComm still wait for theirs: a reply still arriving.
   bool RxPending() const { return !rxReported_; }
@@ -62,6 +69,12 @@ class cComm {
 
  private:
   void Poll();
+  // An idle line (nothing read, nothing waiting for OnComm) stops the poll timer until the
+  // library says bytes arrived; the poll then resumes on its old 50 ms beat, so every read and
+  // every OnComm happens on the tick it would have happened on anyway.
+  void ParkIfIdle();
+  void Unpark();
+  void CancelPark();
   bool ApplyLineSettings();
 
   ISerialLib& sio_;
@@ -74,6 +87,11 @@ class cComm {
   std::size_t dataLen_ = 0;
   std::uint32_t lastRxTick_ = 0;
   bool rxReported_ = true;
+  IRxWake* rxWake_ = nullptr;   // null: the library cannot tell, so the poll always ticks
+  bool parkingAllowed_ = true;
+  bool parked_ = false;
+  bool realignPending_ = false;  // the next tick comes off-beat and must restore the 50 ms beat
+  std::uint32_t lastPollTick_ = 0;
   std::uint32_t silenceMs_ = kSilenceMs;
 
   bool portOpen_ = false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,17 @@ class IPortDirectory {
     std::string group;
   };
   virtual std::vector<Refused> RefusedDevices() const = 0;
+};
+
+// A library that can tell when bytes arrive lets the channel stop polling an idle line: the poll
+// timer's wake-ups are most of an idle tool's CPU time. Optional for a backend.
+class IRxWake {
+ public:
+  virtual ~IRxWake() = default;
+  // Calls `wake` once, on the event thread, when bytes arrive on the open port. A later call
+  // replaces an earlier one; closing the port forgets it.
+  virtual void SetRxWake(int port, std::function<void()> wake) = 0;
+  virtual void ClearRxWake(int port) = 0;
 };
 
 }  // namespace tqm

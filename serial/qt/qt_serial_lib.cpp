@@ -37,8 +37,18 @@ struct QtSerialLib::OpenPort {
   // What Qt had already taken from the device when it went away: a reply that arrived just
   // before the line dropped is still the module's answer, so reads hand it out before failing.
   QByteArray leftover;
+  // Called once when bytes arrive (see SetRxWake).
+  std::function<void()> rxWake;
+
+  void WakeReader() {
+    if (!rxWake) return;
+    auto wake = std::move(rxWake);
+    rxWake = nullptr;
+    wake();
+  }
 
   OpenPort() {
+    QObject::connect(&port, &QSerialPort::readyRead, &port, [this] { WakeReader(); });
     QObject::connect(&port, &QSerialPort::errorOccurred, &port,
                      [this](QSerialPort::SerialPortError error) {
                        if (vanished || !IsGone(error)) return;
@@ -48,6 +58,7 @@ struct QtSerialLib::OpenPort {
                        QMetaObject::invokeMethod(&port, [this] {
                          leftover = port.readAll();
                          port.close();
+                         if (!leftover.isEmpty()) WakeReader();
                        }, Qt::QueuedConnection);
                      });
   }
@@ -186,6 +197,21 @@ void QtSerialLib::NoteRefusal([[maybe_unused]] int port,
 #ifdef Q_OS_UNIX
   if (LacksPermission(devicePath)) refused_[port] = {devicePath, OwningGroupOf(devicePath)};
 #endif
+}
+
+void QtSerialLib::SetRxWake(int port, std::function<void()> wake) {
+  const auto it = open_.find(port);
+  if (it == open_.end()) return;
+  OpenPort& p = *it->second;
+  p.rxWake = std::move(wake);
+  // Bytes Qt took in since the last read would raise no further readyRead.
+  if (p.port.bytesAvailable() > 0 || !p.leftover.isEmpty()) {
+    QMetaObject::invokeMethod(&p.port, [&p] { p.WakeReader(); }, Qt::QueuedConnection);
+  }
+}
+
+void QtSerialLib::ClearRxWake(int port) {
+  if (const auto it = open_.find(port); it != open_.end()) it->second->rxWake = nullptr;
 }
 
 int QtSerialLib::sio_close(int port) {

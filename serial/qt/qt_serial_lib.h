@@ -15,7 +15,7 @@
 
 namespace tqm {
 
-class QtSerialLib : public ISerialLib, public IPortDirectory {
+class QtSerialLib : public ISerialLib, public IPortDirectory, public IRxWake {
  public:
   // Bytes Qt may hold for a port between polls; a flooding device cannot grow it further (the
   // OS buffers and then drops what does not fit, as a UART would).
@@ -42,6 +42,9 @@ class QtSerialLib : public ISerialLib, public IPortDirectory {
 
   PortDescription Describe(int port) const override;
   std::vector<Refused> RefusedDevices() const override;
+
+  void SetRxWake(int port, std::function<void()> wake) override;
+  void ClearRxWake(int port) override;
 
   const PortMap& Map() const { return map_; }
 

@@ -85,7 +85,9 @@ TEST_F(ChannelOnPty, FrameOutAnswerBackOneOnComm) {
 
   ASSERT_TRUE(pty_.WriteMaster(kAnswer));
   ASSERT_TRUE(QTest::qWaitFor([&] { return onComm_ > 0; }, kWaitMs));
-  ASSERT_TRUE(WaitForPolls(4));  // well past the silence that would raise a second one
+  // Well past the silence that would raise a second one (an idle line may stop the poll, so
+  // this waits on the clock rather than on poll ticks).
+  QTest::qWait(4 * static_cast<int>(cComm::kPollMs));
   EXPECT_EQ(onComm_, 1);
   EXPECT_EQ(comm_.GetData(), kAnswer);
 }

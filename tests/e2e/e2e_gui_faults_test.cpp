@@ -574,6 +574,7 @@ TEST_F(WindowUnderFault, TenThousandRequestsWithoutAMissedOrWrongReply) {
   Load(fast);
   Open(kRate115200);
   ASSERT_TRUE(Core().Comm().PortOpen());
+  Core().Comm().SetIdleParking(false);  // it would resume on a 50 ms beat of the real clock
   Core().TimerPCComm().SetInterval(1);  // 50 ms poll, 100 ms silence: the order is kept
   Core().Timer1().SetInterval(3);       // 300 ms reply timer
   LoopProbe probe;

@@ -28,7 +28,9 @@ FakeSerialLib::Port* FakeSerialLib::Find(int number) {
 void FakeSerialLib::Feed(int port, const Bytes& bytes) {
   // Like a real line: what arrives while nobody has the port open is lost.
   Port* p = Find(port);
-  if (p != nullptr && p->open) p->rx.insert(p->rx.end(), bytes.begin(), bytes.end());
+  if (p == nullptr || !p->open) return;
+  p->rx.insert(p->rx.end(), bytes.begin(), bytes.end());
+  if (!bytes.empty()) BytesQueued(port);
 }
 
 void FakeSerialLib::FeedAfter(int port, std::uint64_t delayMs, const Bytes& bytes) {

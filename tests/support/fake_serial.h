@@ -72,6 +72,10 @@ class FakeSerialLib : public ISerialLib {
   int sio_write(int port, const std::uint8_t* buf, int len) override;
   int sio_read(int port, std::uint8_t* buf, int len) override;
 
+ protected:
+  // Called after bytes were queued on an open port (a subclass may tell a reader).
+  virtual void BytesQueued(int /*port*/) {}
+
  private:
   // The open port, or null; logs the call.
   Port* OpenPort(int port, const std::string& call);
