@@ -1,0 +1,44 @@
+// The tool as it runs: the production adapters, `Main` with its splash, and the main window the
+// splash opens at 1.5 s. The executable and the start-up/idle probe both run exactly this.
+#pragma once
+
+#include <QApplication>
+#include <memory>
+
+#include "console/qt/frm_main.h"
+#include "console/qt/qt_message_box.h"
+#include "serial/qt/qt_runtime.h"
+#include "serial/qt/qt_serial_lib.h"
+#include "serial/qt/qt_settings_store.h"
+#include "startup/module1.h"
+#include "startup/url_opener.h"
+
+namespace tqm {
+
+class ToolApp {
+ public:
+  // Names the application after its executable (the settings live under that name) and ties its
+  // windows to the installed desktop entry. Call after the QApplication exists.
+  static void NameApplication();
+
+  ToolApp();
+  // Shows the splash; the event loop does the rest.
+  void Start() { module_.Main(); }
+
+  Module1& Module() { return module_; }
+  frmMain* MainWindow() { return mainWindow_.get(); }
+
+ private:
+  void ShowMainWindow();
+
+  // Declared before everything that makes timers from it or opens ports through it.
+  QtRuntime runtime_;
+  QtSerialLib sio_;
+  QtSettingsStore settings_;
+  QtMessageBox messages_;
+  DesktopUrlOpener urls_;
+  std::unique_ptr<frmMain> mainWindow_;
+  Module1 module_;
+};
+
+}  // namespace tqm
