@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,6 +35,7 @@ Bytes Hex(std::string_view text) {
 struct FrameCase {
   const char* request;
   const char* frame;
+  friend void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.frame; }
 };
 
 // This tool's own requests and well-known frames of the line protocol (station 1 and 17 reads,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,7 @@ TEST_F(CommTest, SilenceMustBeStrictlyLongerThanOneHundredMs) {
 struct PiecesCase {
   std::uint64_t gapMs;
   std::vector<std::uint64_t> onCommAt;
+  friend void PrintTo(const PiecesCase& c, std::ostream* os) { *os << c.gapMs << " ms apart"; }
 };
 
 class TwoPieces : public CommTest, public testing::WithParamInterface<PiecesCase> {};

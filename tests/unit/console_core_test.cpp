@@ -2,6 +2,8 @@
 // request path, the monitor's exact text and the reply timer.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "console/console_core.h"
 #include "tests/support/console_rig.h"
 
@@ -71,6 +73,10 @@ struct StoredCase {
   const char* baudrate;
   int expectedPort;        // position in a list of three ports
   int expectedRate;        // position in the twelve rates
+  friend void PrintTo(const StoredCase& c, std::ostream* os) {
+    *os << "ComPort=" << (c.comPort ? c.comPort : "(missing)")
+        << " Baudrate=" << (c.baudrate ? c.baudrate : "(missing)");
+  }
 };
 
 class ConsoleStoredSettings : public ::testing::TestWithParam<StoredCase> {};

@@ -118,6 +118,7 @@ struct ScanRig {
 struct UnopenableCase {
   const char* name;
   void (*setUp)(FakeSerialLib&);
+  friend void PrintTo(const UnopenableCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ScanUnopenable : public testing::TestWithParam<UnopenableCase> {};

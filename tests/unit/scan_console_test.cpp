@@ -2,6 +2,7 @@
 // answer, the button's enabled state, the reply timer the scan leaves behind.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "codec/frame.h"
@@ -77,6 +78,7 @@ struct FoundCase {
   bool listedAtLoad;
   const char* comboPort;  // text shown afterwards, "" for none
   const char* combt;
+  friend void PrintTo(const FoundCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ScanButtonSelects : public testing::TestWithParam<FoundCase> {};
