@@ -567,7 +567,9 @@ class FastClock : public IRuntime {
 };
 
 TEST_F(WindowUnderFault, TenThousandRequestsWithoutAMissedOrWrongReply) {
-  SimProcess sim(kTemps + QStringList{"--rate", "115200", "--response-delay-ms", "0"});
+  // Each answer in one write: on the fast clock 100 ms of silence are 1 ms of real time, so a
+  // scheduling stall between two paced bytes on a busy machine would end the reply early.
+  SimProcess sim(kTemps + QStringList{"--rate", "115200", "--response-delay-ms", "0", "--no-pacing"});
   ASSERT_TRUE(sim.ok());
   ASSERT_TRUE(link_.PointAt(sim.PtyPath()));
   FastClock fast;

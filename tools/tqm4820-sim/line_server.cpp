@@ -140,7 +140,11 @@ void LineServer::HandleFrame(const Bytes& frame, std::int32_t heardAtRate) {
     SleepUntilNs(lineFreeNs + piece.delayMs * kNsPerMs);
     if (stopped_.load()) return;
     Log("tx " + GetHEXString(piece.bytes));
-    SendPaced(piece.bytes, moduleRate);
+    if (config_.paced) {
+      SendPaced(piece.bytes, moduleRate);
+    } else {
+      SendAtOnce(piece.bytes);
+    }
     lineFreeNs = MonotonicNs();
   }
   const LineSettings& after = module_.State().active;
@@ -159,6 +163,18 @@ void LineServer::SendPaced(const Bytes& bytes, std::int32_t rate) {
     SleepUntilNs(startNs + (i + 1) * byteNs);
     while (write(fd_, &bytes[i], 1) < 0 && (errno == EINTR || errno == EAGAIN)) {
       if (stopped_.load()) return;
+    }
+  }
+}
+
+void LineServer::SendAtOnce(const Bytes& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size() && !stopped_.load()) {
+    const ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
+      return;
     }
   }
 }

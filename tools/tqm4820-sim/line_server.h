@@ -29,6 +29,8 @@ struct LineConfig {
   std::function<std::uint64_t()> moduleClockMs;
   // Receives one line per request, answer and event; unset: no log.
   std::function<void(const std::string&)> log;
+  // Answers take 10 bit times per byte at the module's rate; false: one write per piece.
+  bool paced = true;
 };
 
 // Bits per second for a termios speed; 0 when it has no number.
@@ -49,6 +51,7 @@ class LineServer {
  private:
   std::int32_t LineRateNow() const;
   void HandleFrame(const Bytes& frame, std::int32_t heardAtRate);
+  void SendAtOnce(const Bytes& bytes);
   void SendPaced(const Bytes& bytes, std::int32_t rate);
   void SleepUntilNs(std::uint64_t deadlineNs) const;
   bool ApplyDeviceSettings();

@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
   tqm::sim::LineConfig lineConfig;
   lineConfig.kind = config.device.empty() ? tqm::sim::LineKind::PtyMaster : tqm::sim::LineKind::Device;
+  lineConfig.paced = config.paced;
   lineConfig.moduleClockMs = [started] {
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                           std::chrono::steady_clock::now() - started).count());

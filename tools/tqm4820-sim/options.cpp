@@ -226,6 +226,9 @@ const std::vector<Option>& Options() {
        SetInteger(&SimConfig::responder, &ResponderOptions::splitGapMs, 0, 60000)},
       {"exception-code", "N", "code of the exception reply given by --fault exception (default 4)",
        SetInteger(&SimConfig::responder, &ResponderOptions::exceptionCode, 1, 255)},
+      {"no-pacing", "", "send each answer (or piece) in one write instead of at the line rate; for "
+       "test runs on a busy machine, where a stall between bytes would look like the end of a reply",
+       [](SimConfig& c, std::string_view) { c.paced = false; return std::string(); }},
       {"quiet", "", "do not log requests and answers on standard error",
        [](SimConfig& c, std::string_view) { c.quiet = true; return std::string(); }},
   };

@@ -17,6 +17,7 @@ struct SimConfig {
   ResponderOptions responder;
   std::string device;  // empty: create a pseudo-terminal pair
   bool quiet = false;
+  bool paced = true;   // answers take their line time; false: each piece leaves in one write
 };
 
 struct ParsedOptions {
