@@ -1,10 +1,13 @@
-// Draws the tool's two pictures: the splash (800 x 641) and the window icon (256 x 256).
+// Draws the tool's two pictures: the splash (800 x 641) and the window icon (256 x 256), and the
+// icon once more as a Windows icon file for the Windows program's resources.
 // The PNGs next to this file are its output and are checked in, so a build needs neither this
 // program nor a font; run the `tqm_assets_redraw` target after changing a drawing here.
 //
 //   draw_assets <output folder>
 #include <QColor>
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -17,6 +20,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -213,6 +217,44 @@ bool Save(const QImage& image, const QDir& folder, const QString& name) {
   return false;
 }
 
+void PutLe(QByteArray& out, unsigned value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// A Windows icon file with the sizes Explorer, the taskbar and the title bar ask for, each entry a
+// PNG (which Windows has read inside icon files since Vista).
+bool SaveWindowsIcon(const QImage& image, const QDir& folder, const QString& name) {
+  const int sizes[] = {16, 24, 32, 48, 64, 256};
+  std::vector<QByteArray> pngs;
+  for (const int size : sizes) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation).save(&buffer, "PNG");
+    pngs.push_back(png);
+  }
+  QByteArray ico;
+  PutLe(ico, 0, 2);  // reserved
+  PutLe(ico, 1, 2);  // an icon, not a cursor
+  PutLe(ico, static_cast<unsigned>(pngs.size()), 2);
+  unsigned offset = 6 + 16 * static_cast<unsigned>(pngs.size());
+  for (std::size_t i = 0; i < pngs.size(); ++i) {
+    PutLe(ico, sizes[i] == 256 ? 0 : static_cast<unsigned>(sizes[i]), 1);  // 0 stands for 256
+    PutLe(ico, sizes[i] == 256 ? 0 : static_cast<unsigned>(sizes[i]), 1);
+    PutLe(ico, 0, 2);   // no palette, reserved
+    PutLe(ico, 1, 2);   // colour planes
+    PutLe(ico, 32, 2);  // bits per pixel
+    PutLe(ico, static_cast<unsigned>(pngs[i].size()), 4);
+    PutLe(ico, offset, 4);
+    offset += static_cast<unsigned>(pngs[i].size());
+  }
+  for (const QByteArray& png : pngs) ico.append(png);
+  QFile file(folder.filePath(name));
+  if (file.open(QIODevice::WriteOnly) && file.write(ico) == ico.size()) return true;
+  std::fprintf(stderr, "draw_assets: cannot write %s\n", qPrintable(file.fileName()));
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -225,6 +267,7 @@ int main(int argc, char** argv) {
   }
   const QDir folder(QString::fromLocal8Bit(argv[1]));
   const bool saved = Save(DrawSplash(), folder, QStringLiteral("splash.png")) &&
-                     Save(DrawIcon(), folder, QStringLiteral("icon.png"));
+                     Save(DrawIcon(), folder, QStringLiteral("icon.png")) &&
+                     SaveWindowsIcon(DrawIcon(), folder, QStringLiteral("icon.ico"));
   return saved ? 0 : 1;
 }

@@ -10,6 +10,9 @@
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
 #include "serial/qt/qt_settings_store.h"
+#ifdef Q_OS_WIN
+#include "serial/win/win32_serial_lib.h"
+#endif
 #include "startup/module1.h"
 #include "startup/url_opener.h"
 
@@ -33,7 +36,11 @@ class ToolApp {
 
   // Declared before everything that makes timers from it or opens ports through it.
   QtRuntime runtime_;
+#ifdef Q_OS_WIN
+  Win32SerialLib sio_;  // Qt Serial Port's event-driven backend: see serial/win/win32_serial_lib.h
+#else
   QtSerialLib sio_;
+#endif
   QtSettingsStore settings_;
   QtMessageBox messages_;
   DesktopUrlOpener urls_;

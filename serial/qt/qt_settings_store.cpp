@@ -8,11 +8,22 @@ namespace {
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 
+// Windows keeps per-user program settings in the registry under Software\<group>\<program>, and
+// QSettings stores nothing there without a group: the program-settings area of Windows' own
+// settings calls is that group. Elsewhere the store is a file named after the program alone.
+QString OrganizationOfStore() {
+#ifdef Q_OS_WIN
+  return QStringLiteral("VB and VBA Program Settings");
+#else
+  return {};
+#endif
+}
+
 }  // namespace
 
 QtSettingsStore::QtSettingsStore()
     : settings_(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                            QString(), ApplicationName())) {}
+                                            OrganizationOfStore(), ApplicationName())) {}
 
 QtSettingsStore::QtSettingsStore(const QString& iniPath)
     : settings_(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {}

@@ -1,0 +1,91 @@
+# The Windows program: a GUI executable (no console window) with its icon and version resource;
+# the Qt and mingw runtime DLLs and Qt's plugins beside every program in build/bin, so the tool
+# and the tests run in place (under wine when cross-built); install rules that lay out the same
+# folder; and the target `windows_package`, which makes the 64-bit NSIS installer and the portable
+# zip in <build>/package.
+set(TQM_MAKER_NAME "Brisquel" CACHE STRING "The maker's name in the version resource and installer")
+
+if(NOT TARGET tqm4820)
+  return()
+endif()
+
+# --- The program ---------------------------------------------------------------------------
+set_target_properties(tqm4820 PROPERTIES WIN32_EXECUTABLE ON)
+set(TQM_ICON_FILE ${PROJECT_SOURCE_DIR}/assets/icon.ico)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/tqm4820.rc.in ${CMAKE_BINARY_DIR}/tqm4820.rc @ONLY)
+target_sources(tqm4820 PRIVATE ${CMAKE_BINARY_DIR}/tqm4820.rc)
+set_source_files_properties(${CMAKE_BINARY_DIR}/tqm4820.rc PROPERTIES OBJECT_DEPENDS ${TQM_ICON_FILE})
+
+# --- What a Qt program needs beside it ------------------------------------------------------
+get_target_property(qt_core_dll Qt6::Core IMPORTED_LOCATION_RELEASE)
+get_filename_component(qt_bin ${qt_core_dll} DIRECTORY)
+set(qt_plugins ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS})
+set(runtime_dlls)
+foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+  find_file(dll_path_${dll} ${dll} PATHS ${TQM_MINGW_RUNTIME_DIRS} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT dll_path_${dll})
+    message(FATAL_ERROR "${dll} not found in ${TQM_MINGW_RUNTIME_DIRS}")
+  endif()
+  list(APPEND runtime_dlls ${dll_path_${dll}})
+endforeach()
+# Plugins the tool loads: the Windows platform and style; tests also use the offscreen platform.
+set(tool_plugins platforms/qwindows.dll styles/qwindowsvistastyle.dll)
+set(test_plugins platforms/qoffscreen.dll platforms/qminimal.dll)
+
+# In place: every program in build/bin finds its DLLs and plugins where an installed one would.
+file(GLOB qt_dlls ${qt_bin}/*.dll)
+set(bin ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+set(copy_commands COMMAND ${CMAKE_COMMAND} -E make_directory ${bin}/platforms ${bin}/styles
+                  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${qt_dlls} ${runtime_dlls} ${bin})
+foreach(plugin IN LISTS tool_plugins test_plugins)
+  get_filename_component(folder ${plugin} DIRECTORY)
+  list(APPEND copy_commands COMMAND ${CMAKE_COMMAND} -E copy_if_different ${qt_plugins}/${plugin}
+       ${bin}/${folder})
+endforeach()
+add_custom_target(tqm_windows_runtime ALL ${copy_commands}
+                  COMMENT "Qt and mingw runtime DLLs into ${bin}" VERBATIM)
+
+# --- Installed layout: everything in one folder, as Windows programs ship -------------------
+set(installed tqm4820)
+if(TARGET tqm4820-sim)
+  list(APPEND installed tqm4820-sim)
+endif()
+install(TARGETS ${installed} RUNTIME DESTINATION .)
+foreach(plugin IN LISTS tool_plugins)
+  get_filename_component(folder ${plugin} DIRECTORY)
+  install(FILES ${qt_plugins}/${plugin} DESTINATION ${folder})
+endforeach()
+# Exactly the Qt and runtime DLLs that the programs and plugins import; system DLLs stay out.
+set(dll_search ${qt_bin} ${TQM_MINGW_RUNTIME_DIRS})
+install(CODE "execute_process(COMMAND \${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP}
+  -DSTRIP=${CMAKE_STRIP} -DDEST=\${CMAKE_INSTALL_PREFIX} \"-DSEARCH=${dll_search}\"
+  -P ${CMAKE_CURRENT_LIST_DIR}/windows/bundle_dlls.cmake COMMAND_ERROR_IS_FATAL ANY)")
+# Licence terms of what ships besides our own code: Qt (LGPLv3; Qt Charts GPLv3) and the mingw
+# runtime.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/THIRD-PARTY.txt.in
+               ${CMAKE_BINARY_DIR}/THIRD-PARTY.txt @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/THIRD-PARTY.txt DESTINATION licenses)
+install(FILES /usr/share/common-licenses/LGPL-3 RENAME LGPL-3.txt DESTINATION licenses)
+install(FILES /usr/share/common-licenses/GPL-3 RENAME GPL-3.txt DESTINATION licenses)
+
+# --- Installer and portable zip --------------------------------------------------------------
+find_program(TQM_MAKENSIS makensis)
+set(package_dir ${CMAKE_BINARY_DIR}/package)
+set(package_name tqm4820-${PROJECT_VERSION}-win64)
+set(stage ${package_dir}/${package_name})
+set(TQM_SETUP_FILE ${package_dir}/${package_name}-setup.exe)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/installer.nsi.in ${package_dir}/installer.nsi @ONLY)
+if(TQM_MAKENSIS)
+  set(installer_commands COMMAND ${TQM_MAKENSIS} -V2 -NOCD ${package_dir}/installer.nsi)
+else()
+  set(installer_commands COMMAND ${CMAKE_COMMAND} -E echo "makensis not found: no installer")
+endif()
+add_custom_target(windows_package
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage} ${TQM_SETUP_FILE} ${package_dir}/${package_name}.zip
+  COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${stage} --strip
+  ${installer_commands}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${package_dir}
+          ${CMAKE_COMMAND} -E tar cf ${package_name}.zip --format=zip ${package_name}
+  DEPENDS ${installed}
+  COMMENT "Installer and portable zip in ${package_dir}"
+  VERBATIM)

@@ -1,0 +1,40 @@
+cmake_minimum_required(VERSION 3.25)
+# Install-time step: copies into DEST the DLLs that the programs in DEST import, and the DLLs
+# those import in turn, from the folders in SEARCH (the Qt and mingw runtime folders). DLLs found
+# in none of them are the system's own and stay out. Windows matches DLL names without regard to
+# case; the folders here live on a case-sensitive file system, so names are compared in lower case.
+# The copies lose their symbols (STRIP): Debian's runtime DLLs carry debug data, 20 MB of it.
+#   cmake -DOBJDUMP=... -DSTRIP=... -DDEST=... -DSEARCH="dir;dir" -P bundle_dlls.cmake
+set(available)
+foreach(dir IN LISTS SEARCH)
+  file(GLOB dlls ${dir}/*.dll)
+  foreach(dll IN LISTS dlls)
+    get_filename_component(name ${dll} NAME)
+    string(TOLOWER ${name} key)
+    if(NOT DEFINED found_${key})
+      set(found_${key} ${dll})
+    endif()
+  endforeach()
+endforeach()
+
+file(GLOB_RECURSE pending ${DEST}/*.exe ${DEST}/*.dll)
+set(done)
+while(pending)
+  list(POP_FRONT pending binary)
+  execute_process(COMMAND ${OBJDUMP} -p ${binary} OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${dump}")
+  foreach(line IN LISTS imports)
+    string(REPLACE "DLL Name: " "" name "${line}")
+    string(STRIP "${name}" name)
+    string(TOLOWER "${name}" key)
+    if(NOT DEFINED found_${key} OR key IN_LIST done)
+      continue()
+    endif()
+    list(APPEND done ${key})
+    file(COPY ${found_${key}} DESTINATION ${DEST})
+    get_filename_component(copied ${found_${key}} NAME)
+    execute_process(COMMAND ${STRIP} --strip-unneeded ${DEST}/${copied} COMMAND_ERROR_IS_FATAL ANY)
+    message(STATUS "Bundled: ${copied}")
+    list(APPEND pending ${DEST}/${copied})
+  endforeach()
+endwhile()

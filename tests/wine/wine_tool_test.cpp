@@ -1,0 +1,190 @@
+// The Windows tool as it runs (ToolApp: splash, main window, Win32 serial library, settings in
+// the registry) against the virtual module on COM1, under wine. tools/windows/wine-e2e runs it:
+// the module is a native process on a pty that wine maps as COM1, and the rig swaps or ends it
+// when this program asks (a file in TQM_WINE_RIG). Not a ctest test: it needs that rig.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "codec/frame.h"
+#include "console/qt/frm_main.h"
+#include "startup/tool_app.h"
+
+namespace tqm {
+namespace {
+
+// A reply takes about 450 ms by design; only a broken path comes near this.
+constexpr int kReplyLimitMs = 5000;
+constexpr int kStartLimitMs = 20000;
+constexpr int kScanLimitMs = 60000;
+constexpr int kRigLimitMs = 15000;
+constexpr int k19200 = 6;
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+std::string HexWithCheck(std::string_view frameText) { return GetHEXString(*BuildFrame(frameText)); }
+
+// Asks the rig to do `what` ("unplug": end the module; "replug": start a new one on COM1) and
+// waits until it says done, keeping the tool's event loop running meanwhile.
+bool AskRig(const char* what) {
+  const QDir rig(qEnvironmentVariable("TQM_WINE_RIG"));
+  const QString done = rig.filePath(QStringLiteral("done-") + what);
+  QFile::remove(done);
+  QFile request(rig.filePath(QStringLiteral("request")));
+  if (!request.open(QIODevice::WriteOnly) || request.write(what) < 0) return false;
+  request.close();
+  return QTest::qWaitFor([&] { return QFile::exists(done); }, kRigLimitMs);
+}
+
+// Processor time this process used, in ms.
+double CpuMs() {
+  FILETIME created, ended, kernel, user;
+  GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
+  const auto ms = [](const FILETIME& t) {
+    return ((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0;
+  };
+  return ms(kernel) + ms(user);
+}
+
+// Runs the event loop for `ms` as the tool's own loop runs: QTest::qWait wakes every 10 ms itself,
+// which would be counted as the tool's processor time.
+void IdleFor(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// One tool for the whole program, as a user runs it: the tests below follow one another.
+class WindowsTool : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ToolApp::NameApplication();
+    tool_ = new ToolApp;
+    tool_->Start();
+  }
+  static void TearDownTestSuite() {
+    delete tool_;
+    tool_ = nullptr;
+  }
+
+  static frmMain* Window() { return tool_->MainWindow(); }
+
+  template <typename W>
+  static W* Find(const char* name) {
+    W* widget = Window()->findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  static void Click(const char* button) {
+    if (auto* b = Find<QPushButton>(button)) QTest::mouseClick(b, Qt::LeftButton);
+  }
+  static QString Shown(const char* name) {
+    if (auto* field = Window()->findChild<QLineEdit*>(QString::fromLatin1(name))) return field->text();
+    auto* list = Find<QComboBox>(name);
+    return list != nullptr ? list->currentText() : QString();
+  }
+
+  static ::testing::AssertionResult Open() {
+    if (auto* rates = Find<QComboBox>("Combt")) rates->setCurrentIndex(k19200);
+    Click("cmdOpenPort");
+    if (!Window()->Core().Comm().PortOpen()) return ::testing::AssertionFailure() << "COM1 did not open";
+    if (auto* station = Find<QLineEdit>("Slaveaddr")) station->setText(QStringLiteral("1"));
+    return ::testing::AssertionSuccess();
+  }
+
+  // "读取全部": the six fields fill from one exchange, whose two lines end the monitor.
+  static void ExpectReadAll(const char* const (&shown)[6], std::string_view reply) {
+    const char* fields[] = {"PT_T1", "PT_T2", "PT_T3", "PT_T4", "PT_T5", "PT_T6"};
+    const qsizetype before = Window()->MonitorText().size();
+    Click("cmdAllTempsRead");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Shown("PT_T6") != " "; }, kReplyLimitMs))
+        << "no reply; monitor gained " << Window()->MonitorText().mid(before).toStdString();
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(Shown(fields[k]), U(shown[k])) << fields[k];
+    EXPECT_EQ(Window()->MonitorText().mid(before).toStdString(),
+              "发送: \r\n" + HexWithCheck("01 03 00 28 00 06") + "\r\n接收: \r\n" +
+                  HexWithCheck(reply) + "\r\n");
+  }
+
+  static ToolApp* tool_;
+};
+
+ToolApp* WindowsTool::tool_ = nullptr;
+
+TEST_F(WindowsTool, ReachesItsWindowListsCom1ReadsAllAndScanFindsTheModule) {
+  ASSERT_TRUE(QTest::qWaitFor([] { return Window() != nullptr && Window()->isVisible(); },
+                              kStartLimitMs))
+      << "the main window did not appear";
+  auto* ports = Find<QComboBox>("ComboPort");
+  ASSERT_NE(ports, nullptr);
+  ASSERT_EQ(ports->count(), 1);
+  EXPECT_EQ(ports->itemText(0), "COM1");
+  EXPECT_FALSE(ports->itemData(0, Qt::ToolTipRole).toString().isEmpty()) << "no tooltip";
+  // The rig stored texts that are no numbers; they read as the defaults, as on Linux.
+  EXPECT_EQ(Shown("ComboPort"), "COM1");
+  EXPECT_EQ(Shown("Combt"), "300");
+
+  ASSERT_TRUE(Open());
+  const char* first[] = {"21.5", "22.3", "错误", "25.0", "-0.5", "18.7"};
+  ExpectReadAll(first, "01 03 0C 00 D7 00 DF F8 00 00 FA FF FB 00 BB");
+  if (!qEnvironmentVariableIsEmpty("TQM_WINE_SHOTS")) {
+    Window()->grab().save(QDir(qEnvironmentVariable("TQM_WINE_SHOTS")).filePath("read-all.png"));
+  }
+
+  Click("cmdClosePort");
+  auto* scan = Find<QPushButton>("Command1");
+  ASSERT_NE(scan, nullptr);
+  Window()->ShowScanAction()->trigger();
+  QTest::mouseClick(scan, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return scan->isEnabled(); }, kScanLimitMs)) << "scan did not end";
+  const QString log = Window()->MonitorText();
+  EXPECT_TRUE(log.contains(U("完成检测: COM-1, 波特率 = 9600, 通讯超时")));
+  EXPECT_TRUE(log.endsWith(U("完成检测: COM-1, 波特率 = 19200, 通讯正常\r\n检测完成!\r\n")))
+      << log.toStdString();
+  EXPECT_EQ(Shown("ComboPort"), "COM1");
+  EXPECT_EQ(Shown("Combt"), "19200");
+}
+
+TEST_F(WindowsTool, KeepsWorkingWhenTheModuleGoesAwayAndReadsANewOne) {
+  ASSERT_NE(Window(), nullptr);
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(AskRig("unplug")) << "the rig did not end the module";
+
+  // The port stays open on a line that is gone: the poll goes on, cheaply.
+  // wine counts processor time in 10 ms steps: ten seconds tell 0.1 % apart.
+  constexpr int kWatchMs = 10000;
+  const double before = CpuMs();
+  IdleFor(kWatchMs);
+  const double usedPercent = (CpuMs() - before) / kWatchMs * 100.0;
+  std::printf("CPU with the module gone: %.2f %% of a core\n", usedPercent);
+  EXPECT_LT(usedPercent, 1.0);
+  Click("cmdAllTempsRead");  // no answer can come; nothing may hang or crash
+  QTest::qWait(1000);
+  EXPECT_TRUE(Window()->isVisible());
+
+  Click("cmdClosePort");
+  ASSERT_TRUE(AskRig("replug")) << "the rig did not start a new module";
+  ASSERT_TRUE(Open());
+  const char* second[] = {"30.0", "30.1", "30.2", "30.3", "30.4", "30.5"};
+  ExpectReadAll(second, "01 03 0C 01 2C 01 2D 01 2E 01 2F 01 30 01 31");
+}
+
+}  // namespace
+}  // namespace tqm
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  QApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}
