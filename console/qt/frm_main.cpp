@@ -21,11 +21,10 @@ std::string S(const QString& text) { return text.toStdString(); }
 
 }  // namespace
 
-frmMain::frmMain(FrmMainDeps deps, QWidget* parent) : QWidget(parent, Qt::Window), deps_(deps) {
+frmMain::frmMain(ConsoleDeps deps, QWidget* parent) : QWidget(parent, Qt::Window), deps_(deps) {
   BuildWindow();
   ConnectEvents();
-  core_ = std::make_unique<ConsoleCore>(
-      ConsoleDeps{deps_.sio, deps_.runtime, deps_.settings, deps_.messages, *this, deps_.ports});
+  core_ = std::make_unique<ConsoleCore>(deps_, *this);
   core_->Load();
 }
 

@@ -138,7 +138,7 @@ class WindowUnderFault : public ::testing::Test {
     pollWatch_.Reset();
     window_.reset();
     store_ = std::make_unique<QtSettingsStore>(iniPath_);
-    window_ = std::make_unique<frmMain>(FrmMainDeps{lib_, runtime, *store_, messages_, &lib_});
+    window_ = std::make_unique<frmMain>(ConsoleDeps{lib_, runtime, *store_, messages_});
     window_->show();
     // Runs after the window's own tick handler; a decode takes every byte gathered.
     decodeWatch_ = Core().Timer1().Tick.Subscribe([this] {

@@ -33,7 +33,7 @@ QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 class MainWindow : public ::testing::Test {
  public:
   frmMain& Load() {
-    window_ = std::make_unique<frmMain>(FrmMainDeps{sio_, runtime_, settings_, messages_, &ports_});
+    window_ = std::make_unique<frmMain>(ConsoleDeps{{sio_, nullptr, &ports_}, runtime_, settings_, messages_});
     window_->show();
     return *window_;
   }
