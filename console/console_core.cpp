@@ -111,7 +111,7 @@ void ConsoleCore::Load() {
   view.SetListIndex(Control::StopBit, 0);
   view.SetListIndex(Control::Parity, 0);
   view.SetListIndex(Control::Model, 0);
-  ModelClicked();  // also when the view does not forward selections made in code
+  ModelClicked();  // the selection above is silent
   SetButtonState();
   ListPorts();
   SelectStored(Control::Combt, kRateKey);

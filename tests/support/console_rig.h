@@ -1,6 +1,6 @@
 // A console core on plain values: virtual clock, scripted serial library, FakeView filled with the
 // window's design-time lists and texts, an in-memory settings store and a recording message box.
-// Selections made on the view are forwarded to the core as the real window forwards them.
+// A user's choice on the view (FakeView::Choose) reaches the core as the real window forwards it.
 #pragma once
 
 #include <functional>

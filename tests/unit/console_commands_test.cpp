@@ -32,7 +32,7 @@ class Commands : public ::testing::Test {
     v.SetListIndex(Control::CH_EN, 1);
     v.SetListIndex(Control::relay_mode, 1);
     v.SetListIndex(Control::DACOUT_Type1, 3);
-    v.SetListIndex(Control::Model, 2);
+    v.Choose(Control::Model, 2);
     v.SetListIndex(Control::IN_Type, 9);
     v.SetText(Control::TM_User_revise, "-12.5");
     v.SetText(Control::ADCOUT1_H, "12.25");
@@ -329,7 +329,7 @@ TEST_F(Commands, ClosedPortStillChangesPendingCommand) {
 
 TEST_F(Commands, RateListGuardTurns43000And56000Into9600) {
   for (int position = 0; position < 12; ++position) {
-    rig.view.SetListIndex(Control::bt, position);  // forwarded as the window forwards it
+    rig.view.Choose(Control::bt, position);
     const int expected = (position == 8 || position == 9) ? 5 : position;
     EXPECT_EQ(rig.view.ListIndex(Control::bt), expected) << position;
   }

@@ -158,7 +158,7 @@ TEST_F(Decoder, InputTypeCodeSelectsItsPositionForTheChosenModel) {
       {0, 12, 3},
   };
   for (const auto& [model, code, position] : cases) {
-    rig.view.SetListIndex(Control::Model, model);
+    rig.view.Choose(Control::Model, model);
     PressAndReceive(Id::InputTypeRead, {0x01, 0x03, 0x02, 0x00, code});
     EXPECT_EQ(rig.view.ListIndex(Control::IN_Type), position) << model << " " << int{code};
   }
