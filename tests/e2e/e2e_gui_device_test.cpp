@@ -16,9 +16,9 @@
 
 #include "codec/frame.h"
 #include "console/qt/frm_main.h"
+#include "console/qt/qt_settings_store.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
-#include "serial/qt/qt_settings_store.h"
 #include "tests/support/console_rig.h"
 
 namespace tqm {
