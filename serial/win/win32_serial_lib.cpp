@@ -61,6 +61,18 @@ int ModemLineResult(BOOL succeeded) {
   return sio::kOsError;
 }
 
+// The system's own words for `error`, without the line break it ends with.
+std::string SystemText(DWORD error) {
+  char* text = nullptr;
+  const DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                     FORMAT_MESSAGE_IGNORE_INSERTS,
+                                 nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string result(text != nullptr ? text : "", n);
+  LocalFree(text);
+  while (!result.empty() && (result.back() == '\n' || result.back() == '\r')) result.pop_back();
+  return result;
+}
+
 std::wstring DevicePathOf(const std::string& name) {
   // "\\.\COM10": COM names above 9 exist only in the device namespace.
   return L"\\\\.\\" + std::wstring(name.begin(), name.end());
@@ -77,14 +89,40 @@ Win32SerialLib::OpenPort* Win32SerialLib::Find(int port) {
   return it == open_.end() ? nullptr : it->second.get();
 }
 
+int Win32SerialLib::Failed(int port, OpenFailure kind, int result) {
+  const DWORD error = GetLastError();
+  failures_[port] = {kind, {}, error != 0 ? SystemText(error) : std::string()};
+  return result;
+}
+
+IPortDirectory::OpenFailureInfo Win32SerialLib::LastOpenFailure(int port) const {
+  const auto it = failures_.find(port);
+  return it == failures_.end() ? OpenFailureInfo{} : it->second;
+}
+
 int Win32SerialLib::sio_open(int port) {
+  failures_.erase(port);  // each attempt tells afresh why it failed
   const std::string name = map_.Find(port).devicePath;
-  if (name.empty()) return sio::kBadPort;
-  if (open_.count(port) != 0) return sio::kOsError;  // already open through us
+  if (name.empty()) {
+    failures_[port] = {OpenFailure::NotFound, {}, {}};
+    return sio::kBadPort;
+  }
+  if (open_.count(port) != 0) {  // already open through us
+    failures_[port] = {OpenFailure::InUse, {}, {}};
+    return sio::kOsError;
+  }
   // No sharing: a port another program holds fails here (ERROR_ACCESS_DENIED) without waiting.
   const HANDLE handle = CreateFileW(DevicePathOf(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                                     nullptr, OPEN_EXISTING, 0, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return sio::kOsError;
+  if (handle == INVALID_HANDLE_VALUE) {
+    switch (GetLastError()) {
+      case ERROR_FILE_NOT_FOUND:
+      case ERROR_PATH_NOT_FOUND: return Failed(port, OpenFailure::NotFound, sio::kOsError);
+      case ERROR_ACCESS_DENIED:
+      case ERROR_SHARING_VIOLATION: return Failed(port, OpenFailure::InUse, sio::kOsError);
+      default: return Failed(port, OpenFailure::Other, sio::kOsError);
+    }
+  }
   auto entry = std::make_unique<OpenPort>(handle);
   SetupComm(handle, kQueueBytes, kQueueBytes);  // a request only; drivers may keep their own
   const int binary = entry->ChangeState([](DCB& dcb) {
@@ -93,7 +131,9 @@ int Win32SerialLib::sio_open(int port) {
     dcb.fNull = FALSE;
     dcb.fErrorChar = FALSE;
   });
-  if (binary != sio::kOk || !entry->ApplyTimeouts()) return sio::kOsError;
+  if (binary != sio::kOk || !entry->ApplyTimeouts()) {
+    return Failed(port, OpenFailure::SettingsRefused, sio::kOsError);
+  }
   PurgeComm(handle, PURGE_RXCLEAR | PURGE_TXCLEAR);
   open_.emplace(port, std::move(entry));
   return sio::kOk;
@@ -109,13 +149,14 @@ int Win32SerialLib::sio_ioctl(int port, int baudCode, int mode) {
   const std::int32_t rate = CodeToBaud(baudCode);
   BYTE parity = NOPARITY;
   if (rate < 0 || !ToDcbParity(mode, parity)) return sio::kBadParameter;
-  return p->ChangeState([&](DCB& dcb) {
+  const int result = p->ChangeState([&](DCB& dcb) {
     dcb.BaudRate = static_cast<DWORD>(rate);
     dcb.ByteSize = static_cast<BYTE>(5 + (mode & sio::kDataMask));
     dcb.Parity = parity;
     dcb.fParity = parity != NOPARITY;
     dcb.StopBits = (mode & sio::kStopMask) != 0 ? TWOSTOPBITS : ONESTOPBIT;
   });
+  return result == sio::kOk ? result : Failed(port, OpenFailure::SettingsRefused, result);
 }
 
 int Win32SerialLib::sio_flowctrl(int port, int mode) {
@@ -124,7 +165,7 @@ int Win32SerialLib::sio_flowctrl(int port, int mode) {
   if (mode != 0 && mode != sio::kFlowCtsRts && mode != sio::kFlowXonXoff) {
     return sio::kBadParameter;  // one direction only, or both kinds at once: not offered
   }
-  return p->ChangeState([mode](DCB& dcb) {
+  const int result = p->ChangeState([mode](DCB& dcb) {
     const bool hardware = mode == sio::kFlowCtsRts;
     const bool software = mode == sio::kFlowXonXoff;
     dcb.fOutxCtsFlow = hardware;
@@ -135,18 +176,21 @@ int Win32SerialLib::sio_flowctrl(int port, int mode) {
     dcb.fOutX = software;
     dcb.fInX = software;
   });
+  return result == sio::kOk ? result : Failed(port, OpenFailure::SettingsRefused, result);
 }
 
 int Win32SerialLib::sio_DTR(int port, int mode) {
   OpenPort* p = Find(port);
   if (p == nullptr) return sio::kBadPort;
-  return ModemLineResult(EscapeCommFunction(p->handle, mode != 0 ? SETDTR : CLRDTR));
+  const int result = ModemLineResult(EscapeCommFunction(p->handle, mode != 0 ? SETDTR : CLRDTR));
+  return result == sio::kOk ? result : Failed(port, OpenFailure::SettingsRefused, result);
 }
 
 int Win32SerialLib::sio_RTS(int port, int mode) {
   OpenPort* p = Find(port);
   if (p == nullptr) return sio::kBadPort;
-  return ModemLineResult(EscapeCommFunction(p->handle, mode != 0 ? SETRTS : CLRRTS));
+  const int result = ModemLineResult(EscapeCommFunction(p->handle, mode != 0 ? SETRTS : CLRRTS));
+  return result == sio::kOk ? result : Failed(port, OpenFailure::SettingsRefused, result);
 }
 
 long Win32SerialLib::sio_getbaud(int port) {

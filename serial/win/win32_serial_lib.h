@@ -45,13 +45,17 @@ class Win32SerialLib : public ISerialLib, public IPortDirectory {
   PortDescription Describe(int port) const override;
   // Windows refuses a port that another program holds, never for want of a group: always empty.
   std::vector<Refused> RefusedDevices() const override { return {}; }
+  OpenFailureInfo LastOpenFailure(int port) const override;
 
  private:
   struct OpenPort;
   OpenPort* Find(int port);
+  // Keeps the reason of a failed open or line setting (GetLastError) for LastOpenFailure.
+  int Failed(int port, OpenFailure kind, int result);
 
   PortMap map_;
   std::map<int, std::unique_ptr<OpenPort>> open_;
+  std::map<int, OpenFailureInfo> failures_;
 };
 
 }  // namespace tqm

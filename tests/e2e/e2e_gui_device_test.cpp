@@ -15,10 +15,11 @@
 #include <string_view>
 
 #include "codec/frame.h"
+#include "console/lists.h"
 #include "console/qt/frm_main.h"
+#include "console/qt/qt_settings_store.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
-#include "serial/qt/qt_settings_store.h"
 #include "tests/support/console_rig.h"
 
 namespace tqm {
@@ -28,8 +29,8 @@ namespace {
 // 300 ms reply timer); only a broken path comes near this.
 constexpr int kReplyLimitMs = 5000;
 
-constexpr int k9600 = 5;
-constexpr int k19200 = 6;
+constexpr int k9600 = kRatePosition9600;
+constexpr int k19200 = ModuleRatePosition(19200);
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -74,7 +75,7 @@ class DeviceThroughTheWindow : public ::testing::Test {
     lib_ = std::make_unique<QtSerialLib>();
     settings_ = std::make_unique<QtSettingsStore>(dir_.filePath(QStringLiteral("tqm4820.ini")));
     window_ = std::make_unique<frmMain>(
-        FrmMainDeps{*lib_, runtime_, *settings_, messages_, lib_.get()});
+        ConsoleDeps{*lib_, runtime_, *settings_, messages_});
     window_->show();
     if (Shown("ComboPort") != "COM1") return ::testing::AssertionFailure() << "COM1 is not listed";
     return ::testing::AssertionSuccess();
