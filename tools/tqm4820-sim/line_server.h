@@ -1,7 +1,9 @@
-// Serves the virtual module on a file descriptor: the master side of a pseudo-terminal, or a
-// serial device. Cuts requests out of the byte stream, stays deaf while the master's line rate
-// differs from the module's, and sends answers after the response delay, paced at the module's
-// rate (10 bit times per byte) as a real line would deliver them.
+// Serves the virtual module on a line: on POSIX systems a file descriptor (the master side of a
+// pseudo-terminal, or a serial device), on Windows an open COM port. Cuts requests out of the
+// byte stream, stays deaf while the master's line rate differs from the module's, and sends
+// answers after the response delay, paced at the module's rate (10 bit times per byte) as a
+// real line would deliver them. line_server.cpp holds what every system shares, and
+// line_server_posix.cpp or line_server_win.cpp the line's own I/O.
 #pragma once
 
 #include <atomic>
@@ -15,11 +17,18 @@
 
 namespace tqm::sim {
 
+#ifdef _WIN32
+using LineHandle = void*;  // a HANDLE of a COM port opened for synchronous I/O
+#else
+using LineHandle = int;  // a file descriptor
+#endif
+
 enum class LineKind {
   // The master of a pty: it sees the rate the program on the slave side set (tcgetattr), which
   // is compared with the module's own. Parity does not travel over a pty and is not compared.
   PtyMaster,
   // A real port: the module sets its own line settings on it, and the hardware does the rest.
+  // The only kind on Windows.
   Device,
 };
 
@@ -33,39 +42,58 @@ struct LineConfig {
   bool paced = true;
 };
 
+#ifndef _WIN32
 // Bits per second for a termios speed; 0 when it has no number.
 std::int32_t SpeedToRate(unsigned speed);
+#endif
 
 class LineServer {
  public:
-  LineServer(int fd, Module& module, Responder& responder, LineConfig config);
+  LineServer(LineHandle line, Module& module, Responder& responder, LineConfig config);
   ~LineServer();
   LineServer(const LineServer&) = delete;
   LineServer& operator=(const LineServer&) = delete;
 
-  // Serves until Stop(). Returns 0, or the errno of a setup or read failure.
+  // Serves until Stop(). Returns 0, or the system's error code (errno, GetLastError) of a setup
+  // or read failure.
   int Serve();
   // Ends Serve() soon; safe from another thread and from a signal handler.
   void Stop();
 
  private:
-  std::int32_t LineRateNow() const;
+  // Shared by every system (line_server.cpp).
+  void Received(const std::uint8_t* bytes, std::size_t n);
+  void CheckIdle();
+  // How long the line may stay silent before a pending frame ends; -1: no frame pending.
+  int MsUntilGapEnds() const;
   void HandleFrame(const Bytes& frame, std::int32_t heardAtRate);
   void SendAtOnce(const Bytes& bytes);
   void SendPaced(const Bytes& bytes, std::int32_t rate);
   void SleepUntilNs(std::uint64_t deadlineNs) const;
-  bool ApplyDeviceSettings();
   void Log(const std::string& text) const;
-  void WaitForWake(int timeoutMs) const;
 
-  int fd_;
+  // The line's own I/O, one file per system.
+  void SetUpWake();  // what Stop() uses to end a wait
+  void TearDownWake();
+  std::int32_t LineRateNow() const;
+  // False when the line failed for good; bytes left unwritten when stopped.
+  bool WriteAll(const std::uint8_t* bytes, std::size_t n);
+  bool ApplyDeviceSettings();
+
+  LineHandle line_;
   Module& module_;
   Responder& responder_;
   LineConfig config_;
   RequestFramer framer_;
+#ifdef _WIN32
+  void* wakeEvent_ = nullptr;
+#else
   int wakePipe_[2] = {-1, -1};
+  void WaitForWake(int timeoutMs) const;
+#endif
   std::atomic<bool> stopped_{false};
   std::uint64_t startNs_;
+  std::int32_t frameRate_ = 0;  // the master's rate when the pending frame began
 };
 
 }  // namespace tqm::sim

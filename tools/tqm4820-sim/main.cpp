@@ -1,12 +1,18 @@
-// tqm4820-sim: a virtual TQM4820 module on a pseudo-terminal (or a serial device).
+// tqm4820-sim: a virtual TQM4820 module on a pseudo-terminal (or a serial device). On Windows,
+// which has no pseudo-terminals, on a COM port: one end of a virtual COM-port pair.
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
+#endif
+
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,6 +27,45 @@ using tqm::sim::LineServer;
 
 LineServer* gServer = nullptr;
 
+#ifdef _WIN32
+BOOL WINAPI OnConsoleEnd(DWORD) {
+  if (gServer) gServer->Stop();
+  return TRUE;
+}
+
+void InstallSignalHandlers() { SetConsoleCtrlHandler(OnConsoleEnd, TRUE); }
+
+struct Line {
+  HANDLE fd = INVALID_HANDLE_VALUE;
+  std::string path;
+};
+
+bool OpenLine(const tqm::sim::SimConfig& config, Line& line) {
+  if (config.device.empty()) {
+    SetLastError(ERROR_BAD_ARGUMENTS);
+    return false;
+  }
+  line.path = config.device;
+  // "\\.\COM10": COM names above 9 exist only in the device namespace.
+  const std::string path = config.device.rfind("\\", 0) == 0 ? config.device : "\\\\.\\" + config.device;
+  line.fd = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  return line.fd != INVALID_HANDLE_VALUE;
+}
+
+void CloseLine(Line& line) { CloseHandle(line.fd); }
+
+int LastError() { return static_cast<int>(GetLastError()); }
+
+std::string ErrorText(int error) {
+  if (error == ERROR_BAD_ARGUMENTS) return "Windows has no pseudo-terminals: give --device COMn";
+  char text[256] = {};
+  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                 static_cast<DWORD>(error), 0, text, sizeof text, nullptr);
+  std::string result(text);
+  while (!result.empty() && (result.back() == '\n' || result.back() == '\r')) result.pop_back();
+  return result;
+}
+#else
 void OnEndSignal(int) {
   if (gServer) gServer->Stop();
 }
@@ -68,6 +113,16 @@ bool OpenLine(const tqm::sim::SimConfig& config, Line& line) {
   return true;
 }
 
+void CloseLine(Line& line) {
+  close(line.fd);
+  if (line.slaveHeld >= 0) close(line.slaveHeld);
+}
+
+int LastError() { return errno; }
+
+std::string ErrorText(int error) { return std::strerror(error); }
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,8 +140,9 @@ int main(int argc, char** argv) {
 
   Line line;
   if (!OpenLine(config, line)) {
+    const int error = LastError();
     std::fprintf(stderr, "tqm4820-sim: cannot open %s: %s\n",
-                 config.device.empty() ? "a pseudo-terminal" : config.device.c_str(), std::strerror(errno));
+                 config.device.empty() ? "a pseudo-terminal" : config.device.c_str(), ErrorText(error).c_str());
     return 1;
   }
 
@@ -111,10 +167,9 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   const int failure = server.Serve();
   gServer = nullptr;
-  close(line.fd);
-  if (line.slaveHeld >= 0) close(line.slaveHeld);
+  CloseLine(line);
   if (failure != 0) {
-    std::fprintf(stderr, "tqm4820-sim: %s: %s\n", line.path.c_str(), std::strerror(failure));
+    std::fprintf(stderr, "tqm4820-sim: %s: %s\n", line.path.c_str(), ErrorText(failure).c_str());
     return 1;
   }
   return 0;
