@@ -20,14 +20,22 @@ set_source_files_properties(${CMAKE_BINARY_DIR}/tqm4820.rc PROPERTIES OBJECT_DEP
 get_target_property(qt_core_dll Qt6::Core IMPORTED_LOCATION_RELEASE)
 get_filename_component(qt_bin ${qt_core_dll} DIRECTORY)
 set(qt_plugins ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS})
+# mingw's C++ runtime: beside the cross compiler's libraries (cmake/mingw-w64-x86_64.cmake names
+# the folders), or in a native mingw's bin folder. Visual C++ programs use the system's runtime.
 set(runtime_dlls)
-foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
-  find_file(dll_path_${dll} ${dll} PATHS ${TQM_MINGW_RUNTIME_DIRS} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-  if(NOT dll_path_${dll})
-    message(FATAL_ERROR "${dll} not found in ${TQM_MINGW_RUNTIME_DIRS}")
+if(MINGW)
+  if(NOT TQM_MINGW_RUNTIME_DIRS)
+    get_filename_component(TQM_MINGW_RUNTIME_DIRS ${CMAKE_CXX_COMPILER} DIRECTORY)
   endif()
-  list(APPEND runtime_dlls ${dll_path_${dll}})
-endforeach()
+  foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+    find_file(dll_path_${dll} ${dll} PATHS ${TQM_MINGW_RUNTIME_DIRS} NO_DEFAULT_PATH
+              NO_CMAKE_FIND_ROOT_PATH)
+    if(NOT dll_path_${dll})
+      message(FATAL_ERROR "${dll} not found in ${TQM_MINGW_RUNTIME_DIRS}")
+    endif()
+    list(APPEND runtime_dlls ${dll_path_${dll}})
+  endforeach()
+endif()
 # Plugins the tool loads: the Windows platform and style; tests also use the offscreen platform.
 set(tool_plugins platforms/qwindows.dll styles/qwindowsvistastyle.dll)
 set(test_plugins platforms/qoffscreen.dll platforms/qminimal.dll)
@@ -57,16 +65,27 @@ foreach(plugin IN LISTS tool_plugins)
 endforeach()
 # Exactly the Qt and runtime DLLs that the programs and plugins import; system DLLs stay out.
 set(dll_search ${qt_bin} ${TQM_MINGW_RUNTIME_DIRS})
-install(CODE "execute_process(COMMAND \${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP}
-  -DSTRIP=${CMAKE_STRIP} -DDEST=\${CMAKE_INSTALL_PREFIX} \"-DSEARCH=${dll_search}\"
-  -P ${CMAKE_CURRENT_LIST_DIR}/windows/bundle_dlls.cmake COMMAND_ERROR_IS_FATAL ANY)")
+if(NOT CMAKE_OBJDUMP)
+  message(WARNING "No objdump: install rules leave out the DLLs; run windeployqt on the result")
+else()
+  install(CODE "execute_process(COMMAND \${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP}
+    -DSTRIP=${CMAKE_STRIP} -DDEST=\${CMAKE_INSTALL_PREFIX} \"-DSEARCH=${dll_search}\"
+    -P ${CMAKE_CURRENT_LIST_DIR}/windows/bundle_dlls.cmake COMMAND_ERROR_IS_FATAL ANY)")
+endif()
 # Licence terms of what ships besides our own code: Qt (LGPLv3; Qt Charts GPLv3) and the mingw
 # runtime.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/THIRD-PARTY.txt.in
                ${CMAKE_BINARY_DIR}/THIRD-PARTY.txt @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/THIRD-PARTY.txt DESTINATION licenses)
-install(FILES /usr/share/common-licenses/LGPL-3 RENAME LGPL-3.txt DESTINATION licenses)
-install(FILES /usr/share/common-licenses/GPL-3 RENAME GPL-3.txt DESTINATION licenses)
+# The licence texts come from Debian's base system; elsewhere Qt's own copies in its licenses folder.
+foreach(licence LGPL-3 GPL-3)
+  foreach(where /usr/share/common-licenses/${licence} ${QT6_INSTALL_PREFIX}/licenses/${licence}.txt)
+    if(EXISTS ${where})
+      install(FILES ${where} RENAME ${licence}.txt DESTINATION licenses)
+      break()
+    endif()
+  endforeach()
+endforeach()
 
 # --- Installer and portable zip --------------------------------------------------------------
 find_program(TQM_MAKENSIS makensis)
