@@ -86,21 +86,15 @@ bool cComm::ApplyLineSettings() {
 }
 
 void cComm::CloseComm() {
-  // A close leaves the poll running: a parked poll resumes on its beat.
-  const bool wasParked = parked_;
-  CancelPark();
+  ResumeIfParked();  // a close leaves the poll running
   sio_.sio_close(portNumber_);
   portOpen_ = false;
-  if (wasParked) ResumeBeat(false);
 }
 
 void cComm::SendData(const Bytes& arrData) {
   // The answer is on its way from now on; the poll must be on its beat before the bytes leave,
   // as a poll that never stopped would be.
-  if (parked_) {
-    CancelPark();
-    ResumeBeat(false);
-  }
+  ResumeIfParked();
   ++writes_;
   std::uint32_t saved = 0;
   sio_.sio_GetWriteTimeouts(portNumber_, saved);
@@ -122,10 +116,7 @@ Bytes cComm::GetData() {
 }
 
 void cComm::GatherArrived() {
-  if (ReadIntoBuffer() > 0 && parked_) {
-    CancelPark();
-    ResumeBeat(false);  // the coming polls report what was read
-  }
+  if (ReadIntoBuffer() > 0) ResumeIfParked();  // the coming polls report what was read
 }
 
 int cComm::ReadIntoBuffer() {
@@ -171,6 +162,12 @@ void cComm::Unpark() {
   if (!parked_) return;
   parked_ = false;
   ResumeBeat(true);
+}
+
+void cComm::ResumeIfParked() {
+  if (!parked_) return;
+  CancelPark();
+  ResumeBeat(false);
 }
 
 void cComm::ResumeBeat(bool readNowIfDue) {

@@ -67,7 +67,7 @@ class cComm {
 
  private:
   void Poll();
-  // Step 1 and 2 of a poll: one read into the receive buffer; the read's result.
+  // A poll's read: what the library has is appended to the receive buffer; the read's result.
   int ReadIntoBuffer();
   // An idle line (nothing read, nothing waiting for OnComm, nothing written during the poll)
   // stops the poll timer until the library says bytes arrived, or until the channel writes or
@@ -80,6 +80,8 @@ class cComm {
   // parked in this very millisecond). Anything else that resumes the poll on a tick of the beat
   // counts as coming after that tick.
   void ResumeBeat(bool readNowIfDue);
+  // For a write, a close or a read outside the poll.
+  void ResumeIfParked();
   void CancelPark();
   bool ApplyLineSettings();
 
