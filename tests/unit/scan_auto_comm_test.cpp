@@ -397,24 +397,29 @@ TEST(Scan, ReleasedInsideItsOwnPumpStopsAtOnce) {
 
 // A whole scan sees the same lines at the same milliseconds, and credits the same attempt,
 // whether the channel parks its idle poll or not: a module at every rate, answering after
-// delays around the poll's beat and the answer wait, with the clock starting near its wrap.
+// delays around the poll's beat and the answer wait, with the clock starting near its wrap, and
+// with pumps that return at once or let time pass.
 TEST(Scan, ParkedPollGivesTheSameScanAsThePlainPoll) {
   int scans = 0;
   int differences = 0;
   for (std::uint32_t startTick : {0u, 0xFFFFFFFFu - 4321, 0xFFFFFFFFu - 310, 0xFFFFFFFFu}) {
-    for (std::int32_t rate : kOpenableRates) {
-      for (std::uint64_t delay : {0u, 1u, 49u, 50u, 51u, 100u, 101u, 150u, 249u, 290u, 400u}) {
-        ScanRigOf<FakeSerialLib> plain(startTick);
-        ScanRigOf<WakingFakeSerialLib> parked(startTick);
-        plain.sio.AddPort(2).responder = AnswerAtRate(rate, kReply, delay);
-        parked.sio.AddPort(2).responder = AnswerAtRate(rate, kReply, delay);
-        plain.Scan();
-        parked.Scan();
-        ++scans;
-        const bool same = parked.lines == plain.lines && parked.times == plain.times &&
-                          parked.answeredAt == plain.answeredAt;
-        if (!same && ++differences <= 3) {
-          ADD_FAILURE() << rate << " after " << delay << " ms, start tick " << startTick;
+    for (std::uint64_t pumpMs : {0u, 30u}) {
+      for (std::int32_t rate : kOpenableRates) {
+        for (std::uint64_t delay : {0u, 1u, 49u, 50u, 51u, 100u, 101u, 150u, 249u, 290u, 400u}) {
+          ScanRigOf<FakeSerialLib> plain(startTick);
+          ScanRigOf<WakingFakeSerialLib> parked(startTick);
+          for (auto* runtime : {&plain.runtime, &parked.runtime}) runtime->SetPumpAdvance(pumpMs);
+          plain.sio.AddPort(2).responder = AnswerAtRate(rate, kReply, delay);
+          parked.sio.AddPort(2).responder = AnswerAtRate(rate, kReply, delay);
+          plain.Scan();
+          parked.Scan();
+          ++scans;
+          const bool same = parked.lines == plain.lines && parked.times == plain.times &&
+                            parked.answeredAt == plain.answeredAt;
+          if (!same && ++differences <= 3) {
+            ADD_FAILURE() << rate << " after " << delay << " ms, start tick " << startTick
+                          << ", pumps of " << pumpMs << " ms";
+          }
         }
       }
     }
