@@ -1,6 +1,6 @@
 // The main window's behaviour: load and unload, the port panel, the persisted port settings, the
 // request path, the traffic monitor and the reply timer. Device commands live in commands.cpp,
-// the decoder in decoder.cpp, the scan hook-up in console_scan.cpp.
+// the decoder's application in console_decode.cpp, the scan hook-up in console_scan.cpp.
 #include "console/console_core.h"
 
 #include <charconv>
