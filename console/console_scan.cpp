@@ -1,9 +1,9 @@
 // The scan button and its log: a fresh scanner over the window's own channel and reply timer,
 // every attempt written to the monitor, and the answering port and rate selected in the panel.
-#include <charconv>
 #include <string>
 
 #include "codec/frame.h"
+#include "codec/numbers.h"
 #include "console/console_core.h"
 #include "discovery/auto_comm.h"
 
@@ -12,12 +12,6 @@ namespace {
 
 // Read five registers from station 0: a module answers it whatever its own station address.
 constexpr const char* kProbeText = "00 03 00 00 00 05";
-
-bool ReadsAs(const std::string& text, std::int32_t number) {
-  std::int32_t value = 0;
-  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc{} && ptr == text.data() + text.size() && value == number;
-}
 
 }  // namespace
 
@@ -88,7 +82,7 @@ void ConsoleCore::SelectScannedPort(std::int32_t port) {
 void ConsoleCore::SelectScannedRate(std::int32_t rate) {
   IConsoleView& view = deps_.view;
   for (int i = 0; i < view.ListCount(Control::Combt); ++i) {
-    if (ReadsAs(view.ListItem(Control::Combt, i), rate)) {
+    if (ParseWholeNumber(view.ListItem(Control::Combt, i)) == rate) {
       view.SetListIndex(Control::Combt, i);
       return;
     }

@@ -14,9 +14,6 @@ namespace tqm {
 // that is not wholly a number, and infinities give nullopt.
 std::optional<double> ParseFieldNumber(std::string_view text);
 
-// Nearest integer, a half to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
-double RoundHalfEven(double x);
-
 // Slaveaddr: the station byte is the last two hex digits of the rounded number, so 255 gives FF
 // and 256 gives 00, whatever the size of the number. A negative number gives nullopt.
 std::optional<std::uint8_t> StationAddressByte(std::string_view text);

@@ -1,8 +1,9 @@
 #include "discovery/auto_comm.h"
 
-#include <cmath>
+#include <algorithm>
 #include <memory>
 
+#include "codec/numbers.h"
 #include "console/protocol/module_rates.h"
 
 namespace tqm {
@@ -61,7 +62,7 @@ std::uint32_t cAutoComm::AnswerWaitMs(std::size_t probeLength, std::int32_t rate
   // Probe and answer on the line, with room for the module to turn round: 4.5 probe times.
   const double bits = 10.0 * (static_cast<double>(probeLength) - 1.0) + 10.0;
   const double lineMs = bits / static_cast<double>(rate) * 4.5 * 1000.0;
-  const auto rateWait = static_cast<std::uint32_t>(std::nearbyint(lineMs));  // ties to even
+  const auto rateWait = static_cast<std::uint32_t>(RoundHalfEven(lineMs));
   return std::max(rateWait, kMinAnswerWaitMs) + kEndOfReplyMs;
 }
 

@@ -42,8 +42,7 @@ namespace {
 
 constexpr int kPictureWidth = 800;
 constexpr int kPictureHeight = 641;
-// The copyright frame: 12030 x 1005 twips, 9630 twips from the top, at 15 twips per pixel; its
-// width is kept inside the 801-pixel window.
+// The copyright frame below the picture; its width is kept inside the 801-pixel window.
 constexpr int kFrameTop = 642;
 constexpr int kFrameHeight = 67;
 constexpr qreal kLabelPointSize = 9.0;

@@ -53,7 +53,7 @@ constexpr int kRate115200 = ModuleRatePosition(115200);
 constexpr qint64 kLoopBoundMs = 1000;
 constexpr std::size_t kRequestBytes = 8;
 
-const QStringList kTemps{QStringLiteral("--temps"), QStringLiteral("21.5,-3.2,19.8,100,0,-40")};
+const std::vector<std::string> kTemps{"--temps", "21.5,-3.2,19.8,100,0,-40"};
 constexpr std::array<std::int16_t, 6> kTenths{215, -32, 198, 1000, 0, -400};
 constexpr std::array<const char*, 6> kShown{"21.5", "-3.2", "19.8", "100.0", "0.0", "-40.0"};
 constexpr std::array<const char*, 6> kFields{"PT_T1", "PT_T2", "PT_T3", "PT_T4", "PT_T5", "PT_T6"};
@@ -570,7 +570,7 @@ class FastClock : public IRuntime {
 TEST_F(WindowUnderFault, TenThousandRequestsWithoutAMissedOrWrongReply) {
   // Each answer in one write: on the fast clock 100 ms of silence are 1 ms of real time, so a
   // scheduling stall between two paced bytes on a busy machine would end the reply early.
-  SimProcess sim(kTemps + QStringList{"--rate", "115200", "--response-delay-ms", "0", "--no-pacing"});
+  SimProcess sim({kTemps[0], kTemps[1], "--rate", "115200", "--response-delay-ms", "0", "--no-pacing"});
   ASSERT_TRUE(sim.ok());
   ASSERT_TRUE(link_.PointAt(sim.PtyPath()));
   FastClock fast;
