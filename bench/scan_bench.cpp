@@ -10,6 +10,7 @@
 
 #include "codec/frame.h"
 #include "codec/numbers.h"
+#include "console/lists.h"
 #include "discovery/auto_comm.h"
 #include "serial/comm.h"
 #include "tests/support/fake_serial.h"
@@ -51,7 +52,7 @@ Outcome RunScan(const Layout& layout) {
         test::AnswerAtRate(layout.moduleRate, kReply, kModuleDelayMs);
   }
 
-  cAutoComm scanner(runtime);
+  cAutoComm scanner(runtime, ScanRates());
   Outcome outcome;
   bool over = false;
   const Subscription recv = scanner.RecvData.Subscribe([&](const Bytes&, bool&) { outcome.found = true; });

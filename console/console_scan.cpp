@@ -5,6 +5,7 @@
 #include "codec/frame.h"
 #include "codec/numbers.h"
 #include "console/console_core.h"
+#include "console/lists.h"
 #include "discovery/auto_comm.h"
 
 namespace tqm {
@@ -15,7 +16,9 @@ constexpr const char* kProbeText = "00 03 00 00 00 05";
 
 }  // namespace
 
-void ConsoleCore::CreateIdleScanner() { oAC_ = std::make_unique<cAutoComm>(deps_.runtime); }
+void ConsoleCore::CreateIdleScanner() {
+  oAC_ = std::make_unique<cAutoComm>(deps_.runtime, ScanRates());
+}
 
 void ConsoleCore::ReleaseScanner() {
   scanSubscriptions_.clear();
@@ -33,7 +36,7 @@ void ConsoleCore::ScanClicked() {
   // which the scanner now drives.
   pendingCommand_ = kScanning;
   ReleaseScanner();
-  oAC_ = std::make_unique<cAutoComm>(deps_.runtime);
+  oAC_ = std::make_unique<cAutoComm>(deps_.runtime, ScanRates());
   SubscribeScanner();
   oAC_->InitComm(*oComm_, *timer1_, std::move(probe));
   oAC_->StartAutoDetect();

@@ -4,25 +4,15 @@
 #include <memory>
 
 #include "codec/numbers.h"
-#include "console/protocol/module_rates.h"
 
 namespace tqm {
 namespace {
 
-// The module's rates in its own order, without 43000, which the tool does not support. 56000 stays:
-// the channel refuses it, so its attempt ends as a timeout.
-std::vector<std::int32_t> ScanRates() {
-  std::vector<std::int32_t> rates;
-  for (const std::int32_t rate : kModuleRates) {
-    if (rate != 43000) rates.push_back(rate);
-  }
-  return rates;
-}
 
 }  // namespace
 
-cAutoComm::cAutoComm(IRuntime& runtime)
-    : runtime_(runtime), baudList_(ScanRates()), alive_(std::make_shared<bool>(true)) {}
+cAutoComm::cAutoComm(IRuntime& runtime, std::vector<std::int32_t> baudList)
+    : runtime_(runtime), baudList_(std::move(baudList)), alive_(std::make_shared<bool>(true)) {}
 
 cAutoComm::~cAutoComm() { *alive_ = false; }
 

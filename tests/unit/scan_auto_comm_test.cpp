@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "codec/frame.h"
+#include "console/lists.h"
 #include "discovery/auto_comm.h"
 #include "serial/comm.h"
 #include "tests/support/fake_serial.h"
@@ -80,7 +81,7 @@ struct ScanRig {
   }
 
   cAutoComm& Create() {
-    scanner = std::make_unique<cAutoComm>(runtime);
+    scanner = std::make_unique<cAutoComm>(runtime, ScanRates());
     cAutoComm& s = *scanner;
     subscriptions.push_back(s.RecvData.Subscribe([this](const Bytes& data, bool& isContinue) {
       Note(Recv(data));
