@@ -7,8 +7,8 @@
 
 namespace tqm {
 
-cComm::cComm(ISerialLib& sio, IRuntime& runtime)
-    : sio_(sio), runtime_(runtime), rxWake_(dynamic_cast<IRxWake*>(&sio)) {}
+cComm::cComm(SerialBackend serial, IRuntime& runtime)
+    : sio_(serial.sio), runtime_(runtime), rxWake_(serial.wake) {}
 
 cComm::~cComm() {
   CancelPark();
@@ -84,7 +84,7 @@ void cComm::CloseComm() {
   portOpen_ = false;
 }
 
-void cComm::SendData(const Bytes& arrData) {
+bool cComm::SendData(const Bytes& arrData) {
   std::uint32_t saved = 0;
   sio_.sio_GetWriteTimeouts(portNumber_, saved);
   // 512 bit times at the port's rate, but never less than 512 ms: a frame of a few bytes is done
@@ -93,9 +93,12 @@ void cComm::SendData(const Bytes& arrData) {
   double x = rate > 0 ? 1000.0 / static_cast<double>(rate) : 1.0;
   x = std::max(x, 1.0);
   sio_.sio_SetWriteTimeouts(portNumber_, static_cast<std::uint32_t>(RoundHalfEven(x * 256.0 * 2.0)));
-  sio_.sio_write(portNumber_, arrData.data(), static_cast<int>(arrData.size()));
+  const int written = sio_.sio_write(portNumber_, arrData.data(), static_cast<int>(arrData.size()));
   sio_.sio_SetWriteTimeouts(portNumber_, saved);
   OnSend.Raise(arrData);
+  // A short count is a write timeout: the rest is still queued and goes out. Only an error
+  // means the bytes went nowhere.
+  return written >= 0;
 }
 
 Bytes cComm::GetData() {
