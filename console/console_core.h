@@ -67,8 +67,6 @@ class ConsoleCore {
   std::int32_t PendingCommand() const { return pendingCommand_; }
   bool AllowMonitor() const { return allowMonitor_; }
   cComm& Comm() { return *oComm_; }
-  ITimer& Timer1() { return *timer1_; }
-  ITimer& TimerPCComm() { return *timerPCComm_; }
   cAutoComm* Scanner() { return oAC_.get(); }
 
  private:
