@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -26,6 +25,7 @@ frmMain::frmMain(FrmMainDeps deps, QWidget* parent) : QWidget(parent, Qt::Window
   ConnectEvents();
   core_ = std::make_unique<ConsoleCore>(
       ConsoleDeps{deps_.sio, deps_.runtime, deps_.settings, deps_.messages, *this, deps_.ports});
+  monitor_->SetSource(&core_->MonitorText());  // the monitor draws the core's text in place
   core_->Load();
 }
 
@@ -34,6 +34,7 @@ frmMain::~frmMain() {
   // no longer reach the core.
   std::unique_ptr<ConsoleCore> core = std::move(core_);
   core.reset();
+  monitor_->SetSource(nullptr);
 }
 
 QString frmMain::MonitorText() const { return Q(core_->MonitorText()); }
@@ -128,9 +129,9 @@ bool frmMain::IsEnabled(Control c) const {
   return widget != nullptr && widget->isEnabled();
 }
 
-void frmMain::MonitorAppend(const std::string& text) { AppendToMonitor(*monitor_, text); }
+void frmMain::MonitorAppend(const std::string&) { monitor_->TextAppended(); }
 
-void frmMain::MonitorReset(const std::string& text) { ResetMonitor(*monitor_, text); }
+void frmMain::MonitorReset(const std::string&) { monitor_->TextReplaced(); }
 
 void frmMain::ConnectEvents() {
   connect(openButton_, &QPushButton::clicked, this, [this] { if (Forwarding()) core_->OpenClicked(); });

@@ -22,7 +22,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
 
@@ -35,6 +34,8 @@ struct FrmMainDeps {
   IMessageBox& messages;
   const IPortDirectory* ports = nullptr;
 };
+
+class MonitorView;
 
 class frmMain : public QWidget, public IConsoleView {
   Q_OBJECT
@@ -110,7 +111,7 @@ class frmMain : public QWidget, public IConsoleView {
   QPushButton* closeButton_ = nullptr;
   QPushButton* scanButton_ = nullptr;
   QPushButton* clearButton_ = nullptr;
-  QPlainTextEdit* monitor_ = nullptr;
+  MonitorView* monitor_ = nullptr;
   QAction* showScan_ = nullptr;
   bool centred_ = false;
   std::unique_ptr<ConsoleCore> core_;
