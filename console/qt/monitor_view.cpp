@@ -174,10 +174,11 @@ int MonitorView::LineOfRow(int row) const {
 int MonitorView::AvailableWidth() const { return std::max(0, viewport()->width() - 2 * kMargin); }
 
 qreal MonitorView::Advance(QStringView character) const {
-  const QFontMetricsF metrics(font());
-  if (character.size() != 1 || character[0].unicode() >= 128) return metrics.horizontalAdvance(character.toString());
-  qreal& cached = asciiAdvance_[character[0].unicode()];
-  if (cached == 0) cached = metrics.horizontalAdvance(character[0]);
+  if (character.size() != 1 || character[0].unicode() >= 128) {
+    return QFontMetricsF(font()).horizontalAdvance(character.toString());
+  }
+  qreal& cached = asciiAdvance_[character[0].unicode()];  // hex lines are all ASCII
+  if (cached == 0) cached = QFontMetricsF(font()).horizontalAdvance(character[0]);
   return cached;
 }
 
