@@ -214,7 +214,9 @@ TEST_F(MainWindowLooksTest, MonitorWithManyLinesAWrappedFrameAndASelection) {
   window.Core().AppendMonitor("接收: \r\n" + GetHEXString(garbage));
   auto* monitor = window.findChild<MonitorView*>(QStringLiteral("txtMonitor"));
   ASSERT_NE(monitor, nullptr);
-  monitor->setFocus();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  monitor->setFocus();  // the caret shows where the selection ends
   for (int i = 0; i < 4; ++i) QTest::keyClick(monitor, Qt::Key_Up, Qt::ShiftModifier);
   QApplication::processEvents();
   Render(window, QStringLiteral("main_window_monitor.png"));
