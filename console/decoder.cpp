@@ -140,8 +140,13 @@ std::optional<std::string> ExceptionLine(std::span<const std::uint8_t> reply) {
 void ConsoleCore::DecodeReply() {
   if (pendingCommand_ == kScanning || !oComm_) return;  // no channel once unloaded
   const Bytes reply = oComm_->GetData();
-  if (reply.size() < 2) return;
-  if (!CheckCRC(reply, static_cast<std::int16_t>(reply.size()))) return;
+  if (reply.empty()) return;
+  // Bytes that are no frame (a stray byte at line turnaround, two replies run together) fill
+  // nothing, but the technician sees what arrived. A single byte has no check to pass.
+  if (reply.size() < 2 || !CheckCRC(reply, static_cast<std::int16_t>(reply.size()))) {
+    if (allowMonitor_) AppendMonitor("接收(校验错误): \r\n" + GetHEXString(reply));
+    return;
+  }
 
   const std::optional<std::string> exception = ExceptionLine(reply);
   const std::optional<DecodeRow> row = DecodeRowFor(pendingCommand_);

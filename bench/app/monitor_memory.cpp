@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   tqm::QtSerialLib sio;
   tqm::QtSettingsStore settings;
   NoMessages messages;
-  tqm::frmMain window(tqm::FrmMainDeps{sio, runtime, settings, messages, &sio});
+  tqm::frmMain window(tqm::ConsoleDeps{sio, runtime, settings, messages});
   window.show();
   Settle();
   const std::string request = "发送: \r\n" + tqm::GetHEXString(tqm::AppendCheck({0x01, 0x03, 0x00, 0x28, 0x00, 0x06}));

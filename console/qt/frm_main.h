@@ -27,14 +27,6 @@ class QVBoxLayout;
 
 namespace tqm {
 
-struct FrmMainDeps {
-  ISerialLib& sio;
-  IRuntime& runtime;
-  ISettingsStore& settings;
-  IMessageBox& messages;
-  const IPortDirectory* ports = nullptr;
-};
-
 class MonitorView;
 
 class frmMain : public QWidget, public IConsoleView {
@@ -45,7 +37,7 @@ class frmMain : public QWidget, public IConsoleView {
   static constexpr int kHeight = 686;
 
   // Builds the widgets, then creates the core with this window as its view and runs its load.
-  explicit frmMain(FrmMainDeps deps, QWidget* parent = nullptr);
+  explicit frmMain(ConsoleDeps deps, QWidget* parent = nullptr);
   ~frmMain() override;  // the core unloads first: the port closes while the widgets still exist
 
   ConsoleCore& Core() { return *core_; }
@@ -104,7 +96,7 @@ class frmMain : public QWidget, public IConsoleView {
   QLineEdit* FieldOf(Control c) const;
   bool Forwarding() const { return core_ != nullptr; }
 
-  FrmMainDeps deps_;
+  ConsoleDeps deps_;
   std::map<Control, QWidget*> controls_;
   std::map<CommandId, QPushButton*> commandButtons_;
   QPushButton* openButton_ = nullptr;

@@ -193,7 +193,7 @@ class MainWindowLooksTest : public ::testing::Test {
 };
 
 TEST_F(MainWindowLooksTest, MainWindow) {
-  frmMain window(FrmMainDeps{sio, runtime, settings, messages, nullptr});
+  frmMain window(ConsoleDeps{sio, runtime, settings, messages});
   window.show();
   Render(window, QStringLiteral("main_window.png"));
   EXPECT_EQ(window.size(), QSize(656, 686));
@@ -204,7 +204,7 @@ TEST_F(MainWindowLooksTest, MainWindow) {
 
 // A long monitor with a frame too long for one row and a selection across rows, drawn.
 TEST_F(MainWindowLooksTest, MonitorWithManyLinesAWrappedFrameAndASelection) {
-  frmMain window(FrmMainDeps{sio, runtime, settings, messages, nullptr});
+  frmMain window(ConsoleDeps{sio, runtime, settings, messages});
   window.show();
   for (int i = 0; i < 1000; ++i) {
     window.Core().AppendMonitor("发送: \r\n" + GetHEXString(AppendCheck({0x01, 0x03, 0x00, 0x28, 0x00, 0x06})));
