@@ -196,7 +196,8 @@ void ConsoleCore::CloseClicked() {
 }
 
 void ConsoleCore::ClearClicked() {
-  monitor_ = " ";
+  // A fresh string gives the old text's memory back; assigning would keep its capacity.
+  std::string(" ").swap(monitor_);
   deps_.view.MonitorReset(monitor_);
 }
 

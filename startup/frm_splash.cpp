@@ -59,7 +59,9 @@ QString VersionLine() {
 frmSplash::frmSplash(Module1& module)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint),
       module_(module),
-      picture_(QStringLiteral(":/tqm4820/splash.png")),
+      // Read as an image, not through the pixmap cache: its memory then goes with the splash
+      // instead of staying cached for the rest of the run.
+      picture_(QPixmap::fromImage(QImage(QStringLiteral(":/tqm4820/splash.png")))),
       timer_(module.deps_.runtime.CreateTimer()) {
   setObjectName(QStringLiteral("frmSplash"));
   setAttribute(Qt::WA_DeleteOnClose);

@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -494,7 +493,7 @@ QWidget* frmMain::BuildMonitor() {
   auto* area = new QWidget;
   area->setObjectName("fraMonitor");
   area->setFixedSize(kMonitorWidth, kMonitorHeight + kClearHeight / 2);
-  monitor_ = new QPlainTextEdit(area);
+  monitor_ = new MonitorView(area);
   monitor_->setObjectName("txtMonitor");
   monitor_->setAccessibleName(U("通讯监视"));
   monitor_->setFont(UiFont(kMonitorPt));
