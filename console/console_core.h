@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/command_codes.h"
 #include "console/commands.h"
 #include "console/host.h"
 #include "console/view.h"
@@ -19,7 +20,6 @@
 namespace tqm {
 
 class cAutoComm;
-struct DecodeRow;
 
 // What the console runs on, as the window's host hands it over; the window adds itself as view.
 struct ConsoleDeps {
@@ -31,7 +31,7 @@ struct ConsoleDeps {
 
 class ConsoleCore {
  public:
-  static constexpr std::int32_t kScanning = -1;  // PendingCommand from a scan's start
+  static constexpr std::int32_t kScanning = code::kScanning;  // PendingCommand from a scan's start
   static constexpr std::uint32_t kReplyDelayMs = 300;
 
   ConsoleCore(ConsoleDeps deps, IConsoleView& view);
@@ -78,8 +78,7 @@ class ConsoleCore {
   void OnComm();
   void OnTimer1();
   void ShowMessage(const std::string& text, MessageIcon icon, const std::string& title = {});
-  // Decoder (decoder.cpp).
-  void FillField(const DecodeRow& row, const Bytes& reply);
+  // Applying a decoded reply (console_decode.cpp).
   void SelectFromReply(Control list, int position);
 
   // Scan hook-up (console_scan.cpp): the idle scanner made at load, and the scanner's events.

@@ -18,6 +18,14 @@
 
 namespace tqm {
 
+// The serial library the tool runs on. Windows: the synchronous Win32 calls instead of Qt Serial
+// Port's event-driven backend (see serial/win/win32_serial_lib.h).
+#ifdef Q_OS_WIN
+using ToolSerialLib = Win32SerialLib;
+#else
+using ToolSerialLib = QtSerialLib;
+#endif
+
 class ToolApp {
  public:
   // Names the application after its executable (the settings live under that name) and ties its
@@ -36,11 +44,9 @@ class ToolApp {
 
   // Declared before everything that makes timers from it or opens ports through it.
   QtRuntime runtime_;
-#ifdef Q_OS_WIN
-  Win32SerialLib sio_;  // Qt Serial Port's event-driven backend: see serial/win/win32_serial_lib.h
-#else
-  QtSerialLib sio_;
-#endif
+  // Made with the main window: listing the ports takes longer than showing the splash, and the
+  // list is only needed (and more up to date) when the window loads.
+  std::unique_ptr<ToolSerialLib> sio_;
   QtSettingsStore settings_;
   QtMessageBox messages_;
   DesktopUrlOpener urls_;

@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -25,6 +24,7 @@ frmMain::frmMain(ConsoleDeps deps, QWidget* parent) : QWidget(parent, Qt::Window
   BuildWindow();
   ConnectEvents();
   core_ = std::make_unique<ConsoleCore>(deps_, *this);
+  monitor_->SetSource(&core_->MonitorText());  // the monitor draws the core's text in place
   core_->Load();
 }
 
@@ -33,6 +33,7 @@ frmMain::~frmMain() {
   // no longer reach the core.
   std::unique_ptr<ConsoleCore> core = std::move(core_);
   core.reset();
+  monitor_->SetSource(nullptr);
 }
 
 QString frmMain::MonitorText() const { return Q(core_->MonitorText()); }
@@ -130,9 +131,9 @@ bool frmMain::IsEnabled(Control c) const {
   return widget != nullptr && widget->isEnabled();
 }
 
-void frmMain::MonitorAppend(const std::string& text) { AppendToMonitor(*monitor_, text); }
+void frmMain::MonitorAppend(const std::string&) { monitor_->TextAppended(); }
 
-void frmMain::MonitorReset(const std::string& text) { ResetMonitor(*monitor_, text); }
+void frmMain::MonitorReset(const std::string&) { monitor_->TextReplaced(); }
 
 void frmMain::ConnectEvents() {
   connect(openButton_, &QPushButton::clicked, this, [this] { if (Forwarding()) core_->OpenClicked(); });

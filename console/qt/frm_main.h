@@ -22,11 +22,12 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
 
 namespace tqm {
+
+class MonitorView;
 
 class frmMain : public QWidget, public IConsoleView {
   Q_OBJECT
@@ -102,7 +103,7 @@ class frmMain : public QWidget, public IConsoleView {
   QPushButton* closeButton_ = nullptr;
   QPushButton* scanButton_ = nullptr;
   QPushButton* clearButton_ = nullptr;
-  QPlainTextEdit* monitor_ = nullptr;
+  MonitorView* monitor_ = nullptr;
   QAction* showScan_ = nullptr;
   bool centred_ = false;
   std::unique_ptr<ConsoleCore> core_;
