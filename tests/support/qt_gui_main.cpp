@@ -4,10 +4,37 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#ifdef Q_OS_WIN
+#include <QDir>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#endif
+
+namespace {
+
+#ifdef Q_OS_WIN
+// On Windows the offscreen platform reads fonts only from Qt's own fonts folder (or
+// QT_QPA_FONTDIR), and never font collections (.ttc), which is how the Chinese fonts ship; its
+// font database starts out empty, and the widgets would draw in a font without a single glyph.
+// The windows platform that the tool runs on sees the system's fonts: give the tests the same.
+void AddTheSystemsFonts() {
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) return;
+  const QDir fonts(qEnvironmentVariable("WINDIR") + QStringLiteral("/Fonts"));
+  const QStringList kinds{QStringLiteral("*.ttf"), QStringLiteral("*.ttc"), QStringLiteral("*.otf")};
+  for (const QFileInfo& file : fonts.entryInfoList(kinds, QDir::Files)) {
+    QFontDatabase::addApplicationFont(file.absoluteFilePath());
+  }
+}
+#endif
+
+}  // namespace
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+#ifdef Q_OS_WIN
+  AddTheSystemsFonts();
+#endif
   return RUN_ALL_TESTS();
 }
