@@ -115,13 +115,7 @@ int Win32SerialLib::sio_open(int port) {
   const HANDLE handle = CreateFileW(DevicePathOf(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                                     nullptr, OPEN_EXISTING, 0, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    switch (GetLastError()) {
-      case ERROR_FILE_NOT_FOUND:
-      case ERROR_PATH_NOT_FOUND: return Failed(port, OpenFailure::NotFound, sio::kOsError);
-      case ERROR_ACCESS_DENIED:
-      case ERROR_SHARING_VIOLATION: return Failed(port, OpenFailure::InUse, sio::kOsError);
-      default: return Failed(port, OpenFailure::Other, sio::kOsError);
-    }
+    return Failed(port, OpenFailureOfError(GetLastError()), sio::kOsError);
   }
   auto entry = std::make_unique<OpenPort>(handle);
   SetupComm(handle, kQueueBytes, kQueueBytes);  // a request only; drivers may keep their own
@@ -245,5 +239,14 @@ int Win32SerialLib::sio_read(int port, std::uint8_t* buf, int len) {
 
 PortDescription Win32SerialLib::Describe(int port) const { return map_.Find(port); }
 
+IPortDirectory::OpenFailure OpenFailureOfError(unsigned long error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return IPortDirectory::OpenFailure::NotFound;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION: return IPortDirectory::OpenFailure::InUse;
+    default: return IPortDirectory::OpenFailure::Other;
+  }
+}
 
 }  // namespace tqm

@@ -58,4 +58,9 @@ class Win32SerialLib : public ISerialLib, public IPortDirectory {
   std::map<int, OpenFailureInfo> failures_;
 };
 
+// What a failed CreateFile of a port means to the user, from the system's error code
+// (GetLastError): not found, held by another program (Windows opens a port for one handle only),
+// or anything else.
+IPortDirectory::OpenFailure OpenFailureOfError(unsigned long error);
+
 }  // namespace tqm
