@@ -4,10 +4,16 @@
 //                                                 COM1..COM100 in turn
 //   serial_backends_probe <qt|win32> read RATE   open COM1 with the tool's line settings, send
 //                                                 "01 03 00 28 00 06" and collect the reply for 2 s
+//   serial_backends_probe <qt|win32> idle [none]  processor time of 10 s of the channel's 50 ms
+//                                                 poll on an open COM1 (none: the timer alone)
 // Each step prints its result and time. tools/windows/wine-serial-probe runs it under wine.
+#include <windows.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -88,6 +94,40 @@ int Read(ISerialLib& sio, int rate) {
   return reply.empty() ? 1 : 0;
 }
 
+// Processor time this process used, in ms.
+double CpuMs() {
+  FILETIME created, ended, kernel, user;
+  GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
+  const auto ms = [](const FILETIME& t) {
+    return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e4;
+  };
+  return ms(kernel) + ms(user);
+}
+
+int Idle(ISerialLib& sio, bool read) {
+  constexpr int kPollMs = 50;
+  constexpr int kWatchMs = 10000;
+  const int port = 1;
+  if (Timed("open COM1", [&] { return sio.sio_open(port); }) != sio::kOk) return 1;
+  QTimer poll;
+  int reads = 0;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!read) return;
+    std::uint8_t buf[256];
+    sio.sio_read(port, buf, static_cast<int>(sizeof buf));
+    ++reads;
+  });
+  poll.start(kPollMs);
+  QEventLoop loop;
+  QTimer::singleShot(kWatchMs, &loop, &QEventLoop::quit);
+  const double before = CpuMs();
+  loop.exec();
+  std::printf("idle: %d reads in %d ms, %.2f %% of a core\n", reads, kWatchMs,
+              (CpuMs() - before) / kWatchMs * 100.0);
+  sio.sio_close(port);
+  return 0;
+}
+
 }  // namespace
 }  // namespace tqm
 
@@ -98,10 +138,11 @@ int main(int argc, char** argv) {
   std::unique_ptr<tqm::ISerialLib> sio;
   if (backend == "qt") sio = std::make_unique<tqm::QtSerialLib>();
   if (backend == "win32") sio = std::make_unique<tqm::Win32SerialLib>();
-  if (!sio || (task != "list" && task != "read")) {
-    std::fprintf(stderr, "usage: serial_backends_probe <qt|win32> <list | read RATE>\n");
+  if (!sio || (task != "list" && task != "read" && task != "idle")) {
+    std::fprintf(stderr, "usage: serial_backends_probe <qt|win32> <list | read RATE | idle [none]>\n");
     return 2;
   }
   if (task == "list") return tqm::List(*sio);
+  if (task == "idle") return tqm::Idle(*sio, !(argc > 3 && std::string(argv[3]) == "none"));
   return tqm::Read(*sio, argc > 3 ? std::atoi(argv[3]) : 9600);
 }
