@@ -62,6 +62,11 @@ int List(ISerialLib& sio) {
     if (opened == sio::kOk) ++found;
   }
   std::printf("listing: %d ports open in %.1f ms\n", found, Ms(all));
+  if (const auto* ports = dynamic_cast<const IPortDirectory*>(&sio)) {
+    const PortDescription com1 = ports->Describe(1);
+    std::printf("COM1 is \"%s\", described as \"%s\"\n", com1.devicePath.c_str(),
+                com1.description.c_str());
+  }
   return 0;
 }
 
