@@ -65,6 +65,7 @@ class frmMain : public QWidget, public IConsoleView {
                     const std::vector<std::string>& toolTips = {}) override;
   void SetEnabled(Control c, bool enabled) override;
   bool IsEnabled(Control c) const override;
+  void SetCommandsEnabled(bool enabled) override;
   void MonitorAppend(const std::string& text) override;
   void MonitorReset(const std::string& text) override;
 
