@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 
+#include "console/qt/frm_profile.h"
 #include "console/qt/monitor_view.h"
 
 namespace tqm {
@@ -27,11 +28,13 @@ frmMain::frmMain(FrmMainDeps deps, QWidget* parent) : QWidget(parent, Qt::Window
   core_ = std::make_unique<ConsoleCore>(
       ConsoleDeps{deps_.sio, deps_.runtime, deps_.settings, deps_.messages, *this, deps_.ports});
   core_->Load();
+  AddToolWindows();
 }
 
 frmMain::~frmMain() {
   // Unloading closes the port; widget signals that fire while the children are destroyed must
   // no longer reach the core.
+  profileWindow_.reset();
   std::unique_ptr<ConsoleCore> core = std::move(core_);
   core.reset();
 }

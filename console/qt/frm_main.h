@@ -34,6 +34,8 @@ namespace tqm {
 // The menus of the menu bar, left to right: "文件", "工具", "帮助".
 enum class MainMenu { File, Tools, Help };
 
+class frmProfile;
+
 struct FrmMainDeps {
   ISerialLib& sio;
   IRuntime& runtime;
@@ -67,6 +69,9 @@ class frmMain : public QWidget, public IConsoleView {
   QMenuBar* MenuBar() const { return menuBar_; }
   QMenu* Menu(MainMenu which) const;
   QAction* AddMenuEntry(MainMenu which, const QString& text, std::function<void()> handler);
+  // "工具" -> "模块参数…": the window, made at its first opening and shown (or raised).
+  frmProfile& ShowProfileWindow();
+  QAction* ProfileAction() const { return profileAction_; }
 
   // IConsoleView
   std::string Text(Control c) const override;
@@ -91,6 +96,7 @@ class frmMain : public QWidget, public IConsoleView {
   // Construction (frm_main_build.cpp).
   void BuildWindow();
   QMenuBar* BuildMenuBar();  // frm_main_menu.cpp, with the entries of the tool's own windows
+  void AddToolWindows();
   QWidget* BuildTitle();
   QWidget* BuildLeftColumn();
   QWidget* BuildMiddleColumn();
@@ -133,6 +139,8 @@ class frmMain : public QWidget, public IConsoleView {
   QAction* showScan_ = nullptr;
   bool centred_ = false;
   std::unique_ptr<ConsoleCore> core_;
+  QAction* profileAction_ = nullptr;
+  std::unique_ptr<frmProfile> profileWindow_;  // before core_ is gone: it works through the core
 };
 
 }  // namespace tqm
