@@ -7,7 +7,8 @@
 
 #include "console/decoder.h"
 #include "console/field_numbers.h"
-#include "console/registers.h"
+#include "console/lists.h"
+#include "console/protocol/registers.h"
 
 namespace tqm {
 namespace {
@@ -47,21 +48,17 @@ constexpr std::array<SettingInfo, kProfileSettingCount> kSettings{{
     {K::RelayLower, 1, reg::kRelayLower + 1, "RY2下限", "settings.relays[1].lower"},
 }};
 
-// The module's rate list by position; 43000 and 56000 are in the list but not usable.
-constexpr std::array<int, 12> kRates{300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 43000, 56000, 57600, 115200};
-constexpr std::size_t k43000 = 8, k56000 = 9;
+// The file's words for list positions (the window's texts come from the list catalogue).
 constexpr std::array<const char*, 3> kStopTexts{"1.0", "1.5", "2.0"};
-constexpr std::array<const char*, 3> kParityTexts{"NONE", "ODD", "EVEN"};
 constexpr std::array<const char*, 3> kParityNames{"none", "odd", "even"};
-constexpr std::array<const char*, 2> kModeTexts{"报警模式", "温控模式"};
 constexpr std::array<const char*, 2> kModeNames{"alarm", "control"};
-constexpr std::array<const char*, 7> kSourceTexts{"远程控制", "CH1温度", "CH2温度", "CH3温度",
-                                                  "CH4温度", "CH5温度", "CH6温度"};
 constexpr std::array<const char*, 7> kSourceNames{"remote", "ch1", "ch2", "ch3", "ch4", "ch5", "ch6"};
+const auto& kRates = kModuleRates;
 
-template <std::size_t N>
-std::string Pick(const std::array<const char*, N>& texts, std::uint8_t position) {
-  return position < N ? texts[position] : "位置 " + std::to_string(position);
+// The entry of a window list at a position, as the window would show the setting.
+std::string Entry(Control list, std::uint8_t position) {
+  const std::vector<std::string>& entries = ListEntries(list);
+  return position < entries.size() ? entries[position] : "位置 " + std::to_string(position);
 }
 
 const InputTypeEntry* InputTypeOf(const ModuleModel* model, std::uint8_t code) {
@@ -163,7 +160,10 @@ void ReadHeader(const Json& root, Profile& profile) {
 std::uint16_t ReadRate(const Json& settings) {
   const long long rate = Whole(Member(settings, "rate", "settings.rate"), "settings.rate");
   for (std::size_t i = 0; i < kRates.size(); ++i) {
-    if (kRates[i] == rate && i != k43000 && i != k56000) return static_cast<std::uint16_t>(i);
+    const auto position = static_cast<int>(i);
+    if (kRates[i] == rate && position != kRatePosition43000 && position != kRatePosition56000) {
+      return static_cast<std::uint16_t>(i);
+    }
   }
   throw Bad{"settings.rate (波特率) 的值 " + std::to_string(rate) + " 不是模块可用的波特率"};
 }
@@ -233,17 +233,17 @@ std::string SettingText(const SettingInfo& setting, std::uint16_t word, const Mo
   switch (setting.kind) {
     case K::Station: return std::to_string(low);
     case K::Rate: return low < kRates.size() ? std::to_string(kRates[low]) : "位置 " + std::to_string(low);
-    case K::StopBits: return Pick(kStopTexts, low);
-    case K::Parity: return Pick(kParityTexts, low);
-    case K::Backlight: return Pick(std::array<const char*, 2>{"关闭", "开启"}, low);
-    case K::Enable: return Pick(std::array<const char*, 2>{"关闭", "使能"}, low);
+    case K::StopBits: return Entry(Control::usart_stop, low);
+    case K::Parity: return Entry(Control::usart_PS, low);
+    case K::Backlight: return Entry(Control::LED_ON, low);
+    case K::Enable: return Entry(Control::CH_EN, low);
     case K::InputType: {
       const InputTypeEntry* entry = InputTypeOf(model, low);
       return entry != nullptr ? entry->text : "代码 " + std::to_string(low);
     }
     case K::Offset: return FormatGeneral(static_cast<std::int16_t>(word));
-    case K::RelayMode: return Pick(kModeTexts, low);
-    case K::RelaySource: return Pick(kSourceTexts, low);
+    case K::RelayMode: return Entry(Control::relay_mode, low);
+    case K::RelaySource: return Entry(Control::DACOUT_Type1, low);
     case K::RelayUpper:
     case K::RelayLower: return FormatOneDecimal(static_cast<std::int16_t>(word));
   }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-#include "console/registers.h"
+#include "console/protocol/registers.h"
 
 namespace tqm {
 namespace {

@@ -23,7 +23,7 @@
 #include "console/qt/frm_profile.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
-#include "serial/qt/qt_settings_store.h"
+#include "console/qt/qt_settings_store.h"
 
 namespace tqm {
 namespace {

@@ -21,7 +21,7 @@
 #include "console/field_numbers.h"
 #include "console/models.h"
 #include "console/qt/ui_font.h"
-#include "console/registers.h"
+#include "console/protocol/registers.h"
 
 namespace tqm {
 namespace {

@@ -18,7 +18,7 @@
 
 #include "console/qt/frm_main.h"
 #include "console/qt/frm_profile.h"
-#include "console/registers.h"
+#include "console/protocol/registers.h"
 #include "tests/support/console_rig.h"
 #include "tests/support/fake_module.h"
 
