@@ -77,7 +77,7 @@ int Run(int rate) {
   QuietBox messages;
   int status = 1;
   {
-    frmMain window(FrmMainDeps{lib, runtime, settings, messages, &lib});
+    frmMain window(ConsoleDeps{lib, runtime, settings, messages});
     window.show();
     window.findChild<QComboBox*>("Model")->setCurrentIndex(2);
     const int position = window.findChild<QComboBox*>("Combt")->findText(QString::number(rate));

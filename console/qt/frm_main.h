@@ -36,14 +36,6 @@ enum class MainMenu { File, Tools, Help };
 
 class frmProfile;
 
-struct FrmMainDeps {
-  ISerialLib& sio;
-  IRuntime& runtime;
-  ISettingsStore& settings;
-  IMessageBox& messages;
-  const IPortDirectory* ports = nullptr;
-};
-
 class frmMain : public QWidget, public IConsoleView {
   Q_OBJECT
 
@@ -52,7 +44,7 @@ class frmMain : public QWidget, public IConsoleView {
   static constexpr int kHeight = 686;
 
   // Builds the widgets, then creates the core with this window as its view and runs its load.
-  explicit frmMain(FrmMainDeps deps, QWidget* parent = nullptr);
+  explicit frmMain(ConsoleDeps deps, QWidget* parent = nullptr);
   ~frmMain() override;  // the core unloads first: the port closes while the widgets still exist
 
   ConsoleCore& Core() { return *core_; }
@@ -125,7 +117,7 @@ class frmMain : public QWidget, public IConsoleView {
   QLineEdit* FieldOf(Control c) const;
   bool Forwarding() const { return core_ != nullptr; }
 
-  FrmMainDeps deps_;
+  ConsoleDeps deps_;
   QWidget* content_ = nullptr;
   QMenuBar* menuBar_ = nullptr;
   std::map<MainMenu, QMenu*> menus_;

@@ -54,7 +54,7 @@ class ProfileThroughTheWindow : public ::testing::Test {
     qputenv("TQM4820_PORTS", map);
     lib_ = std::make_unique<QtSerialLib>();
     settings_ = std::make_unique<QtSettingsStore>(dir_.filePath(QStringLiteral("tqm4820.ini")));
-    window_ = std::make_unique<frmMain>(FrmMainDeps{*lib_, runtime_, *settings_, messages_, lib_.get()});
+    window_ = std::make_unique<frmMain>(ConsoleDeps{*lib_, runtime_, *settings_, messages_});
     window_->show();
     window_->findChild<QComboBox*>("Model")->setCurrentIndex(kModelK);
     window_->findChild<QLineEdit*>("Slaveaddr")->setText("1");

@@ -191,7 +191,7 @@ class MainWindowLooksTest : public ::testing::Test {
 };
 
 TEST_F(MainWindowLooksTest, MainWindow) {
-  frmMain window(FrmMainDeps{sio, runtime, settings, messages, nullptr});
+  frmMain window(ConsoleDeps{sio, runtime, settings, messages});
   window.show();
   Render(window, QStringLiteral("main_window.png"));
   EXPECT_EQ(window.Content()->size(), QSize(656, 686));

@@ -35,7 +35,7 @@ class ProfileWindow : public ::testing::Test {
                     {reg::kInputType, 0},      {reg::kRelayUpper, 800}, {reg::kHardwareId, 2571},
                     {reg::kModuleTemperature, 312}, {reg::kChannelOffset + 1, static_cast<std::uint16_t>(-125)}};
     module_.AttachTo(*sio_.Find(1));
-    main_ = std::make_unique<frmMain>(FrmMainDeps{sio_, runtime_, settings_, messages_, nullptr});
+    main_ = std::make_unique<frmMain>(ConsoleDeps{{sio_, nullptr, nullptr}, runtime_, settings_, messages_});
     main_->show();
     main_->findChild<QComboBox*>("Combt")->setCurrentIndex(5);
     main_->findChild<QPushButton*>("cmdOpenPort")->click();
