@@ -68,8 +68,6 @@ class ConsoleCore {
   std::int32_t PendingCommand() const { return pendingCommand_; }
   bool AllowMonitor() const { return allowMonitor_; }
   cComm& Comm() { return *oComm_; }
-  ITimer& Timer1() { return *timer1_; }
-  ITimer& TimerPCComm() { return *timerPCComm_; }
   cAutoComm* Scanner() { return oAC_.get(); }
   // The request sequencer over this console's request path (exists from Load to Unload).
   RequestSequencer& Sequencer() { return *sequencer_; }
