@@ -73,6 +73,8 @@ class ConsoleCore {
   RequestSequencer& Sequencer() { return *sequencer_; }
   // A list may start: loaded, the port open, no scan running.
   bool LineFreeForSequence() const;
+  // The reply timer runs: a reply came and waits for its decode.
+  bool ReplyAwaitingDecode() const { return timer1_ && timer1_->IsRunning(); }
 
  private:
   // Members are listed roughly in creation order; the .cpp files own their meaning.

@@ -108,7 +108,7 @@ void RequestSequencer::SendCurrent() {
 
 bool RequestSequencer::ReplyInProgress() const {
   cComm& comm = console_.Comm();
-  return comm.DataLen() > 0 || comm.RxPending() || console_.Timer1().IsRunning();
+  return comm.DataLen() > 0 || comm.RxPending() || console_.ReplyAwaitingDecode();
 }
 
 void RequestSequencer::OnTimeout() {
