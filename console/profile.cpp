@@ -5,6 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "codec/numbers.h"
 #include "console/decoder.h"
 #include "console/field_numbers.h"
 #include "console/lists.h"

@@ -12,6 +12,7 @@ packages=(
   mbpoll xvfb xauth
   clang libclang-rt-14-dev
   dpkg-dev file desktop-file-utils
+  scdoc lintian appstream
 )
 
 missing=()

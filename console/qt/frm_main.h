@@ -25,7 +25,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
-class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
 
@@ -35,6 +34,7 @@ namespace tqm {
 enum class MainMenu { File, Tools, Help };
 
 class frmProfile;
+class MonitorView;
 
 class frmMain : public QWidget, public IConsoleView {
   Q_OBJECT
@@ -127,7 +127,7 @@ class frmMain : public QWidget, public IConsoleView {
   QPushButton* closeButton_ = nullptr;
   QPushButton* scanButton_ = nullptr;
   QPushButton* clearButton_ = nullptr;
-  QPlainTextEdit* monitor_ = nullptr;
+  MonitorView* monitor_ = nullptr;
   QAction* showScan_ = nullptr;
   bool centred_ = false;
   std::unique_ptr<ConsoleCore> core_;

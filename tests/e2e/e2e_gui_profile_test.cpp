@@ -12,6 +12,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "console/qt/frm_main.h"
 #include "console/qt/frm_profile.h"
@@ -33,20 +35,27 @@ constexpr int kProfileRows = 26;
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-const QStringList kModuleA{"--model", "K", "--input-type", "21", "--offsets", "-12.5,0,1.5,0,0,3276.7",
-                           "--enable", "1,0,1,0,1,0", "--backlight", "0", "--relay-mode", "1,0",
-                           "--relay-source", "0,6", "--relay-upper", "95.5,80", "--relay-lower", "-20,-10",
-                           "--hw-id", "2571"};
-const QStringList kModuleB{"--model", "K", "--hw-id", "7"};
+using Options = std::vector<std::string>;
+
+const Options kModuleA{"--model", "K", "--input-type", "21", "--offsets", "-12.5,0,1.5,0,0,3276.7",
+                      "--enable", "1,0,1,0,1,0", "--backlight", "0", "--relay-mode", "1,0",
+                      "--relay-source", "0,6", "--relay-upper", "95.5,80", "--relay-lower", "-20,-10",
+                      "--hw-id", "2571"};
+const Options kModuleB{"--model", "K", "--hw-id", "7"};
+
+Options WithStations(Options options, const char* stations) {
+  options.insert(options.end(), {"--stations", stations});
+  return options;
+}
 
 class ProfileThroughTheWindow : public ::testing::Test {
  protected:
   // Modules on COM1 and COM2 (TQM4820_PORTS), the main window with the K model, the profile window.
-  ::testing::AssertionResult Start(const QStringList& com1, const QStringList& com2 = {}) {
+  ::testing::AssertionResult Start(const Options& com1, const Options& com2 = {}) {
     first_ = std::make_unique<SimProcess>(com1);
     if (!first_->ok()) return ::testing::AssertionFailure() << "the first module did not start";
     QByteArray map = "1=" + QByteArray::fromStdString(first_->PtyPath());
-    if (!com2.isEmpty()) {
+    if (!com2.empty()) {
       second_ = std::make_unique<SimProcess>(com2);
       if (!second_->ok()) return ::testing::AssertionFailure() << "the second module did not start";
       map += ";2=" + QByteArray::fromStdString(second_->PtyPath());
@@ -143,7 +152,7 @@ TEST_F(ProfileThroughTheWindow, ReadSaveApplyToAnotherModuleAndVerify) {
 }
 
 TEST_F(ProfileThroughTheWindow, BatchOverABusSkipsTheAbsentStation) {
-  ASSERT_TRUE(Start(kModuleB + QStringList{"--stations", "1,2"}, kModuleA));
+  ASSERT_TRUE(Start(WithStations(kModuleB, "1,2"), kModuleA));
   ASSERT_TRUE(OpenCom(1));  // the single module A: its profile
   ASSERT_TRUE(Run("cmdRead"));
   ASSERT_TRUE(OpenCom(0));  // the bus

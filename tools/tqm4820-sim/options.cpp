@@ -6,6 +6,8 @@
 #include <span>
 #include <type_traits>
 
+#include "codec/numbers.h"
+
 namespace tqm::sim {
 namespace {
 
@@ -36,7 +38,7 @@ std::optional<std::int16_t> ParseTenths(std::string_view text) {
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  const double tenths = std::nearbyint(value * 10.0);
+  const double tenths = RoundHalfEven(value * 10.0);
   if (!(tenths >= INT16_MIN && tenths <= INT16_MAX)) return std::nullopt;
   return static_cast<std::int16_t>(tenths);
 }
