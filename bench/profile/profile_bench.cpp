@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QEventLoop>
@@ -24,6 +23,7 @@
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
 #include "console/qt/qt_settings_store.h"
+#include "tests/support/sim_process.h"
 
 namespace tqm {
 namespace {
@@ -65,11 +65,9 @@ double Timed(frmProfile& window, const char* button) {
 }
 
 int Run(int rate) {
-  QProcess sim;
-  sim.start(QStringLiteral(TQM_SIM_PATH), {"--quiet", "--model", "K", "--rate", QString::number(rate)});
-  if (!sim.waitForStarted() || !sim.waitForReadyRead()) return 2;
-  const QByteArray path = sim.readLine().trimmed();
-  qputenv("TQM4820_PORTS", "1=" + path);
+  test::SimProcess sim({"--model", "K", "--rate", std::to_string(rate)});
+  if (!sim.ok()) return 2;
+  qputenv("TQM4820_PORTS", "1=" + QByteArray::fromStdString(sim.PtyPath()));
   QTemporaryDir dir;
   QtRuntime runtime;
   QtSerialLib lib;
@@ -104,9 +102,7 @@ int Run(int rate) {
       status = readMs > 0 && writeMs > 0 && verified ? 0 : 1;
     }
   }
-  sim.terminate();
-  sim.waitForFinished();
-  return status;
+  return status;  // the module ends with `sim`
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -127,6 +128,9 @@ TEST_F(ProfileThroughTheWindow, ReadSaveApplyToAnotherModuleAndVerify) {
   EXPECT_EQ(Cell(12, 2), U("-12.5"));
   EXPECT_EQ(Cell(20, 2), U("95.5"));
   EXPECT_EQ(Cell(26, 2), U("2571"));
+  // For a person to look at: the window after reading a virtual module.
+  ASSERT_TRUE(QDir().mkpath(QStringLiteral(TQM_LOOKS_DIR)));
+  EXPECT_TRUE(profile_->grab().save(QStringLiteral(TQM_LOOKS_DIR "/profile_window_read.png"), "PNG"));
   file_ = dir_.filePath("module-a.json");
   Find("cmdSave")->click();
   ASSERT_TRUE(QFile::exists(file_));
