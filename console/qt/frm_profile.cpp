@@ -196,6 +196,7 @@ void frmProfile::Refresh() {
         Optional(row.module, [&](std::uint16_t w) { return Q(SettingText(settings[i], w, chosen)); }));
     table_->item(r, kProfile)->setText(profile ? Q(SettingText(settings[i], profile->words[i], fileModel)) : QString());
     table_->item(r, kState)->setText(Q(row.state));
+    table_->item(r, kState)->setToolTip(Q(row.state));  // a long state is elided in its cell
     table_->item(r, kState)->setForeground(StateColour(row.state));
   }
   const int info = static_cast<int>(settings.size());

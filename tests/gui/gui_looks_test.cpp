@@ -25,6 +25,7 @@
 
 #include "codec/frame.h"
 #include "console/qt/frm_main.h"
+#include "console/qt/frm_profile.h"
 #include "console/qt/monitor_view.h"
 #include "console/qt/ui_font.h"
 #include "startup/frm_splash.h"
@@ -202,6 +203,13 @@ TEST_F(MainWindowLooksTest, MainWindow) {
   EXPECT_EQ(window.minimumSize(), window.maximumSize());
   EXPECT_FALSE(window.windowIcon().isNull());
   ExpectEveryGlyphAndNoClipping(window);
+}
+
+TEST_F(MainWindowLooksTest, ProfileWindow) {
+  frmMain window(ConsoleDeps{sio, runtime, settings, messages});
+  window.show();
+  frmProfile& profile = window.ShowProfileWindow();
+  ExpectEveryGlyphAndNoClipping(profile);
 }
 
 // A long monitor with a frame too long for one row and a selection across rows, drawn.
