@@ -12,6 +12,7 @@
 #include "console/command_codes.h"
 #include "console/commands.h"
 #include "console/host.h"
+#include "console/sequencer.h"
 #include "console/view.h"
 #include "serial/comm.h"
 #include "serial/runtime.h"
@@ -68,6 +69,12 @@ class ConsoleCore {
   bool AllowMonitor() const { return allowMonitor_; }
   cComm& Comm() { return *oComm_; }
   cAutoComm* Scanner() { return oAC_.get(); }
+  // The request sequencer over this console's request path (exists from Load to Unload).
+  RequestSequencer& Sequencer() { return *sequencer_; }
+  // A list may start: loaded, the port open, no scan running.
+  bool LineFreeForSequence() const;
+  // The reply timer runs: a reply came and waits for its decode.
+  bool ReplyAwaitingDecode() const { return timer1_ && timer1_->IsRunning(); }
 
  private:
   // Members are listed roughly in creation order; the .cpp files own their meaning.
@@ -78,7 +85,11 @@ class ConsoleCore {
   void OnComm();
   void OnTimer1();
   void ShowMessage(const std::string& text, MessageIcon icon, const std::string& title = {});
+  // A list starts or ends: device buttons and the scan button off, then back as they were.
+  void OnSequenceBusy(bool busy);
+  bool SequenceBusy() const { return sequencer_ && sequencer_->Busy(); }
   // Applying a decoded reply (console_decode.cpp).
+  void ApplyDecoded(const Bytes& reply, const DecodedReply& decoded);
   void SelectFromReply(Control list, int position);
 
   // Scan hook-up (console_scan.cpp): the idle scanner made at load, and the scanner's events.
@@ -104,6 +115,9 @@ class ConsoleCore {
   std::unique_ptr<cComm> oComm_;
   Subscription onCommSubscription_;
   Subscription timer1Subscription_;
+  std::unique_ptr<RequestSequencer> sequencer_;
+  Subscription sequencerBusySubscription_;
+  bool scanEnabledBeforeSequence_ = false;
   std::string monitor_;
   bool allowMonitor_ = true;
   std::int32_t pendingCommand_ = 0;

@@ -15,10 +15,18 @@ void ConsoleCore::DecodeReply() {
   // nothing, but the technician sees what arrived. A single byte has no check to pass.
   if (reply.size() < 2 || !CheckCRC(reply, static_cast<std::int16_t>(reply.size()))) {
     if (allowMonitor_) AppendMonitor("接收(校验错误): \r\n" + GetHEXString(reply));
+    // A running list learns of it after the monitor line, as the technician does.
+    if (sequencer_ && sequencer_->AwaitingReply()) sequencer_->TakeReply(reply, nullptr);
     return;
   }
 
   const DecodedReply decoded = DecodeReplyFor(pendingCommand_, reply, SelectedModel(deps_.view));
+  ApplyDecoded(reply, decoded);
+  // A running list takes the decoded reply after its monitor lines, as a button's field would.
+  if (sequencer_ && sequencer_->AwaitingReply()) sequencer_->TakeReply(reply, &decoded);
+}
+
+void ConsoleCore::ApplyDecoded(const Bytes& reply, const DecodedReply& decoded) {
   for (const FieldUpdate& update : decoded.updates) {
     if (update.kind == FieldUpdate::Kind::Text) {
       deps_.view.SetText(update.field, update.text);

@@ -91,6 +91,8 @@ const char* FunctionName(std::uint8_t function) {
   }
 }
 
+}  // namespace
+
 const char* ExceptionMeaning(std::uint8_t code) {
   switch (code) {
     case 0x01: return "非法功能";
@@ -100,6 +102,8 @@ const char* ExceptionMeaning(std::uint8_t code) {
     default: return "未知异常";
   }
 }
+
+namespace {
 
 std::string Hex2(std::uint8_t value) {
   char digits[3];

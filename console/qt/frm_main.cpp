@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 
+#include "console/qt/frm_profile.h"
 #include "console/qt/monitor_view.h"
 
 namespace tqm {
@@ -26,11 +27,13 @@ frmMain::frmMain(ConsoleDeps deps, QWidget* parent) : QWidget(parent, Qt::Window
   core_ = std::make_unique<ConsoleCore>(deps_, *this);
   monitor_->SetSource(&core_->MonitorText());  // the monitor draws the core's text in place
   core_->Load();
+  AddToolWindows();
 }
 
 frmMain::~frmMain() {
   // Unloading closes the port; widget signals that fire while the children are destroyed must
   // no longer reach the core.
+  profileWindow_.reset();
   std::unique_ptr<ConsoleCore> core = std::move(core_);
   core.reset();
   monitor_->SetSource(nullptr);
@@ -129,6 +132,10 @@ void frmMain::SetEnabled(Control c, bool enabled) {
 bool frmMain::IsEnabled(Control c) const {
   QWidget* widget = Widget(c);
   return widget != nullptr && widget->isEnabled();
+}
+
+void frmMain::SetCommandsEnabled(bool enabled) {
+  for (const auto& entry : commandButtons_) entry.second->setEnabled(enabled);
 }
 
 void frmMain::MonitorAppend(const std::string&) { monitor_->TextAppended(); }

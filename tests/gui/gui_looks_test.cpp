@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRawFont>
 #include <QStyle>
@@ -24,6 +25,7 @@
 
 #include "codec/frame.h"
 #include "console/qt/frm_main.h"
+#include "console/qt/frm_profile.h"
 #include "console/qt/monitor_view.h"
 #include "console/qt/ui_font.h"
 #include "startup/frm_splash.h"
@@ -196,10 +198,18 @@ TEST_F(MainWindowLooksTest, MainWindow) {
   frmMain window(ConsoleDeps{sio, runtime, settings, messages});
   window.show();
   Render(window, QStringLiteral("main_window.png"));
-  EXPECT_EQ(window.size(), QSize(656, 686));
+  EXPECT_EQ(window.Content()->size(), QSize(656, 686));
+  EXPECT_EQ(window.size(), QSize(656, 686 + window.MenuBar()->height()));
   EXPECT_EQ(window.minimumSize(), window.maximumSize());
   EXPECT_FALSE(window.windowIcon().isNull());
   ExpectEveryGlyphAndNoClipping(window);
+}
+
+TEST_F(MainWindowLooksTest, ProfileWindow) {
+  frmMain window(ConsoleDeps{sio, runtime, settings, messages});
+  window.show();
+  frmProfile& profile = window.ShowProfileWindow();
+  ExpectEveryGlyphAndNoClipping(profile);
 }
 
 // A long monitor with a frame too long for one row and a selection across rows, drawn.

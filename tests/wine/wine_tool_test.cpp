@@ -20,6 +20,7 @@
 
 #include "codec/frame.h"
 #include "console/qt/frm_main.h"
+#include "console/qt/frm_profile.h"
 #include "startup/tool_app.h"
 
 namespace tqm {
@@ -30,6 +31,7 @@ constexpr int kReplyLimitMs = 5000;
 constexpr int kStartLimitMs = 20000;
 constexpr int kScanLimitMs = 60000;
 constexpr int kRigLimitMs = 15000;
+constexpr int kProfileLimitMs = 60000;
 constexpr int k19200 = 6;
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -154,6 +156,26 @@ TEST_F(WindowsTool, ReachesItsWindowListsCom1ReadsAllAndScanFindsTheModule) {
       << log.toStdString();
   EXPECT_EQ(Shown("ComboPort"), "COM1");
   EXPECT_EQ(Shown("Combt"), "19200");
+}
+
+// "模块参数" (工具 menu) reads every setting of the module through the main window's port.
+TEST_F(WindowsTool, TheProfileWindowReadsEverySettingOfTheModule) {
+  ASSERT_NE(Window(), nullptr);
+  ASSERT_TRUE(Open());
+  frmProfile& profile = Window()->ShowProfileWindow();
+  EXPECT_TRUE(profile.isVisible());
+  auto* read = profile.findChild<QPushButton*>(QStringLiteral("cmdRead"));
+  ASSERT_NE(read, nullptr);
+  read->click();
+  ASSERT_TRUE(profile.Session().Busy()) << profile.Session().Status();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !profile.Session().Busy(); }, kProfileLimitMs))
+      << "the read did not end";
+  EXPECT_EQ(profile.Session().Status(), "已从站 1 读取全部参数");
+  if (!qEnvironmentVariableIsEmpty("TQM_WINE_SHOTS")) {
+    profile.grab().save(QDir(qEnvironmentVariable("TQM_WINE_SHOTS")).filePath("profile-read.png"));
+  }
+  profile.close();
+  Click("cmdClosePort");
 }
 
 TEST_F(WindowsTool, KeepsWorkingWhenTheModuleGoesAwayAndReadsANewOne) {

@@ -24,14 +24,27 @@ std::string Stamp(std::uint64_t elapsedNs) {
   return text;
 }
 
+std::unique_ptr<Bus> BusOf(Module& module, Responder& responder) {
+  auto bus = std::make_unique<Bus>();
+  bus->Attach(module, responder);
+  return bus;
+}
+
 }  // namespace
 
 LineServer::LineServer(LineHandle line, Module& module, Responder& responder, LineConfig config)
+    : LineServer(line, BusOf(module, responder), nullptr, std::move(config)) {}
+
+LineServer::LineServer(LineHandle line, Bus& bus, LineConfig config)
+    : LineServer(line, nullptr, &bus, std::move(config)) {}
+
+LineServer::LineServer(LineHandle line, std::unique_ptr<Bus> own, Bus* bus, LineConfig config)
     : line_(line),
-      module_(module),
-      responder_(responder),
+      ownBus_(std::move(own)),
+      bus_(bus != nullptr ? *bus : *ownBus_),
+      module_(bus_.First()),
       config_(std::move(config)),
-      framer_(FrameGapUs(module.ActiveRate())),
+      framer_(FrameGapUs(module_.ActiveRate())),
       startNs_(MonotonicNs()) {
   SetUpWake();
 }
@@ -59,7 +72,7 @@ int LineServer::MsUntilGapEnds() const {
 
 void LineServer::HandleFrame(const Bytes& frame, std::int32_t heardAtRate) {
   const std::int32_t moduleRate = module_.ActiveRate();
-  if (heardAtRate != moduleRate) {
+  if (!bus_.AnyAt(heardAtRate)) {
     Log("rx " + GetHEXString(frame) + "  (line at " + std::to_string(heardAtRate) +
         " bit/s, module at " + std::to_string(moduleRate) + ": not heard)");
     return;
@@ -67,7 +80,7 @@ void LineServer::HandleFrame(const Bytes& frame, std::int32_t heardAtRate) {
   Log("rx " + GetHEXString(frame));
   const LineSettings before = module_.State().active;
   const std::uint64_t nowMs = config_.moduleClockMs ? config_.moduleClockMs() : 0;
-  const auto pieces = responder_.Respond(frame, nowMs);
+  const auto pieces = bus_.Respond(frame, nowMs, heardAtRate);
   if (pieces.empty()) Log("-- no answer");
   std::uint64_t lineFreeNs = MonotonicNs();
   for (const ReplyPiece& piece : pieces) {
@@ -75,7 +88,7 @@ void LineServer::HandleFrame(const Bytes& frame, std::int32_t heardAtRate) {
     if (stopped_.load()) return;
     Log("tx " + GetHEXString(piece.bytes));
     if (config_.paced) {
-      SendPaced(piece.bytes, moduleRate);
+      SendPaced(piece.bytes, heardAtRate);
     } else {
       SendAtOnce(piece.bytes);
     }

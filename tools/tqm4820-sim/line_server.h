@@ -9,8 +9,10 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "tools/tqm4820-sim/bus.h"
 #include "tools/tqm4820-sim/framer.h"
 #include "tools/tqm4820-sim/module.h"
 #include "tools/tqm4820-sim/responder.h"
@@ -50,6 +52,8 @@ std::int32_t SpeedToRate(unsigned speed);
 class LineServer {
  public:
   LineServer(LineHandle line, Module& module, Responder& responder, LineConfig config);
+  // Several modules on the line; the first one's settings are the port's own on a device.
+  LineServer(LineHandle line, Bus& bus, LineConfig config);
   ~LineServer();
   LineServer(const LineServer&) = delete;
   LineServer& operator=(const LineServer&) = delete;
@@ -62,6 +66,7 @@ class LineServer {
 
  private:
   // Shared by every system (line_server.cpp).
+  LineServer(LineHandle line, std::unique_ptr<Bus> own, Bus* bus, LineConfig config);
   void Received(const std::uint8_t* bytes, std::size_t n);
   void CheckIdle();
   // How long the line may stay silent before a pending frame ends; -1: no frame pending.
@@ -81,8 +86,9 @@ class LineServer {
   bool ApplyDeviceSettings();
 
   LineHandle line_;
-  Module& module_;
-  Responder& responder_;
+  std::unique_ptr<Bus> ownBus_;  // the single module's, when constructed with one
+  Bus& bus_;
+  Module& module_;  // the first module on the line
   LineConfig config_;
   RequestFramer framer_;
 #ifdef _WIN32
