@@ -97,15 +97,19 @@ void ConsoleCore::ListPorts() {
     ShowMessage("未发现串口!", MessageIcon::Information, "警告");
     return;
   }
+  numbers.resize(static_cast<std::size_t>(found));
+  FillPortList(numbers);
+  SelectStored(Control::ComboPort, kPortKey);
+}
+
+void ConsoleCore::FillPortList(const std::vector<std::int32_t>& numbers) {
   std::vector<std::string> entries;
   std::vector<std::string> toolTips;
-  for (std::int32_t i = 0; i < found; ++i) {
-    const int number = numbers[static_cast<std::size_t>(i)];
+  for (const std::int32_t number : numbers) {
     entries.push_back("COM" + std::to_string(number));
     toolTips.push_back(PortToolTip(deps_.ports, number));
   }
   deps_.view.SetListItems(Control::ComboPort, entries, deps_.ports ? toolTips : std::vector<std::string>{});
-  SelectStored(Control::ComboPort, kPortKey);
 }
 
 // A stored position selects its entry; a position the list lacks leaves the list unselected.

@@ -28,6 +28,7 @@ struct ConsoleDeps {
   IMessageBox& messages;
   IConsoleView& view;
   const IPortDirectory* ports = nullptr;  // tooltips and permission hints, when the backend knows
+  IPortRescan* rescan = nullptr;          // lists devices plugged in later, when the backend can
 };
 
 class ConsoleCore {
@@ -56,6 +57,9 @@ class ConsoleCore {
   void RateListTouched();
   // A device command button.
   void CommandClicked(CommandId id);
+  // "刷新串口列表" and opening the port list: lists the ports again without touching the open
+  // port, the stored settings or the selection (console_ports.cpp).
+  void RefreshPortList();
 
   // The single path by which frames leave the window: frame text without its check.
   void SendHexCommand(std::string_view frameText);
@@ -76,6 +80,7 @@ class ConsoleCore {
   // Members are listed roughly in creation order; the .cpp files own their meaning.
   void SetButtonState();
   void ListPorts();
+  void FillPortList(const std::vector<std::int32_t>& numbers);
   void SelectStored(Control list, const char* key);
   void OnComm();
   void OnTimer1();

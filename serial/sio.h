@@ -73,6 +73,15 @@ class IPortDirectory {
   virtual std::vector<Refused> RefusedDevices() const = 0;
 };
 
+// A library whose port numbers stand for devices that come and go (USB adapters plugged in after
+// the start) lists the devices again on request. Optional for a backend.
+class IPortRescan {
+ public:
+  virtual ~IPortRescan() = default;
+  // Updates which device each number names; open ports keep theirs.
+  virtual void RescanDevices() = 0;
+};
+
 // A library that can tell when bytes arrive lets the channel stop polling an idle line: the poll
 // timer's wake-ups are most of an idle tool's CPU time. Optional for a backend.
 class IRxWake {

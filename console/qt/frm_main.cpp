@@ -25,7 +25,8 @@ frmMain::frmMain(FrmMainDeps deps, QWidget* parent) : QWidget(parent, Qt::Window
   BuildWindow();
   ConnectEvents();
   core_ = std::make_unique<ConsoleCore>(
-      ConsoleDeps{deps_.sio, deps_.runtime, deps_.settings, deps_.messages, *this, deps_.ports});
+      ConsoleDeps{deps_.sio, deps_.runtime, deps_.settings, deps_.messages, *this, deps_.ports,
+                  deps_.rescan});
   core_->Load();
 }
 

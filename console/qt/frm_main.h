@@ -34,6 +34,7 @@ struct FrmMainDeps {
   ISettingsStore& settings;
   IMessageBox& messages;
   const IPortDirectory* ports = nullptr;
+  IPortRescan* rescan = nullptr;
 };
 
 class frmMain : public QWidget, public IConsoleView {
