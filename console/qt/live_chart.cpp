@@ -1,0 +1,146 @@
+#include "console/qt/live_chart.h"
+
+#include <QChart>
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace tqm {
+namespace {
+
+constexpr double kDegreesPerTenth = 0.1;
+
+QPointF At(const TrendPoint& p) { return {static_cast<double>(p.utcMs), p.tenths * kDegreesPerTenth}; }
+
+}  // namespace
+
+QColor LiveChart::ChannelColor(int c) {
+  static const std::array<QColor, kLiveChannels> colors = {
+      QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28), QColor(0x2c, 0xa0, 0x2c),
+      QColor(0xff, 0x7f, 0x0e), QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b)};
+  return colors[static_cast<std::size_t>(c)];
+}
+
+LiveChart::LiveChart(QWidget* parent) : QChartView(parent) {
+  setObjectName(QStringLiteral("liveChart"));
+  setRenderHint(QPainter::Antialiasing);
+  auto* chart = new QChart;
+  chart->legend()->hide();
+  chart->setMargins(QMargins(4, 4, 4, 4));
+  timeAxis_ = new QDateTimeAxis;
+  timeAxis_->setFormat(QStringLiteral("HH:mm:ss"));  // local clock time
+  timeAxis_->setTickCount(6);
+  valueAxis_ = new QValueAxis;
+  valueAxis_->setTitleText(QStringLiteral("温度 (℃)"));
+  valueAxis_->setLabelFormat(QStringLiteral("%.1f"));
+  chart->addAxis(timeAxis_, Qt::AlignBottom);
+  chart->addAxis(valueAxis_, Qt::AlignLeft);
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(now), QDateTime::fromMSecsSinceEpoch(now + 60000));
+  valueAxis_->setRange(0, 50);
+  for (int c = 0; c < kLiveChannels; ++c) {
+    auto* marks = new QScatterSeries;
+    marks->setName(QStringLiteral("CH%1 错误").arg(c + 1));
+    marks->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    marks->setMarkerSize(7);
+    marks->setColor(ChannelColor(c));
+    marks->setBorderColor(ChannelColor(c));
+    marks->setPointLabelsFormat(QStringLiteral("错误"));
+    marks->setPointLabelsVisible(true);
+    marks->setPointLabelsColor(ChannelColor(c));
+    marks->setPointLabelsClipping(false);
+    chart->addSeries(marks);
+    marks->attachAxis(timeAxis_);
+    marks->attachAxis(valueAxis_);
+    marks_[static_cast<std::size_t>(c)] = marks;
+  }
+  setChart(chart);
+}
+
+QLineSeries* LiveChart::Piece(int c, std::size_t i) {
+  auto& pieces = pieces_[static_cast<std::size_t>(c)];
+  while (pieces.size() <= i) {
+    auto* series = new QLineSeries;
+    series->setName(QStringLiteral("CH%1").arg(c + 1));
+    QPen pen(ChannelColor(c));
+    pen.setWidthF(1.5);
+    series->setPen(pen);
+    // One point alone (a piece between two gaps) shows as a dot.
+    series->setPointsVisible(true);
+    series->setMarkerSize(3);
+    chart()->addSeries(series);
+    series->attachAxis(timeAxis_);
+    series->attachAxis(valueAxis_);
+    pieces.push_back(series);
+  }
+  return pieces[i];
+}
+
+void LiveChart::SetValueRange(const TrendThinner& trend, const std::array<bool, kLiveChannels>& visible) {
+  double low = 0;
+  double high = 0;
+  bool any = false;
+  for (int c = 0; c < kLiveChannels; ++c) {
+    if (!visible[static_cast<std::size_t>(c)]) continue;
+    for (const auto& piece : trend.Segments(c)) {
+      for (const TrendPoint& p : piece) {
+        const double v = p.tenths * kDegreesPerTenth;
+        low = any ? std::min(low, v) : v;
+        high = any ? std::max(high, v) : v;
+        any = true;
+      }
+    }
+  }
+  if (!any) {
+    valueAxis_->setRange(0, 50);
+    return;
+  }
+  const double pad = std::max(0.5, (high - low) * 0.08);
+  valueAxis_->setRange(std::floor(low - pad), std::ceil(high + pad));
+}
+
+void LiveChart::Show(const TrendThinner& trend, const std::array<bool, kLiveChannels>& visible) {
+  if (trend.BucketCount() > 0) {
+    const qint64 first = trend.FirstMs();
+    const qint64 last = std::max<qint64>(trend.LastMs(), first + 10000);
+    timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(first), QDateTime::fromMSecsSinceEpoch(last));
+    timeAxis_->setFormat(last - first > 86400000 ? QStringLiteral("MM-dd HH:mm") : QStringLiteral("HH:mm:ss"));
+  }
+  SetValueRange(trend, visible);
+  const double bottom = valueAxis_->min();
+  for (int c = 0; c < kLiveChannels; ++c) {
+    const auto ci = static_cast<std::size_t>(c);
+    std::size_t used = 0;
+    QList<QPointF> marks;
+    if (visible[ci]) {
+      for (const auto& piece : trend.Segments(c)) {
+        QList<QPointF> points;
+        points.reserve(static_cast<qsizetype>(piece.size()));
+        for (const TrendPoint& p : piece) points.append(At(p));
+        Piece(c, used++)->replace(points);
+      }
+      for (const FaultMark& m : trend.FaultMarks(c)) {
+        marks.append({static_cast<double>(m.utcMs), m.lastTenths ? *m.lastTenths * kDegreesPerTenth : bottom});
+      }
+    }
+    // Pieces no longer needed (a merge joined them, or the channel is hidden) draw nothing.
+    for (std::size_t i = used; i < piecesUsed_[ci]; ++i) pieces_[ci][i]->clear();
+    piecesUsed_[ci] = used;
+    marks_[ci]->replace(marks);
+  }
+}
+
+std::vector<QList<QPointF>> LiveChart::DrawnSegments(int c) const {
+  const auto ci = static_cast<std::size_t>(c);
+  std::vector<QList<QPointF>> drawn;
+  for (std::size_t i = 0; i < piecesUsed_[ci]; ++i) drawn.push_back(pieces_[ci][i]->points());
+  return drawn;
+}
+
+QList<QPointF> LiveChart::DrawnFaultMarks(int c) const { return marks_[static_cast<std::size_t>(c)]->points(); }
+
+}  // namespace tqm
