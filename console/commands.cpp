@@ -322,6 +322,7 @@ const CommandButtonInfo& CommandButton(CommandId id) {
 // The handler every command button runs: its row decides everything. A refused command has
 // still cleared its field, and has changed PendingCommand only in rows that set it first.
 void ConsoleCore::CommandClicked(CommandId id) {
+  if (SequenceBusy()) return;  // its buttons are off; a request now would collide with the list
   const CommandRow& row = RowFor(id);
   IConsoleView& view = deps_.view;
   if (row.codeBeforeCheck) pendingCommand_ = row.code;

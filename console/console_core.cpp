@@ -74,6 +74,8 @@ void ConsoleCore::Load() {
   oComm_ = std::make_unique<cComm>(deps_.sio, deps_.runtime);
   oComm_->InitObject(*timerPCComm_);
   onCommSubscription_ = oComm_->OnComm.Subscribe([this] { OnComm(); });
+  sequencer_ = std::make_unique<RequestSequencer>(*this, deps_.runtime);
+  sequencerBusySubscription_ = sequencer_->BusyChanged.Subscribe([this](bool busy) { OnSequenceBusy(busy); });
   loaded_ = true;
 
   IConsoleView& view = deps_.view;
@@ -123,6 +125,8 @@ void ConsoleCore::SelectStored(Control list, const char* key) {
 void ConsoleCore::Unload() {
   if (!loaded_) return;
   loaded_ = false;
+  sequencerBusySubscription_.Reset();
+  sequencer_.reset();  // it sends through the channel: gone first
   oComm_->CloseComm();
   ReleaseScanner();
   onCommSubscription_.Reset();
@@ -145,8 +149,26 @@ void ConsoleCore::OpenClicked() {
 
 void ConsoleCore::CloseClicked() {
   oComm_->CloseComm();
+  sequencer_->PortClosed();  // ends a running list before the scan button comes back
   SetButtonState();
   deps_.view.SetEnabled(Control::Command1, true);
+}
+
+bool ConsoleCore::LineFreeForSequence() const {
+  return loaded_ && oComm_->PortOpen() && scanSubscriptions_.empty();
+}
+
+void ConsoleCore::OnSequenceBusy(bool busy) {
+  IConsoleView& view = deps_.view;
+  if (busy) {
+    // A reply that comes after the list ended is shown and fills no field.
+    pendingCommand_ = 0;
+    scanEnabledBeforeSequence_ = view.IsEnabled(Control::Command1);
+    view.SetEnabled(Control::Command1, false);
+  } else {
+    view.SetEnabled(Control::Command1, scanEnabledBeforeSequence_);
+  }
+  view.SetCommandsEnabled(!busy);
 }
 
 void ConsoleCore::ClearClicked() {

@@ -11,6 +11,7 @@
 
 #include "console/commands.h"
 #include "console/host.h"
+#include "console/sequencer.h"
 #include "console/view.h"
 #include "serial/comm.h"
 #include "serial/runtime.h"
@@ -75,6 +76,10 @@ class ConsoleCore {
   ITimer& Timer1() { return *timer1_; }
   ITimer& TimerPCComm() { return *timerPCComm_; }
   cAutoComm* Scanner() { return oAC_.get(); }
+  // The request sequencer over this console's request path (exists from Load to Unload).
+  RequestSequencer& Sequencer() { return *sequencer_; }
+  // A list may start: loaded, the port open, no scan running.
+  bool LineFreeForSequence() const;
 
  private:
   // Members are listed roughly in creation order; the .cpp files own their meaning.
@@ -85,6 +90,10 @@ class ConsoleCore {
   void OnComm();
   void OnTimer1();
   void ShowMessage(const std::string& text, MessageIcon icon, const std::string& title = {});
+  void ShowReply(const Bytes& reply);
+  // A list starts or ends: device buttons and the scan button off, then back as they were.
+  void OnSequenceBusy(bool busy);
+  bool SequenceBusy() const { return sequencer_ && sequencer_->Busy(); }
   // Decoder (decoder.cpp).
   void FillField(const DecodeRow& row, const Bytes& reply);
   void SelectFromReply(Control list, int position);
@@ -108,6 +117,9 @@ class ConsoleCore {
   std::unique_ptr<cComm> oComm_;
   Subscription onCommSubscription_;
   Subscription timer1Subscription_;
+  std::unique_ptr<RequestSequencer> sequencer_;
+  Subscription sequencerBusySubscription_;
+  bool scanEnabledBeforeSequence_ = false;
   std::string monitor_;
   bool allowMonitor_ = true;
   std::int32_t pendingCommand_ = 0;

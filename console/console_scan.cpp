@@ -29,7 +29,7 @@ void ConsoleCore::ReleaseScanner() {
 }
 
 void ConsoleCore::ScanClicked() {
-  if (oComm_ == nullptr) return;  // not loaded: there is no channel to scan with
+  if (oComm_ == nullptr || SequenceBusy()) return;  // no channel to scan with, or a list runs
   IConsoleView& view = deps_.view;
   view.SetListIndex(Control::bt, 0);
   view.SetText(Control::fhGPRSaddr, " ");

@@ -95,6 +95,8 @@ const char* FunctionName(std::uint8_t function) {
   }
 }
 
+}  // namespace
+
 const char* ExceptionMeaning(std::uint8_t code) {
   switch (code) {
     case 0x01: return "非法功能";
@@ -104,6 +106,8 @@ const char* ExceptionMeaning(std::uint8_t code) {
     default: return "未知异常";
   }
 }
+
+namespace {
 
 std::string Hex2(std::uint8_t value) {
   char digits[3];
@@ -140,6 +144,12 @@ std::optional<std::string> ExceptionLine(std::span<const std::uint8_t> reply) {
 void ConsoleCore::DecodeReply() {
   if (pendingCommand_ == kScanning || !oComm_) return;  // no channel once unloaded
   const Bytes reply = oComm_->GetData();
+  ShowReply(reply);
+  // A running list takes the reply after its monitor line, as a button's field would.
+  if (sequencer_ && sequencer_->AwaitingReply()) sequencer_->TakeReply(reply);
+}
+
+void ConsoleCore::ShowReply(const Bytes& reply) {
   if (reply.size() < 2) return;
   if (!CheckCRC(reply, static_cast<std::int16_t>(reply.size()))) return;
 

@@ -46,6 +46,8 @@ class IConsoleView {
 
   virtual void SetEnabled(Control c, bool enabled) = 0;
   virtual bool IsEnabled(Control c) const = 0;
+  // Every device command button at once (off while a request list runs).
+  virtual void SetCommandsEnabled(bool /*enabled*/) {}
 
   // Traffic monitor. The core keeps the exact text; the view shows it. Append adds text (which
   // ends with CR LF) at the end and puts the caret after it; Reset replaces everything.

@@ -129,6 +129,10 @@ bool frmMain::IsEnabled(Control c) const {
   return widget != nullptr && widget->isEnabled();
 }
 
+void frmMain::SetCommandsEnabled(bool enabled) {
+  for (const auto& entry : commandButtons_) entry.second->setEnabled(enabled);
+}
+
 void frmMain::MonitorAppend(const std::string& text) { AppendToMonitor(*monitor_, text); }
 
 void frmMain::MonitorReset(const std::string& text) { ResetMonitor(*monitor_, text); }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,11 +23,16 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
 
 namespace tqm {
+
+// The menus of the menu bar, left to right: "文件", "工具", "帮助".
+enum class MainMenu { File, Tools, Help };
 
 struct FrmMainDeps {
   ISerialLib& sio;
@@ -54,6 +60,14 @@ class frmMain : public QWidget, public IConsoleView {
   // The context-menu entry (and its shortcut) that shows the hidden scan button.
   QAction* ShowScanAction() const { return showScan_; }
   QWidget* Widget(Control c) const;
+  // The window's content below the menu bar: always kWidth x kHeight.
+  QWidget* Content() const { return content_; }
+
+  // Menu bar. Entries appear in the order they are added; `handler` runs when the entry is
+  // chosen. The action is the window's (give it a shortcut, an object name, disable it).
+  QMenuBar* MenuBar() const { return menuBar_; }
+  QMenu* Menu(MainMenu which) const;
+  QAction* AddMenuEntry(MainMenu which, const QString& text, std::function<void()> handler);
 
   // IConsoleView
   std::string Text(Control c) const override;
@@ -66,6 +80,7 @@ class frmMain : public QWidget, public IConsoleView {
                     const std::vector<std::string>& toolTips = {}) override;
   void SetEnabled(Control c, bool enabled) override;
   bool IsEnabled(Control c) const override;
+  void SetCommandsEnabled(bool enabled) override;
   void MonitorAppend(const std::string& text) override;
   void MonitorReset(const std::string& text) override;
 
@@ -76,6 +91,7 @@ class frmMain : public QWidget, public IConsoleView {
  private:
   // Construction (frm_main_build.cpp).
   void BuildWindow();
+  QMenuBar* BuildMenuBar();  // frm_main_menu.cpp, with the entries of the tool's own windows
   QWidget* BuildTitle();
   QWidget* BuildLeftColumn();
   QWidget* BuildMiddleColumn();
@@ -105,6 +121,9 @@ class frmMain : public QWidget, public IConsoleView {
   bool Forwarding() const { return core_ != nullptr; }
 
   FrmMainDeps deps_;
+  QWidget* content_ = nullptr;
+  QMenuBar* menuBar_ = nullptr;
+  std::map<MainMenu, QMenu*> menus_;
   std::map<Control, QWidget*> controls_;
   std::map<CommandId, QPushButton*> commandButtons_;
   QPushButton* openButton_ = nullptr;

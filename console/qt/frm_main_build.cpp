@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -175,12 +176,23 @@ void frmMain::BuildWindow() {
   setWindowTitle(U("TQM4820R/P/K 调试软件") + ' ' + U(brand::kMakerUrl) + ' ' + U(brand::kVersion));
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                  Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  setFixedSize(kWidth, kHeight);
   setFont(UiFont(kDefaultPt));
   setAccessibleName(windowTitle());
   if (QFile::exists(":/tqm4820/icon.png")) setWindowIcon(QIcon(":/tqm4820/icon.png"));
 
-  auto* root = new QVBoxLayout(this);
+  // The menu bar sits above the content, which keeps its own fixed size and arrangement: the
+  // window is taller by the menu bar's height.
+  content_ = new QWidget(this);
+  content_->setObjectName("content");
+  content_->setFixedSize(kWidth, kHeight);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  outer->setMenuBar(BuildMenuBar());
+  outer->addWidget(content_);
+  setFixedSize(kWidth, kHeight + menuBar_->sizeHint().height());
+
+  auto* root = new QVBoxLayout(content_);
   root->setContentsMargins(4, 2, 4, 6);
   root->setSpacing(3);
   root->addWidget(BuildTitle());

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRawFont>
 #include <QStyle>
@@ -193,7 +194,8 @@ TEST_F(MainWindowLooksTest, MainWindow) {
   frmMain window(FrmMainDeps{sio, runtime, settings, messages, nullptr});
   window.show();
   Render(window, QStringLiteral("main_window.png"));
-  EXPECT_EQ(window.size(), QSize(656, 686));
+  EXPECT_EQ(window.Content()->size(), QSize(656, 686));
+  EXPECT_EQ(window.size(), QSize(656, 686 + window.MenuBar()->height()));
   EXPECT_EQ(window.minimumSize(), window.maximumSize());
   EXPECT_FALSE(window.windowIcon().isNull());
   ExpectEveryGlyphAndNoClipping(window);

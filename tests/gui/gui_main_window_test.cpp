@@ -9,6 +9,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -97,7 +99,10 @@ TEST_F(MainWindow, AccessibleNamesTellTheInteractiveControlsApart) {
 
 TEST_F(MainWindow, IsFixedCentredAndCaptioned) {
   frmMain& w = Load();
-  EXPECT_EQ(w.size(), QSize(656, 686));
+  // The content keeps its size below the menu bar; the window is taller by the bar.
+  EXPECT_EQ(w.Content()->size(), QSize(656, 686));
+  EXPECT_EQ(w.Content()->geometry().top(), w.MenuBar()->geometry().bottom() + 1);
+  EXPECT_EQ(w.size(), QSize(656, 686 + w.MenuBar()->height()));
   EXPECT_EQ(w.minimumSize(), w.maximumSize());
   EXPECT_EQ(w.windowTitle(), U("TQM4820R/P/K 调试软件 ") + U(TQM_MAKER_URL) + U(" V1.1"));
   EXPECT_FALSE(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
@@ -409,6 +414,23 @@ TEST_F(MainWindow, NothingIsClipped) {
   auto* monitor = Find<QPlainTextEdit>("txtMonitor");
   EXPECT_EQ(monitor->size(), QSize(630, 107));
   EXPECT_EQ(Find("Command23")->size(), QSize(55, 22));
+}
+
+TEST_F(MainWindow, MenuBarHasItsThreeMenusAndTakesEntriesInOrder) {
+  frmMain& w = Load();
+  QStringList titles;
+  for (QAction* menu : w.MenuBar()->actions()) titles << menu->text();
+  EXPECT_EQ(titles, (QStringList{U("文件"), U("工具"), U("帮助")}));
+  const int before = static_cast<int>(w.Menu(MainMenu::Help)->actions().size());
+  int chosen = 0;
+  QAction* first = w.AddMenuEntry(MainMenu::Help, U("第一"), [&] { chosen = 1; });
+  QAction* second = w.AddMenuEntry(MainMenu::Help, U("第二"), [&] { chosen = 2; });
+  const QList<QAction*> entries = w.Menu(MainMenu::Help)->actions();
+  ASSERT_EQ(entries.size(), before + 2);
+  EXPECT_EQ(entries[before], first);
+  EXPECT_EQ(entries[before + 1], second);
+  second->trigger();
+  EXPECT_EQ(chosen, 2);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ class FakeView : public IConsoleView {
                     const std::vector<std::string>& toolTips) override;
   void SetEnabled(Control c, bool enabled) override { states_[c].enabled = enabled; }
   bool IsEnabled(Control c) const override { return Get(c).enabled; }
+  void SetCommandsEnabled(bool enabled) override { commandsEnabled = enabled; }
   void MonitorAppend(const std::string& text) override { monitor += text; ++monitorAppends; }
   void MonitorReset(const std::string& text) override { monitor = text; }
 
@@ -42,6 +43,7 @@ class FakeView : public IConsoleView {
   // Called after every SetListIndex (code or test), like a list's change event.
   std::function<void(Control)> onListChanged;
 
+  bool commandsEnabled = true;  // the device command buttons
   std::string monitor;  // what the view shows
   int monitorAppends = 0;
 

@@ -1,0 +1,136 @@
+// A list of requests sent one after another over the console's own request path: the same
+// frames, the same "发送: " / "接收: " monitor lines, the same reply timer. Each request waits
+// until its reply is decoded or its timeout passes; silence gets one retry, and silence after the
+// retry ends the list (the module is gone: the rest is not tried). While a list runs, the
+// console disables its device buttons and the scan button; they come back at every end.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "codec/frame.h"
+#include "serial/event.h"
+#include "serial/runtime.h"
+
+namespace tqm {
+
+class ConsoleCore;
+
+struct SeqRequest {
+  std::uint8_t station = 1;
+  std::uint8_t function = 0x03;  // 0x03 read registers or 0x06 write one register
+  std::uint16_t address = 0;
+  std::uint16_t word = 1;        // 0x03: how many registers; 0x06: the value written
+
+  static SeqRequest Read(std::uint8_t station, std::uint16_t address, std::uint16_t count = 1) {
+    return {station, 0x03, address, count};
+  }
+  static SeqRequest Write(std::uint8_t station, std::uint16_t address, std::uint16_t value) {
+    return {station, 0x06, address, value};
+  }
+  // The request frame without its check.
+  Bytes Frame() const;
+  // Bytes of the normal reply, check included: 5 + 2 per register read, 8 for a write's echo.
+  std::size_t ReplyLength() const;
+};
+
+enum class SeqOutcome {
+  NotTried,    // the list ended before this request
+  Value,       // a matching reply: `words` holds it
+  Silence,     // no reply to the request nor to its retry
+  Exception,   // the module refused: `exceptionCode`
+  BadCheck,    // bytes came but their check is wrong
+  Mismatch,    // a whole frame that is not the answer to this request (station, function, length, echo)
+  Cancelled,   // stopped while waiting for this reply
+  PortClosed,  // the port closed while waiting for this reply
+};
+
+struct SeqResult {
+  SeqOutcome outcome = SeqOutcome::NotTried;
+  // 0x03: the registers read, in order; 0x06: the value the echo carries.
+  std::vector<std::uint16_t> words;
+  std::uint8_t exceptionCode = 0;
+  int attempts = 0;  // frames sent for this request (2 after a retry)
+  Bytes reply;       // the bytes taken as the reply (empty for silence)
+
+  // The low byte of the first register, as list positions and codes are read.
+  std::uint8_t LowByte() const { return words.empty() ? 0 : static_cast<std::uint8_t>(words[0] & 0xFF); }
+  std::int16_t Signed() const { return words.empty() ? 0 : static_cast<std::int16_t>(words[0]); }
+};
+
+// How a whole list ended.
+enum class SeqEnd { Completed, Cancelled, Silence, PortClosed };
+
+// Short Chinese text for a result that is not a value: "无应答", "异常 02 (非法数据地址)" ...
+std::string OutcomeText(const SeqResult& result);
+
+class RequestSequencer {
+ public:
+  // The reply path itself: the channel reports a reply 100 to 150 ms after its last byte, and the
+  // reply timer decodes it 300 ms later.
+  static constexpr std::uint32_t kReplyPathMs = 450;
+  // On top of the reply path and the frames' time on the line: the module's own answer time
+  // (tens of ms), one 50 ms poll beat, and the event loop's latency.
+  static constexpr std::uint32_t kMarginMs = 150;
+
+  RequestSequencer(ConsoleCore& console, IRuntime& runtime);
+  ~RequestSequencer();
+  RequestSequencer(const RequestSequencer&) = delete;
+  RequestSequencer& operator=(const RequestSequencer&) = delete;
+
+  // Starts sending `requests`. Refused (false, nothing sent) while a list runs, during a scan,
+  // with the port closed, or for an empty list.
+  bool Start(std::vector<SeqRequest> requests);
+  // Stops at once: the request waiting for its reply becomes Cancelled, the rest NotTried. A
+  // reply that comes later shows in the monitor and fills nothing. No-op when idle.
+  void Cancel();
+
+  bool Busy() const { return busy_; }
+  std::size_t Total() const { return requests_.size(); }
+  // Requests finished so far: progress is DoneCount() of Total().
+  std::size_t DoneCount() const { return next_; }
+  // Results of the last list, one per request; valid after it ended too.
+  const std::vector<SeqResult>& Results() const { return results_; }
+  const std::vector<SeqRequest>& Requests() const { return requests_; }
+
+  // How long a request waits for its reply at the port's current rate and framing.
+  std::uint32_t TimeoutMs(const SeqRequest& request) const;
+
+  // After each request's result: its index in the list and the result.
+  Event<std::size_t, const SeqResult&> RequestDone;
+  // Once per list, after the last RequestDone, with the buttons already back.
+  Event<SeqEnd> Ended;
+  // When Busy() changes (the console's buttons follow it).
+  Event<bool> BusyChanged;
+
+  // Console side (console_core.cpp): a decoded reply, and the port closing.
+  bool AwaitingReply() const { return busy_ && waiting_; }
+  void TakeReply(const Bytes& reply);
+  void PortClosed();
+
+ private:
+  void SendCurrent();
+  void OnTimeout();
+  void Complete(SeqResult result);
+  void Advance();
+  void Finish(SeqEnd end, SeqOutcome current);
+  SeqResult Judge(const SeqRequest& request, const Bytes& reply) const;
+  bool ReplyInProgress() const;
+
+  ConsoleCore& console_;
+  std::unique_ptr<ITimer> timer_;
+  Subscription timerSubscription_;
+  std::vector<SeqRequest> requests_;
+  std::vector<SeqResult> results_;
+  std::size_t next_ = 0;  // the request being worked on
+  bool busy_ = false;
+  bool waiting_ = false;   // a frame is out and its reply not yet taken
+  bool settling_ = false;  // after a retry: the line gets one timeout to go quiet
+  int attempts_ = 0;
+};
+
+}  // namespace tqm
