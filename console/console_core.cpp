@@ -159,6 +159,17 @@ bool ConsoleCore::LineFreeForSequence() const {
 }
 
 void ConsoleCore::OnSequenceBusy(bool busy) {
+  if (!commandsHeld_) ShowCommandsBusy(busy);
+}
+
+void ConsoleCore::HoldDeviceCommands(bool hold) {
+  if (hold == commandsHeld_) return;
+  const bool before = SequenceBusy();
+  commandsHeld_ = hold;
+  if (SequenceBusy() != before) ShowCommandsBusy(!before);
+}
+
+void ConsoleCore::ShowCommandsBusy(bool busy) {
   IConsoleView& view = deps_.view;
   if (busy) {
     // A reply that comes after the list ended is shown and fills no field.

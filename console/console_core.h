@@ -80,6 +80,9 @@ class ConsoleCore {
   RequestSequencer& Sequencer() { return *sequencer_; }
   // A list may start: loaded, the port open, no scan running.
   bool LineFreeForSequence() const;
+  // Keeps the device buttons and the scan button off (and their clicks ignored) between lists
+  // too, as a running live readout needs; released, they follow the sequencer again.
+  void HoldDeviceCommands(bool hold);
 
  private:
   // Members are listed roughly in creation order; the .cpp files own their meaning.
@@ -93,7 +96,8 @@ class ConsoleCore {
   void ShowReply(const Bytes& reply);
   // A list starts or ends: device buttons and the scan button off, then back as they were.
   void OnSequenceBusy(bool busy);
-  bool SequenceBusy() const { return sequencer_ && sequencer_->Busy(); }
+  bool SequenceBusy() const { return commandsHeld_ || (sequencer_ && sequencer_->Busy()); }
+  void ShowCommandsBusy(bool busy);
   // Decoder (decoder.cpp).
   void FillField(const DecodeRow& row, const Bytes& reply);
   void SelectFromReply(Control list, int position);
@@ -118,6 +122,7 @@ class ConsoleCore {
   Subscription onCommSubscription_;
   Subscription timer1Subscription_;
   std::unique_ptr<RequestSequencer> sequencer_;
+  bool commandsHeld_ = false;
   Subscription sequencerBusySubscription_;
   bool scanEnabledBeforeSequence_ = false;
   std::string monitor_;

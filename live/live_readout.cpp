@@ -16,10 +16,7 @@ LiveReadout::LiveReadout(LiveDeps deps) : deps_(deps), timer_(deps.runtime.Creat
   tickSubscription_ = timer_->Tick.Subscribe([this] { OnTick(); });
 }
 
-LiveReadout::~LiveReadout() {
-  timer_->Stop();
-  if (reading_) deps_.link.Cancel();
-}
+LiveReadout::~LiveReadout() { Stop(); }
 
 std::uint32_t LiveReadout::MinimumIntervalMs() const {
   const std::uint32_t ms = deps_.link.SampleTimeMs(readModule_);
@@ -55,6 +52,7 @@ bool LiveReadout::Start(std::string_view intervalSeconds) {
   trend_.Clear();
   ++run_;
   running_ = true;
+  deps_.link.SetRunning(true);
   RunningChanged.Raise(true);
   timer_->SetInterval(intervalMs_);
   timer_->Start();
@@ -70,6 +68,7 @@ void LiveReadout::Stop() {
     reading_ = false;
     deps_.link.Cancel();
   }
+  deps_.link.SetRunning(false);
   RunningChanged.Raise(false);
 }
 
@@ -84,8 +83,9 @@ void LiveReadout::OnTick() {
     StopWith("串口已关闭，实时读取已停止");
     return;
   }
-  // A sample still on its way (the line is slower than the interval allows) keeps its turn.
-  if (reading_) return;
+  // A sample still on its way (a retry after silence takes longer than the interval) keeps its
+  // turn, and so do another window's requests.
+  if (reading_ || deps_.link.Busy()) return;
   const SampleTime time = deps_.clock.Now();
   const std::uint64_t run = run_;
   reading_ = true;

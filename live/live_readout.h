@@ -40,6 +40,10 @@ class ILiveLink {
   // request path refuses (busy with other requests, a scan, the port closed, a bad address).
   virtual bool Read(bool withModule, std::function<void(const LinkReply&)> done) = 0;
   virtual void Cancel() = 0;
+  // Another user's requests are running (the readout skips its turn, it does not stop).
+  virtual bool Busy() const = 0;
+  // The readout started or stopped: while it runs, the device buttons stay off between samples.
+  virtual void SetRunning(bool running) = 0;
 };
 
 class IWallClock {
