@@ -10,7 +10,7 @@
 #include "console/console_core.h"
 #include "console/field_numbers.h"
 #include "console/models.h"
-#include "console/registers.h"
+#include "console/protocol/registers.h"
 
 namespace tqm {
 namespace {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "codec/frame.h"
+#include "console/lists.h"
 #include "console/models.h"
 #include "discovery/auto_comm.h"
 
@@ -204,9 +205,10 @@ void ConsoleCore::ModelClicked() {
 
 // The module cannot run at 43000 or 56000 on the PC side; such a choice falls back to 9600.
 void ConsoleCore::RateListTouched() {
-  constexpr int k43000 = 8, k56000 = 9, k9600 = 5;
   const int position = deps_.view.ListIndex(Control::bt);
-  if (position == k43000 || position == k56000) deps_.view.SetListIndex(Control::bt, k9600);
+  if (position == kRatePosition43000 || position == kRatePosition56000) {
+    deps_.view.SetListIndex(Control::bt, kRatePosition9600);
+  }
 }
 
 void ConsoleCore::SendHexCommand(std::string_view frameText) {

@@ -8,7 +8,7 @@
 
 #include "console/console_core.h"
 #include "console/models.h"
-#include "console/registers.h"
+#include "console/protocol/registers.h"
 
 namespace tqm {
 namespace {

@@ -1,27 +1,13 @@
-// The three module models and the input-type codes each one knows. The module stores the
-// input type as a code byte (register 00DC); the window shows it as a position in IN_Type,
-// whose entries depend on the model chosen in Model.
+// The model chosen in the window and the input-type positions of its IN_Type list: the module
+// stores a code byte, the window shows the position of that code in the chosen model's entries.
 #pragma once
 
 #include <cstdint>
-#include <span>
 
+#include "console/protocol/input_types.h"
 #include "console/view.h"
 
 namespace tqm {
-
-struct InputTypeEntry {
-  const char* text;   // entry shown in IN_Type (UTF-8)
-  std::uint8_t code;  // what the module stores
-};
-
-struct ModuleModel {
-  const char* name;  // entry shown in Model
-  std::span<const InputTypeEntry> inputTypes;
-};
-
-// Model entries in list order: 0 "TQM4820R", 1 "TQM4820P", 2 "TQM4820K".
-std::span<const ModuleModel> ModuleModels();
 
 // The model that the Model list shows selected, or null for none (typed text included).
 const ModuleModel* SelectedModel(const IConsoleView& view);

@@ -3,15 +3,25 @@
 #include <cmath>
 #include <memory>
 
+#include "console/protocol/module_rates.h"
+
 namespace tqm {
 namespace {
 
-constexpr const char* kBaudList = "300,600,1200,2400,4800,9600,19200,38400,56000,57600,115200";
+// The module's rates in its own order, without 43000, which the tool does not support. 56000 stays:
+// the channel refuses it, so its attempt ends as a timeout.
+std::vector<std::int32_t> ScanRates() {
+  std::vector<std::int32_t> rates;
+  for (const std::int32_t rate : kModuleRates) {
+    if (rate != 43000) rates.push_back(rate);
+  }
+  return rates;
+}
 
 }  // namespace
 
 cAutoComm::cAutoComm(IRuntime& runtime)
-    : runtime_(runtime), baudList_(initArr_Long(kBaudList)), alive_(std::make_shared<bool>(true)) {}
+    : runtime_(runtime), baudList_(ScanRates()), alive_(std::make_shared<bool>(true)) {}
 
 cAutoComm::~cAutoComm() { *alive_ = false; }
 

@@ -1,7 +1,7 @@
 #include "live/sequencer_link.h"
 
 #include "console/field_numbers.h"
-#include "console/registers.h"
+#include "console/protocol/registers.h"
 
 namespace tqm {
 

@@ -7,9 +7,9 @@
 
 #include "console/qt/frm_main.h"
 #include "console/qt/qt_message_box.h"
+#include "console/qt/qt_settings_store.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
-#include "serial/qt/qt_settings_store.h"
 #include "startup/module1.h"
 #include "startup/url_opener.h"
 

@@ -10,16 +10,16 @@
 #include <memory>
 
 #include "bench/app/probe_support.h"
+#include "console/lists.h"
 #include "startup/tool_app.h"
 
 namespace {
 
-constexpr int kRateListPosition9600 = 5;
 constexpr int kReadyCheckMs = 100;
 
 bool OpenFirstPort(tqm::frmMain& window) {
   window.SetListIndex(tqm::Control::ComboPort, 0);
-  window.SetListIndex(tqm::Control::Combt, kRateListPosition9600);
+  window.SetListIndex(tqm::Control::Combt, tqm::kRatePosition9600);
   if (auto* open = window.findChild<QPushButton*>(QStringLiteral("cmdOpenPort"))) open->click();
   return window.Core().Comm().PortOpen();
 }

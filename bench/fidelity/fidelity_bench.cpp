@@ -35,6 +35,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/lists.h"
 #include "console/qt/frm_main.h"
 #include "serial/qt/port_map.h"
 #include "serial/qt/qt_runtime.h"
@@ -48,7 +49,6 @@ namespace {
 
 constexpr int kDefaultRequests = 200;
 constexpr std::int32_t kLineRate = 9600;
-constexpr int kRateListPosition9600 = 5;  // "300", "600", "1200", "2400", "4800", "9600", ...
 // A request gets this long to be answered and decoded before it counts as missed.
 constexpr int kAnswerLimitMs = 3000;
 // The next request waits a random part of one poll period (plus a little), as a user's click
@@ -355,7 +355,7 @@ int RequestsFromArgs(int argc, char** argv) {
 // Port 1, 9600 8N1, station 1, opened with the window's own "打开".
 bool OpenPort(frmMain& window) {
   window.SetListIndex(Control::ComboPort, 0);
-  window.SetListIndex(Control::Combt, kRateListPosition9600);
+  window.SetListIndex(Control::Combt, kRatePosition9600);
   window.SetText(Control::Slaveaddr, "1");
   auto* open = window.findChild<QPushButton*>(QStringLiteral("cmdOpenPort"));
   if (open == nullptr) return false;

@@ -106,8 +106,8 @@ class frmMain : public QWidget, public IConsoleView {
                            CommandId read);
   QGroupBox* RelayPanel();
   QGroupBox* TemperaturePanel();
-  QComboBox* List(Control c, const QStringList& entries, const QString& accessibleName,
-                  const char* toolTip = "");
+  // A list with the catalogue's entries for `c`, nothing selected.
+  QComboBox* List(Control c, const QString& accessibleName, const char* toolTip = "");
   QLineEdit* Field(Control c, const QString& accessibleName, const char* initial = "",
                    const char* toolTip = "");
   QPushButton* CommandButtonFor(CommandId id);

@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "console/brand.h"
+#include "console/lists.h"
 #include "console/models.h"
 #include "console/qt/frm_main.h"
 #include "console/qt/monitor_view.h"
@@ -38,10 +39,14 @@ constexpr int kClearWidth = 55;        // 825 x 330 twips
 constexpr int kClearHeight = 22;
 const QColor kCaptionBlue(0, 0, 255);
 
-const QStringList kRates{"300",   "600",   "1200",  "2400",  "4800",  "9600",
-                         "19200", "38400", "43000", "56000", "57600", "115200"};
-
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The catalogue's entries of a list.
+QStringList Entries(Control list) {
+  QStringList entries;
+  for (const std::string& entry : ListEntries(list)) entries << QString::fromStdString(entry);
+  return entries;
+}
 
 // Controls as large as their texts need and no larger: the style's own hints (an 80-pixel
 // minimum for buttons, generous margins for lists) would not let three columns of panels fit the
@@ -223,10 +228,9 @@ void frmMain::Register(Control c, QWidget* widget, const QString& accessibleName
   controls_[c] = widget;
 }
 
-QComboBox* frmMain::List(Control c, const QStringList& entries, const QString& accessibleName,
-                         const char* toolTip) {
+QComboBox* frmMain::List(Control c, const QString& accessibleName, const char* toolTip) {
   auto* list = new CaptionList;
-  list->addItems(entries);
+  list->addItems(Entries(c));
   list->setCurrentIndex(-1);  // a list starts with nothing chosen
   list->setToolTip(U(toolTip));
   Register(c, list, accessibleName);
@@ -305,12 +309,12 @@ QGroupBox* frmMain::BuildPortPanel() {
   QGroupBox* panel = Panel("StopBits", "通迅口");
   panel->setFont(UiFont(kPortCaptionPt));
   const QString caption = panel->title();
-  QComboBox* port = List(Control::ComboPort, {}, U("端口 ") + caption);
+  QComboBox* port = List(Control::ComboPort, U("端口 ") + caption);
   port->setFont(UiFont(kPortCaptionPt));
   port->setMinimumContentsLength(5);  // "COM16" before any port is listed
-  QComboBox* rate = List(Control::Combt, kRates, U("波特率 ") + caption, "不支持43000");
-  QComboBox* stop = List(Control::StopBit, {"1", "2"}, U("停止位 ") + caption, "不支持1.5位");
-  QComboBox* parity = List(Control::Parity, {"None", "Odd", "Even"}, U("校验 ") + caption, "不支持43000");
+  QComboBox* rate = List(Control::Combt, U("波特率 ") + caption, "不支持43000");
+  QComboBox* stop = List(Control::StopBit, U("停止位 ") + caption, "不支持1.5位");
+  QComboBox* parity = List(Control::Parity, U("校验 ") + caption, "不支持43000");
   for (QComboBox* list : {rate, stop, parity}) list->setFont(UiFont(kPortListPt));
 
   openButton_ = PortButton("cmdOpenPort", "打开");
@@ -360,18 +364,18 @@ QWidget* frmMain::BuildLeftColumn() {
                                  Field(Control::fhGPRSaddr, U("站地址设置"), "", "1~254"),
                                  CommandId::AddrWrite, CommandId::AddrRead));
   layout->addWidget(SettingPanel("fraRate", "波特率",
-                                 List(Control::bt, kRates, U("波特率"), "不支持43000 56000"),
+                                 List(Control::bt, U("波特率"), "不支持43000 56000"),
                                  CommandId::RateWrite, CommandId::RateRead));
   layout->addWidget(SettingPanel("fraStopBits", "停止位",
-                                 List(Control::usart_stop, {"1.0", "1.5", "2.0"}, U("停止位"),
+                                 List(Control::usart_stop, U("停止位"),
                                       "PC端不支持1.5，可使用2.0停止位测试"),
                                  CommandId::StopWrite, CommandId::StopRead));
   layout->addWidget(SettingPanel("fraParity", "校验",
-                                 List(Control::usart_PS, {"NONE", "ODD", "EVEN"}, U("校验")),
+                                 List(Control::usart_PS, U("校验")),
                                  CommandId::ParityWrite, CommandId::ParityRead));
   auto* enable = static_cast<CornerPanel*>(
       SettingPanel("fraChannelEnable", "通道使能",
-                   List(Control::CH_EN, {U("关闭"), U("使能")}, U("通道使能")),
+                   List(Control::CH_EN, U("通道使能")),
                    CommandId::EnableWrite, CommandId::EnableRead));
   QPushButton* all = CommandButtonFor(CommandId::EnableWriteAll);
   all->setFont(UiFont(kPortCaptionPt));  // small, on the caption line
@@ -391,13 +395,11 @@ QGroupBox* frmMain::RelayPanel() {
   label->setObjectName("lblRelayChannel");
   label->setAccessibleName(label->text() + caption);
   grid->addWidget(label, 0, 0);
-  grid->addWidget(List(Control::DACch, {"RY1", "RY2"}, label->text() + caption), 0, 1, 1, 2);
+  grid->addWidget(List(Control::DACch, label->text() + caption), 0, 1, 1, 2);
   label->setBuddy(Widget(Control::DACch));
   grid->addWidget(CommandButtonFor(CommandId::RelayOn), 1, 0);
   grid->addWidget(CommandButtonFor(CommandId::RelayOff), 1, 2);
 
-  const QStringList sources{U("远程控制"), U("CH1温度"), U("CH2温度"), U("CH3温度"),
-                            U("CH4温度"),  U("CH5温度"), U("CH6温度")};
   struct RelayRow {
     CommandId write;
     QWidget* field;
@@ -405,9 +407,9 @@ QGroupBox* frmMain::RelayPanel() {
   };
   const RelayRow rows[] = {
       {CommandId::RelayModeWrite,
-       List(Control::relay_mode, {U("报警模式"), U("温控模式")}, U("模式") + caption),
+       List(Control::relay_mode, U("模式") + caption),
        CommandId::RelayModeRead},
-      {CommandId::RelaySourceWrite, List(Control::DACOUT_Type1, sources, U("输入源") + caption),
+      {CommandId::RelaySourceWrite, List(Control::DACOUT_Type1, U("输入源") + caption),
        CommandId::RelaySourceRead},
       {CommandId::RelayUpperWrite, Field(Control::ADCOUT1_H, U("上限") + caption, "", "-3276.8~3276.7"),
        CommandId::RelayUpperRead},
@@ -431,7 +433,7 @@ QWidget* frmMain::BuildMiddleColumn() {
   QHBoxLayout* top = SideBySide();
   QGroupBox* channel = FieldPanel(
       "fraChannel", "通道选择",
-      List(Control::CHx, {"CH1", "CH2", "CH3", "CH4", "CH5", "CH6"}, U("通道选择")));
+      List(Control::CHx, U("通道选择")));
   MakeCaptionBlue(channel);
   QLineEdit* address = Field(Control::Slaveaddr, U("地址"), "0", "需要配置的设备的站地址");
   address->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -445,7 +447,7 @@ QWidget* frmMain::BuildMiddleColumn() {
                                    CommandId::OffsetWrite, CommandId::OffsetRead);
   MakeCaptionBlue(offset);
   layout->addWidget(offset);
-  QComboBox* inputType = List(Control::IN_Type, {"PT100", "PT1000"}, U("输入类型"));
+  QComboBox* inputType = List(Control::IN_Type, U("输入类型"));
   // Wide enough for the longest entry of any model, whichever model fills it.
   QStringList allTypes;
   for (const ModuleModel& model : ModuleModels()) {
@@ -455,7 +457,7 @@ QWidget* frmMain::BuildMiddleColumn() {
   layout->addWidget(SettingPanel("fraInputType", "输入类型", inputType, CommandId::InputTypeWrite,
                                  CommandId::InputTypeRead));
   layout->addWidget(SettingPanel("fraBacklight", "背光",
-                                 List(Control::LED_ON, {U("关闭"), U("开启")}, U("背光"),
+                                 List(Control::LED_ON, U("背光"),
                                       "可设置为物理量或AD值显示"),
                                  CommandId::BacklightWrite, CommandId::BacklightRead));
   SpreadDown(layout);
@@ -484,9 +486,7 @@ QWidget* frmMain::BuildRightColumn() {
   QVBoxLayout* layout = Column(column);
   QHBoxLayout* top = SideBySide();
   top->addWidget(CommandButtonFor(CommandId::Restart), 0, Qt::AlignBottom);
-  QStringList models;
-  for (const ModuleModel& model : ModuleModels()) models << U(model.name);
-  QComboBox* model = List(Control::Model, models, U("型号选择"));
+  QComboBox* model = List(Control::Model, U("型号选择"));
   model->setEditable(true);
   model->setInsertPolicy(QComboBox::NoInsert);  // typed text is not a new model
   model->setCompleter(nullptr);                 // typed text stays as typed

@@ -20,7 +20,6 @@
 #include "serial/comm.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
-#include "serial/qt/qt_settings_store.h"
 #include "tests/support/pty_pair.h"
 
 namespace tqm {

@@ -15,10 +15,11 @@
 #include <string_view>
 
 #include "codec/frame.h"
+#include "console/lists.h"
 #include "console/qt/frm_main.h"
+#include "console/qt/qt_settings_store.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
-#include "serial/qt/qt_settings_store.h"
 #include "tests/support/console_rig.h"
 
 namespace tqm {
@@ -28,8 +29,8 @@ namespace {
 // 300 ms reply timer); only a broken path comes near this.
 constexpr int kReplyLimitMs = 5000;
 
-constexpr int k9600 = 5;
-constexpr int k19200 = 6;
+constexpr int k9600 = kRatePosition9600;
+constexpr int k19200 = ModuleRatePosition(19200);
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 

@@ -33,10 +33,11 @@
 
 #include "codec/frame.h"
 #include "console/commands.h"
+#include "console/lists.h"
 #include "console/qt/frm_main.h"
+#include "console/qt/qt_settings_store.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
-#include "serial/qt/qt_settings_store.h"
 #include "tests/e2e/fault_rig.h"
 #include "tests/support/console_rig.h"
 #include "tests/support/pty_pair.h"
@@ -45,8 +46,8 @@ namespace tqm::test {
 namespace {
 
 constexpr int kPort = 1;  // the one port the map names: COM1, list position 0
-constexpr int kRate9600 = 5;
-constexpr int kRate115200 = 11;
+constexpr int kRate9600 = kRatePosition9600;
+constexpr int kRate115200 = ModuleRatePosition(115200);
 // The longest a handler may hold the loop is one write on a dead line (512 ms); anything near a
 // second is a hang.
 constexpr qint64 kLoopBoundMs = 1000;

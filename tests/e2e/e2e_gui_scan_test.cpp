@@ -14,10 +14,10 @@
 #include <memory>
 
 #include "console/qt/frm_main.h"
+#include "console/qt/qt_settings_store.h"
 #include "serial/qt/port_map.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
-#include "serial/qt/qt_settings_store.h"
 #include "tests/support/console_rig.h"
 #include "tests/support/pty_pair.h"
 

@@ -13,6 +13,7 @@
 
 #include "codec/frame.h"
 #include "console/console_core.h"
+#include "console/lists.h"
 #include "tests/support/fake_serial.h"
 #include "tests/support/fake_view.h"
 #include "tests/support/virtual_runtime.h"
@@ -60,24 +61,13 @@ class FakePortDirectory : public IPortDirectory {
 
 // Entries and initial texts the window has before its load runs.
 inline void FillDesignTimeControls(FakeView& view) {
-  const std::vector<std::string> rates{"300",   "600",   "1200",  "2400",  "4800",  "9600",
-                                       "19200", "38400", "43000", "56000", "57600", "115200"};
-  view.SetListItems(Control::Combt, rates, {});
-  view.SetListItems(Control::bt, rates, {});
-  view.SetListItems(Control::StopBit, {"1", "2"}, {});
-  view.SetListItems(Control::Parity, {"None", "Odd", "Even"}, {});
-  view.SetListItems(Control::Model, {"TQM4820R", "TQM4820P", "TQM4820K"}, {});
+  for (Control list : {Control::Combt, Control::bt, Control::StopBit, Control::Parity, Control::Model,
+                       Control::IN_Type, Control::CHx, Control::DACch, Control::usart_stop,
+                       Control::usart_PS, Control::CH_EN, Control::LED_ON, Control::relay_mode,
+                       Control::DACOUT_Type1}) {
+    view.SetListItems(list, ListEntries(list), {});
+  }
   view.Type(Control::Model, "Combo1");
-  view.SetListItems(Control::IN_Type, {"PT100", "PT1000"}, {});
-  view.SetListItems(Control::CHx, {"CH1", "CH2", "CH3", "CH4", "CH5", "CH6"}, {});
-  view.SetListItems(Control::DACch, {"RY1", "RY2"}, {});
-  view.SetListItems(Control::usart_stop, {"1.0", "1.5", "2.0"}, {});
-  view.SetListItems(Control::usart_PS, {"NONE", "ODD", "EVEN"}, {});
-  view.SetListItems(Control::CH_EN, {"关闭", "使能"}, {});
-  view.SetListItems(Control::LED_ON, {"关闭", "开启"}, {});
-  view.SetListItems(Control::relay_mode, {"报警模式", "温控模式"}, {});
-  view.SetListItems(Control::DACOUT_Type1,
-                    {"远程控制", "CH1温度", "CH2温度", "CH3温度", "CH4温度", "CH5温度", "CH6温度"}, {});
   view.SetText(Control::Slaveaddr, "0");
   for (Control t : {Control::PT_T1, Control::PT_T2, Control::PT_T3, Control::PT_T4, Control::PT_T5,
                     Control::PT_T6}) {
@@ -112,7 +102,7 @@ struct ConsoleRig {
   ConsoleCore& LoadAndOpen(int number = 1) {
     sio.AddPort(number);
     Load();
-    view.SetListIndex(Control::Combt, 5);
+    view.SetListIndex(Control::Combt, kRatePosition9600);
     core->OpenClicked();
     return *core;
   }

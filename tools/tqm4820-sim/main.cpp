@@ -63,7 +63,7 @@ bool OpenLine(const tqm::sim::SimConfig& config, Line& line) {
   if (openpty(&line.fd, &line.slaveHeld, name, nullptr, nullptr) != 0) return false;
   fcntl(line.fd, F_SETFD, FD_CLOEXEC);
   fcntl(line.slaveHeld, F_SETFD, FD_CLOEXEC);
-  MakeSlaveRaw(line.slaveHeld, tqm::sim::kModuleRates[config.module.active.rateIndex]);
+  MakeSlaveRaw(line.slaveHeld, tqm::kModuleRates[config.module.active.rateIndex]);
   line.path = name;
   return true;
 }

@@ -85,16 +85,19 @@ double Triangle(std::uint64_t nowMs, std::uint32_t periodMs, int channel) {
 
 }  // namespace
 
+// Model::R, P, K are the positions of the models in the window's list.
+std::span<const InputTypeEntry> InputTypesOf(Model model) {
+  return ModuleModels()[static_cast<std::size_t>(model)].inputTypes;
+}
+
 bool ModelTakesInputType(Model model, std::uint16_t code) {
-  switch (model) {
-    case Model::R: return code == 0 || code == 1 || code == 11 || code == 12;
-    case Model::P: return code == 0 || code == 1;
-    case Model::K: return (code >= 16 && code <= 23) || code == 11 || code == 12;
+  for (const InputTypeEntry& entry : InputTypesOf(model)) {
+    if (entry.code == code) return true;
   }
   return false;
 }
 
-std::uint16_t DefaultInputType(Model model) { return model == Model::K ? 16 : 0; }
+std::uint16_t DefaultInputType(Model model) { return InputTypesOf(model).front().code; }
 
 Bytes ExceptionReply(std::uint8_t station, std::uint8_t function, std::uint8_t code) {
   return AppendCheck(Bytes{station, static_cast<std::uint8_t>(function | 0x80), code});

@@ -8,17 +8,15 @@
 #include <span>
 
 #include "codec/frame.h"
-#include "console/registers.h"
+#include "console/protocol/input_types.h"
+#include "console/protocol/module_rates.h"
+#include "console/protocol/registers.h"
 
 namespace tqm::sim {
 
 enum class Model : std::uint16_t { R = 0, P = 1, K = 2 };
 
-// The module's own rate list (register 001F holds a position in it). 43000 and 56000 are rates a
-// PC port cannot take, so a module set to them is heard by no PC.
-inline constexpr std::array<std::int32_t, 12> kModuleRates{300,   600,   1200,  2400,  4800,  9600,
-                                                           19200, 38400, 43000, 56000, 57600, 115200};
-inline constexpr std::uint16_t kRate9600 = 5;
+inline constexpr auto kRate9600 = static_cast<std::uint16_t>(ModuleRatePosition(9600));
 
 // What registers 0000..0004 hold: they identify the module to a scanner that does not yet know
 // its station address or rate.

@@ -96,7 +96,9 @@ std::string SetLineRate(SimConfig& config, std::string_view text) {
       return {};
     }
   }
-  return "needs one of 300 600 1200 2400 4800 9600 19200 38400 43000 56000 57600 115200";
+  std::string error = "needs one of";
+  for (const std::int32_t listed : kModuleRates) error += " " + std::to_string(listed);
+  return error;
 }
 
 std::string SetChoice(std::uint16_t& stored, std::uint16_t& active, std::string_view text,

@@ -1,4 +1,4 @@
-#include "serial/qt/qt_settings_store.h"
+#include "console/qt/qt_settings_store.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
