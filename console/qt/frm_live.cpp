@@ -36,6 +36,11 @@ QPushButton* Button(const char* objectName, const QString& caption) {
 
 }  // namespace
 
+SampleTime SystemWallClock::Now() {
+  const QDateTime now = QDateTime::currentDateTime();
+  return {now.toMSecsSinceEpoch(), now.offsetFromUtc() / 60};
+}
+
 frmLive::frmLive(FrmLiveDeps deps, QWidget* parent)
     : QWidget(parent, Qt::Window),
       deps_(deps),
@@ -83,8 +88,10 @@ void frmLive::Build() {
       table_->setItem(r, col, item);
     }
   }
-  table_->setFixedHeight(table_->horizontalHeader()->sizeHint().height() +
-                         kLiveChannels * table_->verticalHeader()->defaultSectionSize() + 4);
+  table_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
   layout->addWidget(table_);
 
   auto* status = new QHBoxLayout;
@@ -116,6 +123,8 @@ QWidget* frmLive::BuildControls() {
   h->addWidget(interval_);
   minimum_ = new QLabel;
   minimum_->setObjectName(QStringLiteral("liveMinimum"));
+  // Room for the widest text it shows, so the row does not shift when the rate changes.
+  minimum_->setMinimumWidth(minimum_->fontMetrics().horizontalAdvance(QStringLiteral("（串口未打开）")) + 8);
   h->addWidget(minimum_);
   start_ = Button("liveStart", QStringLiteral("开始"));
   stop_ = Button("liveStop", QStringLiteral("停止"));

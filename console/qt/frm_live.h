@@ -18,6 +18,12 @@ class QTableWidget;
 
 namespace tqm {
 
+// Local clock time as the system keeps it, with its offset from UTC at that moment.
+class SystemWallClock : public IWallClock {
+ public:
+  SampleTime Now() override;
+};
+
 struct FrmLiveDeps {
   ILiveLink& link;
   IRuntime& runtime;

@@ -28,11 +28,14 @@ frmMain::frmMain(FrmMainDeps deps, QWidget* parent) : QWidget(parent, Qt::Window
       ConsoleDeps{deps_.sio, deps_.runtime, deps_.settings, deps_.messages, *this, deps_.ports,
                   deps_.rescan});
   core_->Load();
+  AddToolEntries();
 }
 
 frmMain::~frmMain() {
   // Unloading closes the port; widget signals that fire while the children are destroyed must
   // no longer reach the core.
+  live_.reset();
+  liveLink_.reset();
   std::unique_ptr<ConsoleCore> core = std::move(core_);
   core.reset();
 }

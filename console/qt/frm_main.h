@@ -15,6 +15,9 @@
 #include "console/console_core.h"
 #include "console/host.h"
 #include "console/view.h"
+#include "console/qt/file_output.h"
+#include "console/qt/frm_live.h"
+#include "live/sequencer_link.h"
 #include "serial/runtime.h"
 #include "serial/sio.h"
 
@@ -25,6 +28,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QUrl;
 class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -41,6 +45,10 @@ struct FrmMainDeps {
   IMessageBox& messages;
   const IPortDirectory* ports = nullptr;
   IPortRescan* rescan = nullptr;
+  // Opens a document or web address with the desktop's handler (empty: QDesktopServices).
+  std::function<void(const QUrl&)> openUrl = nullptr;
+  // The live readout's clock (null: the system's local time).
+  IWallClock* clock = nullptr;
 };
 
 class frmMain : public QWidget, public IConsoleView {
@@ -68,6 +76,18 @@ class frmMain : public QWidget, public IConsoleView {
   QMenuBar* MenuBar() const { return menuBar_; }
   QMenu* Menu(MainMenu which) const;
   QAction* AddMenuEntry(MainMenu which, const QString& text, std::function<void()> handler);
+
+  // The live readout, saving the monitor, the port refresh and the help (frm_main_tools.cpp).
+  // "实时曲线…" opens this window; it exists from the first time it is opened.
+  frmLive* LiveWindow() const { return live_.get(); }
+  void ShowLiveWindow();
+  // "保存通讯记录…": the monitor's text exactly as the core keeps it.
+  void SaveMonitorClicked();
+  // Where save dialogs ask for a file; tests put their own answer.
+  void SetFileChooser(SaveFileChooser chooser);
+  // "帮助" -> "关于"'s text, and what "使用说明" opens.
+  static QString AboutText();
+  static QUrl ManualAddress();
 
   // IConsoleView
   std::string Text(Control c) const override;
@@ -134,6 +154,12 @@ class frmMain : public QWidget, public IConsoleView {
   QAction* showScan_ = nullptr;
   bool centred_ = false;
   std::unique_ptr<ConsoleCore> core_;
+  // The live readout; both go before the core does.
+  void AddToolEntries();
+  SystemWallClock wallClock_;
+  SaveFileChooser chooseFile_;
+  std::unique_ptr<SequencerLink> liveLink_;
+  std::unique_ptr<frmLive> live_;
 };
 
 }  // namespace tqm

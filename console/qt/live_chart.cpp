@@ -69,9 +69,7 @@ QLineSeries* LiveChart::Piece(int c, std::size_t i) {
     QPen pen(ChannelColor(c));
     pen.setWidthF(1.5);
     series->setPen(pen);
-    // One point alone (a piece between two gaps) shows as a dot.
-    series->setPointsVisible(true);
-    series->setMarkerSize(3);
+    series->setMarkerSize(4);
     chart()->addSeries(series);
     series->attachAxis(timeAxis_);
     series->attachAxis(valueAxis_);
@@ -99,8 +97,18 @@ void LiveChart::SetValueRange(const TrendThinner& trend, const std::array<bool, 
     valueAxis_->setRange(0, 50);
     return;
   }
-  const double pad = std::max(0.5, (high - low) * 0.08);
-  valueAxis_->setRange(std::floor(low - pad), std::ceil(high + pad));
+  // About five steps of 1, 2 or 5 times a power of ten, with a little room above and below.
+  const double span = std::max(1.0, (high - low) * 1.1);
+  const double magnitude = std::pow(10.0, std::floor(std::log10(span / 5)));
+  double step = magnitude;
+  for (const double f : {1.0, 2.0, 5.0, 10.0}) {
+    step = f * magnitude;
+    if (span / step <= 6) break;
+  }
+  const double bottom = std::floor((low - span * 0.05) / step) * step;
+  const double top = std::ceil((high + span * 0.05) / step) * step;
+  valueAxis_->setRange(bottom, top);
+  valueAxis_->setTickCount(static_cast<int>(std::lround((top - bottom) / step)) + 1);
 }
 
 void LiveChart::Show(const TrendThinner& trend, const std::array<bool, kLiveChannels>& visible) {
@@ -121,7 +129,10 @@ void LiveChart::Show(const TrendThinner& trend, const std::array<bool, kLiveChan
         QList<QPointF> points;
         points.reserve(static_cast<qsizetype>(piece.size()));
         for (const TrendPoint& p : piece) points.append(At(p));
-        Piece(c, used++)->replace(points);
+        QLineSeries* series = Piece(c, used++);
+        // A point alone (a piece between two gaps) would draw nothing as a line: a dot shows it.
+        series->setPointsVisible(points.size() == 1);
+        series->replace(points);
       }
       for (const FaultMark& m : trend.FaultMarks(c)) {
         marks.append({static_cast<double>(m.utcMs), m.lastTenths ? *m.lastTenths * kDegreesPerTenth : bottom});
