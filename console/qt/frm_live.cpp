@@ -188,6 +188,7 @@ void frmLive::RefreshMinimum() {
 
 void frmLive::showEvent(QShowEvent* event) {
   RefreshMinimum();
+  if (chartStale_) ShowSamples();
   QWidget::showEvent(event);
 }
 
@@ -219,7 +220,9 @@ void frmLive::ShowNotice(const std::string& text) {
 
 void frmLive::ShowSamples() {
   const SampleStore& store = readout_->Store();
-  chart_->Show(readout_->Trend(), Visible());
+  // A window out of sight (minimised, or not opened again yet) draws when it is shown.
+  chartStale_ = !isVisible();
+  if (!chartStale_) chart_->Show(readout_->Trend(), Visible());
   const LiveSample* last = store.Last();
   for (int c = 0; c < kLiveChannels; ++c) {
     const ChannelStats& s = store.Stats(c);

@@ -79,6 +79,7 @@ class frmLive : public QWidget {
   QLabel* notice_ = nullptr;
   std::vector<Subscription> subscriptions_;
   bool intervalChosen_ = false;
+  bool chartStale_ = false;
 };
 
 }  // namespace tqm
