@@ -12,6 +12,8 @@ if(TARGET tqm4820)
   install(FILES ${PROJECT_SOURCE_DIR}/assets/icon.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps
           RENAME tqm4820.png)
+  # "帮助" -> "使用说明" opens the installed copy.
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 if(TARGET tqm4820-sim)
   install(TARGETS tqm4820-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
