@@ -3,11 +3,15 @@
 // samples through the request sequencer, so the monitor holds every request and reply (172,800
 // entries). Prints one JSON object: the resident memory at the end, and the monitor's share,
 // measured as what clearing it gives back.
+#if defined(__GLIBC__) || defined(__linux__)
 #include <malloc.h>
+#define TQM_HAVE_MALLOC_TRIM 1
+#endif
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 
 #include "bench/app/probe_support.h"
@@ -78,7 +82,9 @@ int main(int argc, char** argv) {
       std::count(window.Core().MonitorText().begin(), window.Core().MonitorText().end(), '\n')) / 2;
   window.Core().ClearClicked();
   QApplication::processEvents();
-  malloc_trim(0);
+#ifdef TQM_HAVE_MALLOC_TRIM
+  malloc_trim(0);  // hand the freed monitor back, so that the difference is its share
+#endif
   const long cleared = tqm::probe::StatusKiB("VmRSS");
   std::printf(
       "{\"samples\": %zu, \"monitor_entries\": %zu, \"monitor_text_mib\": %.1f, \"rss_mib\": %.1f, "
