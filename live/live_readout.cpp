@@ -12,8 +12,17 @@ std::string SecondsText(std::uint32_t ms) {
   return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
-LiveReadout::LiveReadout(LiveDeps deps) : deps_(deps), timer_(deps.runtime.CreateTimer()) {
+LiveReadout::LiveReadout(LiveDeps deps)
+    : deps_(deps), timer_(deps.runtime.CreateTimer()), portWatch_(deps.runtime.CreateTimer()) {
   tickSubscription_ = timer_->Tick.Subscribe([this] { OnTick(); });
+  portWatch_->SetInterval(kPortWatchMs);
+  watchSubscription_ = portWatch_->Tick.Subscribe([this] { WatchPort(); });
+}
+
+// The device buttons stay off while the readout runs, so a port closed during a long interval
+// must end it soon, not at the next sample.
+void LiveReadout::WatchPort() {
+  if (running_ && !reading_ && !deps_.link.PortOpen()) StopWith("串口已关闭，实时读取已停止");
 }
 
 LiveReadout::~LiveReadout() { Stop(); }
@@ -56,6 +65,7 @@ bool LiveReadout::Start(std::string_view intervalSeconds) {
   RunningChanged.Raise(true);
   timer_->SetInterval(intervalMs_);
   timer_->Start();
+  portWatch_->Start();
   OnTick();
   return true;
 }
@@ -64,6 +74,7 @@ void LiveReadout::Stop() {
   if (!running_) return;
   running_ = false;
   timer_->Stop();
+  portWatch_->Stop();
   if (reading_) {
     reading_ = false;
     deps_.link.Cancel();

@@ -71,6 +71,8 @@ struct LiveDeps {
 class LiveReadout {
  public:
   static constexpr std::uint32_t kMaxIntervalMs = 3600 * 1000;
+  // How soon a port closed between two samples of a long interval ends the readout.
+  static constexpr std::uint32_t kPortWatchMs = 500;
 
   explicit LiveReadout(LiveDeps deps);
   ~LiveReadout();
@@ -105,6 +107,7 @@ class LiveReadout {
 
  private:
   void OnTick();
+  void WatchPort();
   void OnReply(SampleTime time, const LinkReply& reply);
   void StopWith(const std::string& why);
   void Refuse(const std::string& text);
@@ -112,6 +115,8 @@ class LiveReadout {
   LiveDeps deps_;
   std::unique_ptr<ITimer> timer_;
   Subscription tickSubscription_;
+  std::unique_ptr<ITimer> portWatch_;
+  Subscription watchSubscription_;
   SampleStore store_;
   TrendThinner trend_;
   std::unique_ptr<ICsvFile> log_;

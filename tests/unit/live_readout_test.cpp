@@ -142,6 +142,18 @@ TEST(LiveReadout, PortClosingStopsTheReadoutAndKeepsTheSamples) {
   EXPECT_EQ(CsvText(rig.readout->Store().Samples()).size(), CsvHeader().size() + 2 * CsvRecord(rig.readout->Store().Samples()[0]).size());
 }
 
+TEST(LiveReadout, PortClosedBetweenSamplesOfALongIntervalEndsTheReadoutSoon) {
+  LiveRig rig;
+  ASSERT_TRUE(rig.readout->Start("600"));
+  rig.runtime.AdvanceBy(2000);
+  rig.core->CloseClicked();
+  rig.runtime.AdvanceBy(LiveReadout::kPortWatchMs);
+  EXPECT_FALSE(rig.readout->Running());
+  EXPECT_TRUE(rig.view.commandsEnabled);
+  EXPECT_EQ(rig.notices, (std::vector<std::string>{"串口已关闭，实时读取已停止"}));
+  EXPECT_EQ(rig.Samples(), 1u);
+}
+
 TEST(LiveReadout, LogAppendsEachSampleAndAFailingFileStopsOnlyTheLog) {
   LiveRig rig;
   std::string written;
