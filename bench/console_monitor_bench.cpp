@@ -79,7 +79,7 @@ void BM_CoreMonitorAppend(benchmark::State& state) {
   NoSettings settings;
   NoMessages messages;
   BlindView view;
-  ConsoleCore core(ConsoleDeps{sio, runtime, settings, messages, view});
+  ConsoleCore core(ConsoleDeps{sio, runtime, settings, messages}, view);
   core.Load();
   const std::string line = "发送: \r\n01 03 00 28 00 01 04 02";
   for (std::int64_t i = 0; i < state.range(0); ++i) core.AppendMonitor(line);

@@ -22,6 +22,7 @@ constexpr const char* kM2 = "请先选择类型\r\n";
 constexpr const char* kM3 = "请先选择\r\n";
 // Field texts that cannot form a frame, in the same style.
 constexpr const char* kBadSlaveaddr = "请输入正确的站地址\r\n";
+constexpr const char* kSlaveaddrOutOfRange = "请输入0~255之间的站地址\r\n";
 constexpr const char* kBadNewAddress = "请输入0~65535之间的站地址\r\n";
 constexpr const char* kBadTenths = "请输入-3276.8~3276.7之间的数值\r\n";
 
@@ -291,7 +292,10 @@ std::optional<std::uint16_t> WrittenValue(const CommandRow& row, const IConsoleV
 Composed Compose(const CommandRow& row, const IConsoleView& view) {
   const std::optional<std::uint8_t> station =
       row.toStationZero ? std::uint8_t{0} : StationAddressByte(view.Text(Control::Slaveaddr));
-  if (!station) return {{}, kBadSlaveaddr};
+  if (!station) {
+    const bool isNumber = ParseFieldNumber(view.Text(Control::Slaveaddr)).has_value();
+    return {{}, isNumber ? kSlaveaddrOutOfRange : kBadSlaveaddr};
+  }
   Composed out{{*station, row.function}};
   Append16(out.frame, RegisterFor(row, view));
   if (row.value == Value::Count) {

@@ -4,7 +4,7 @@
 #include "console/console_core.h"
 
 #include <charconv>
-#include <set>
+#include <map>
 
 #include "codec/frame.h"
 #include "console/lists.h"
@@ -37,26 +37,57 @@ std::string PortToolTip(const IPortDirectory* ports, int number) {
   return d.devicePath + " " + d.description;
 }
 
-// One line that names every device the user may not open and the group(s) to join.
+// One line that names every device the user may not open and what would let them: joining the
+// group that may read and write it, or, where no group may (mode 0600, or root's group, which
+// nobody should join for this), a udev rule from the administrator.
 std::string PermissionHint(const std::vector<IPortDirectory::Refused>& refused) {
-  std::string devices;
-  std::set<std::string> groups;
+  std::map<std::string, std::string> devicesByGroup;  // "" holds the devices only owners may open
   for (const auto& r : refused) {
+    std::string& devices = devicesByGroup[r.group];
     devices += (devices.empty() ? "" : ", ") + r.devicePath;
-    if (!r.group.empty()) groups.insert(r.group);
   }
-  std::string groupText;
-  for (const auto& g : groups) groupText += (groupText.empty() ? "" : ", ") + g;
-  if (groupText.empty()) groupText = "拥有这些设备的用户组";
-  return "无权限打开串口: " + devices + "。请将当前用户加入用户组 " + groupText +
-         " (例如 sudo usermod -aG " + (groups.empty() ? std::string("dialout") : *groups.begin()) +
-         " $USER), 重新登录后再打开本软件。";
+  std::string hint;
+  for (const auto& [group, devices] : devicesByGroup) {
+    hint += (hint.empty() ? "" : " ") + ("无权限打开串口: " + devices + "。");
+    if (group.empty()) {
+      hint += "只有设备的所有者可以打开它, 请联系管理员添加 udev 规则, 让当前用户可以读写该设备。";
+    } else {
+      hint += "请将当前用户加入用户组 " + group + " (sudo usermod -aG " + group +
+              " $USER), 重新登录后再打开本软件。";
+    }
+  }
+  return hint;
+}
+
+// "COM3", with the device behind it when that is another name ("COM3 (/dev/ttyUSB0)").
+std::string PortName(const IPortDirectory* ports, std::int32_t number) {
+  std::string name = "COM" + std::to_string(number);
+  if (ports == nullptr) return name;
+  const std::string device = ports->Describe(number).devicePath;
+  return device.empty() || device == name ? name : name + " (" + device + ")";
+}
+
+// Why "打开" failed, in the user's words, from what the serial library reported.
+std::string OpenFailureReason(const IPortDirectory* ports, std::int32_t number) {
+  using Failure = IPortDirectory::OpenFailure;
+  if (ports == nullptr) return {};
+  const IPortDirectory::OpenFailureInfo failure = ports->LastOpenFailure(number);
+  const std::string said = failure.systemText.empty() ? "" : " (" + failure.systemText + ")";
+  switch (failure.kind) {
+    case Failure::None: return {};
+    case Failure::NotFound: return "找不到该串口, 请检查设备是否已连接";
+    case Failure::InUse: return "串口已被其他程序占用, 请先关闭占用它的程序";
+    case Failure::NoPermission: return PermissionHint({failure.refused});
+    case Failure::SettingsRefused: return "串口不接受所选的波特率、停止位或校验设置" + said;
+    case Failure::Other: return "系统无法打开该串口" + said;
+  }
+  return {};
 }
 
 }  // namespace
 
-ConsoleCore::ConsoleCore(ConsoleDeps deps)
-    : deps_(deps), timerPCComm_(deps.runtime.CreateTimer()), timer1_(deps.runtime.CreateTimer()),
+ConsoleCore::ConsoleCore(ConsoleDeps deps, IConsoleView& view)
+    : deps_{deps, view}, timerPCComm_(deps.runtime.CreateTimer()), timer1_(deps.runtime.CreateTimer()),
       monitor_(kMonitorStart) {
   timer1_->SetInterval(kReplyDelayMs);
   // Subscribed before anything else can subscribe: on a shared tick the window's handler must
@@ -72,7 +103,7 @@ void ConsoleCore::Load() {
   allowMonitor_ = true;
   deps_.view.MonitorReset(monitor_);
   CreateIdleScanner();
-  oComm_ = std::make_unique<cComm>(deps_.sio, deps_.runtime);
+  oComm_ = std::make_unique<cComm>(deps_.serial, deps_.runtime);
   oComm_->InitObject(*timerPCComm_);
   onCommSubscription_ = oComm_->OnComm.Subscribe([this] { OnComm(); });
   sequencer_ = std::make_unique<RequestSequencer>(*this, deps_.runtime);
@@ -83,7 +114,7 @@ void ConsoleCore::Load() {
   view.SetListIndex(Control::StopBit, 0);
   view.SetListIndex(Control::Parity, 0);
   view.SetListIndex(Control::Model, 0);
-  ModelClicked();  // also when the view does not forward selections made in code
+  ModelClicked();  // the selection above is silent
   SetButtonState();
   ListPorts();
   SelectStored(Control::Combt, kRateKey);
@@ -92,8 +123,8 @@ void ConsoleCore::Load() {
 void ConsoleCore::ListPorts() {
   std::vector<std::int32_t> numbers;
   const std::int32_t found = oComm_->GetComPortList(numbers);
-  if (deps_.ports != nullptr) {
-    const auto refused = deps_.ports->RefusedDevices();
+  if (deps_.serial.ports != nullptr) {
+    const auto refused = deps_.serial.ports->RefusedDevices();
     if (!refused.empty()) AppendMonitor(PermissionHint(refused));
   }
   if (found <= 0) {
@@ -110,17 +141,29 @@ void ConsoleCore::FillPortList(const std::vector<std::int32_t>& numbers) {
   std::vector<std::string> toolTips;
   for (const std::int32_t number : numbers) {
     entries.push_back("COM" + std::to_string(number));
-    toolTips.push_back(PortToolTip(deps_.ports, number));
+    toolTips.push_back(PortToolTip(deps_.serial.ports, number));
   }
-  deps_.view.SetListItems(Control::ComboPort, entries, deps_.ports ? toolTips : std::vector<std::string>{});
+  deps_.view.SetListItems(Control::ComboPort, entries, deps_.serial.ports ? toolTips : std::vector<std::string>{});
 }
 
-// A stored position selects its entry; a position the list lacks leaves the list unselected.
+// A stored position selects its entry. A port position the list lacks leaves no port selected:
+// the port stored last has gone, and "打开" waits for the user's choice. A rate position the
+// list lacks (damage, or a rate stored where its position belongs) selects the first rate, as
+// a first start does, so "打开" still works and stores a sound value.
 void ConsoleCore::SelectStored(Control list, const char* key) {
   const std::optional<std::string> stored = deps_.settings.Read(kSection, key);
   const std::int32_t position = stored ? WholeNumberOr(*stored, 0) : 0;
   const bool valid = position >= 0 && position < deps_.view.ListCount(list);
-  deps_.view.SetListIndex(list, valid ? position : -1);
+  const int fallback = list == Control::ComboPort ? -1 : 0;
+  deps_.view.SetListIndex(list, valid ? position : fallback);
+}
+
+// Only a position of the list is stored; with nothing selected the stored value stays.
+void ConsoleCore::StorePosition(Control list, const char* key) {
+  const int position = deps_.view.ListIndex(list);
+  if (position >= 0 && position < deps_.view.ListCount(list)) {
+    deps_.settings.Write(kSection, key, std::to_string(position));
+  }
 }
 
 void ConsoleCore::Unload() {
@@ -139,12 +182,21 @@ void ConsoleCore::OpenClicked() {
   const std::string port = view.Text(Control::ComboPort);
   if (port.empty()) return;
   const std::string_view number = std::string_view(port).substr(port.starts_with("COM") ? 3 : 0);
-  oComm_->OpenComm(WholeNumberOr(number, 0), WholeNumberOr(view.Text(Control::Combt), 0),
-                   view.ListIndex(Control::StopBit), view.ListIndex(Control::Parity));
+  const std::int32_t portNumber = WholeNumberOr(number, 0);
+  const std::int32_t rate = WholeNumberOr(view.Text(Control::Combt), 0);
+  const std::int32_t result = oComm_->OpenComm(portNumber, rate, view.ListIndex(Control::StopBit),
+                                               view.ListIndex(Control::Parity));
   SetButtonState();
+  if (result == cComm::kOpenFailed || result == cComm::kBadRate) {
+    // No message box, as ever; the monitor says why, so the user is not left guessing.
+    std::string reason = result == cComm::kBadRate ? "本软件不支持波特率 " + std::to_string(rate)
+                                                   : OpenFailureReason(deps_.serial.ports, portNumber);
+    AppendMonitor("打开失败: " + PortName(deps_.serial.ports, portNumber) +
+                  (reason.empty() ? "" : ": " + reason));
+  }
   // Stored even when the open failed, so the choice survives a restart.
-  deps_.settings.Write(kSection, kPortKey, std::to_string(view.ListIndex(Control::ComboPort)));
-  deps_.settings.Write(kSection, kRateKey, std::to_string(view.ListIndex(Control::Combt)));
+  StorePosition(Control::ComboPort, kPortKey);
+  StorePosition(Control::Combt, kRateKey);
   view.SetEnabled(Control::Command1, false);
 }
 
@@ -218,8 +270,15 @@ void ConsoleCore::SendHexCommand(std::string_view frameText) {
     ShowMessage("串口未打开!", MessageIcon::Information);
     return;
   }
-  oComm_->SendData(*frame);
-  if (allowMonitor_) AppendMonitor("发送: \r\n" + GetHEXString(*frame));
+  if (oComm_->SendData(*frame)) {
+    if (allowMonitor_) AppendMonitor("发送: \r\n" + GetHEXString(*frame));
+    return;
+  }
+  // The device has gone (an adapter pulled out): the frame went nowhere. The panel goes back to
+  // Closed, as "关闭" leaves it, which also lets "打开" take the device afresh once it is back.
+  AppendMonitor("发送失败: 串口已断开 (COM" + std::to_string(oComm_->PortNumber()) + ")\r\n" +
+                GetHEXString(*frame));
+  CloseClicked();
 }
 
 void ConsoleCore::AppendMonitor(std::string_view text) {

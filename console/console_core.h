@@ -22,14 +22,12 @@ namespace tqm {
 class cAutoComm;
 struct DecodeRow;
 
+// What the console runs on, as the window's host hands it over; the window adds itself as view.
 struct ConsoleDeps {
-  ISerialLib& sio;
+  SerialBackend serial;
   IRuntime& runtime;
   ISettingsStore& settings;
   IMessageBox& messages;
-  IConsoleView& view;
-  const IPortDirectory* ports = nullptr;  // tooltips and permission hints, when the backend knows
-  IPortRescan* rescan = nullptr;          // lists devices plugged in later, when the backend can
 };
 
 class ConsoleCore {
@@ -37,7 +35,7 @@ class ConsoleCore {
   static constexpr std::int32_t kScanning = -1;  // PendingCommand from a scan's start
   static constexpr std::uint32_t kReplyDelayMs = 300;
 
-  explicit ConsoleCore(ConsoleDeps deps);
+  ConsoleCore(ConsoleDeps deps, IConsoleView& view);
   ~ConsoleCore();  // runs Unload if it has not run
   ConsoleCore(const ConsoleCore&) = delete;
   ConsoleCore& operator=(const ConsoleCore&) = delete;
@@ -90,6 +88,7 @@ class ConsoleCore {
   void ListPorts();
   void FillPortList(const std::vector<std::int32_t>& numbers);
   void SelectStored(Control list, const char* key);
+  void StorePosition(Control list, const char* key);
   void OnComm();
   void OnTimer1();
   void ShowMessage(const std::string& text, MessageIcon icon, const std::string& title = {});
@@ -114,7 +113,11 @@ class ConsoleCore {
   void SelectScannedRate(std::int32_t rate);
   std::vector<Subscription> scanSubscriptions_;
 
-  ConsoleDeps deps_;
+  // The host's parts and the view, as every part of the core reaches them.
+  struct BoundDeps : ConsoleDeps {
+    IConsoleView& view;
+  };
+  BoundDeps deps_;
   std::unique_ptr<ITimer> timerPCComm_;
   std::unique_ptr<ITimer> timer1_;
   std::unique_ptr<cAutoComm> oAC_;

@@ -6,7 +6,7 @@ namespace tqm {
 // The load's listing opens and closes every number, which would close an open port; here the
 // open port is listed without being touched.
 void ConsoleCore::RefreshPortList() {
-  if (deps_.rescan != nullptr) deps_.rescan->RescanDevices();
+  if (deps_.serial.rescan != nullptr) deps_.serial.rescan->RescanDevices();
   const bool open = oComm_->PortOpen();
   const std::int32_t openNumber = oComm_->PortNumber();
   std::vector<std::int32_t> numbers;
@@ -15,8 +15,8 @@ void ConsoleCore::RefreshPortList() {
       numbers.push_back(port);
       continue;
     }
-    if (deps_.sio.sio_open(port) == sio::kOk) numbers.push_back(port);
-    deps_.sio.sio_close(port);
+    if (deps_.serial.sio.sio_open(port) == sio::kOk) numbers.push_back(port);
+    deps_.serial.sio.sio_close(port);
   }
   // The selection follows its port, not its position.
   const std::string selected = deps_.view.Text(Control::ComboPort);

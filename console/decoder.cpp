@@ -150,8 +150,13 @@ void ConsoleCore::DecodeReply() {
 }
 
 void ConsoleCore::ShowReply(const Bytes& reply) {
-  if (reply.size() < 2) return;
-  if (!CheckCRC(reply, static_cast<std::int16_t>(reply.size()))) return;
+  if (reply.empty()) return;
+  // Bytes that are no frame (a stray byte at line turnaround, two replies run together) fill
+  // nothing, but the technician sees what arrived. A single byte has no check to pass.
+  if (reply.size() < 2 || !CheckCRC(reply, static_cast<std::int16_t>(reply.size()))) {
+    if (allowMonitor_) AppendMonitor("接收(校验错误): \r\n" + GetHEXString(reply));
+    return;
+  }
 
   const std::optional<std::string> exception = ExceptionLine(reply);
   const std::optional<DecodeRow> row = DecodeRowFor(pendingCommand_);

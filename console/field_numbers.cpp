@@ -47,14 +47,9 @@ double RoundHalfEven(double x) {
 }
 
 std::optional<std::uint8_t> StationAddressByte(std::string_view text) {
-  const std::optional<double> value = ParseFieldNumber(text);
-  if (!value) return std::nullopt;
-  const double rounded = RoundHalfEven(*value);
-  // A negative number has no hex digits of its own to take the last two from.
-  if (rounded < 0) return std::nullopt;
-  // Only the last two hex digits count, however large the number: the remainder by 256 is
-  // exact in double precision for every whole number.
-  return static_cast<std::uint8_t>(std::fmod(rounded, 256.0));
+  const std::optional<long> number = WholeNumberIn(text, 0, 0xFF);
+  if (!number) return std::nullopt;
+  return static_cast<std::uint8_t>(*number);
 }
 
 std::optional<std::uint16_t> StationAddressWord(std::string_view text) {

@@ -17,8 +17,8 @@ std::optional<double> ParseFieldNumber(std::string_view text);
 // Nearest integer, a half to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 double RoundHalfEven(double x);
 
-// Slaveaddr: the station byte is the last two hex digits of the rounded number, so 255 gives FF
-// and 256 gives 00, whatever the size of the number. A negative number gives nullopt.
+// Slaveaddr: the station byte, 0 ... 255 after rounding. Anything outside gives nullopt: keeping
+// only the last two hex digits would send 256 to station 00, which every module answers.
 std::optional<std::uint8_t> StationAddressByte(std::string_view text);
 
 // fhGPRSaddr: the 16-bit value written to the station address register, 0 ... 65535 after

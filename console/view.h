@@ -35,8 +35,9 @@ class IConsoleView {
   // List position of the selection, -1 when nothing is selected. For an editable combo box whose
   // text matches no entry (typed text), -1.
   virtual int ListIndex(Control c) const = 0;
-  // -1 clears the selection. Callers pass only -1 or a valid position. Selecting in code runs the
-  // same change handling as a user's choice (the window forwards it to the core).
+  // -1 clears the selection. Callers pass only -1 or a valid position. Selecting in code is
+  // silent: no change handling runs (the core runs its own handler where one belongs), so a
+  // handler never runs nested inside the selection it made.
   virtual void SetListIndex(Control c, int index) = 0;
   virtual int ListCount(Control c) const = 0;
   virtual std::string ListItem(Control c, int index) const = 0;

@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (data[3] % 4 == 3) {
     rig.view.Type(Control::Model, "Combo1");
   } else {
-    rig.view.SetListIndex(Control::Model, data[3] % 4);
+    rig.view.Choose(Control::Model, data[3] % 4);
   }
   rig.view.SetListIndex(Control::IN_Type, (data[3] >> 2) % 3 == 2 ? -1 : (data[3] >> 2) % 3);
   core.CommandClicked(command);
@@ -113,7 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       tqm::CheckCRC(reply, static_cast<std::int16_t>(reply.size()));
   const std::string& after = core.MonitorText();
   if (!valid) {
-    Require(after == before, "a reply whose check fails leaves the monitor alone");
+    const std::string shown =
+        reply.empty() ? "" : "接收(校验错误): \r\n" + tqm::GetHEXString(reply) + "\r\n";
+    Require(after == before + shown, "bytes whose check fails are shown as such, and only that");
     return 0;
   }
   const std::string logged = "接收: \r\n" + tqm::GetHEXString(reply) + "\r\n";

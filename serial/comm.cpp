@@ -13,8 +13,8 @@ std::uint32_t RoundHalfEven(double x) { return static_cast<std::uint32_t>(std::n
 
 }  // namespace
 
-cComm::cComm(ISerialLib& sio, IRuntime& runtime)
-    : sio_(sio), runtime_(runtime), rxWake_(dynamic_cast<IRxWake*>(&sio)) {}
+cComm::cComm(SerialBackend serial, IRuntime& runtime)
+    : sio_(serial.sio), runtime_(runtime), rxWake_(serial.wake) {}
 
 cComm::~cComm() {
   CancelPark();
@@ -90,7 +90,7 @@ void cComm::CloseComm() {
   portOpen_ = false;
 }
 
-void cComm::SendData(const Bytes& arrData) {
+bool cComm::SendData(const Bytes& arrData) {
   std::uint32_t saved = 0;
   sio_.sio_GetWriteTimeouts(portNumber_, saved);
   // 512 bit times at the port's rate, but never less than 512 ms: a frame of a few bytes is done
@@ -99,9 +99,12 @@ void cComm::SendData(const Bytes& arrData) {
   double x = rate > 0 ? 1000.0 / static_cast<double>(rate) : 1.0;
   x = std::max(x, 1.0);
   sio_.sio_SetWriteTimeouts(portNumber_, RoundHalfEven(x * 256.0 * 2.0));
-  sio_.sio_write(portNumber_, arrData.data(), static_cast<int>(arrData.size()));
+  const int written = sio_.sio_write(portNumber_, arrData.data(), static_cast<int>(arrData.size()));
   sio_.sio_SetWriteTimeouts(portNumber_, saved);
   OnSend.Raise(arrData);
+  // A short count is a write timeout: the rest is still queued and goes out. Only an error
+  // means the bytes went nowhere.
+  return written >= 0;
 }
 
 Bytes cComm::GetData() {

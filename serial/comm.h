@@ -28,7 +28,7 @@ class cComm {
   static constexpr std::int32_t kAlreadyOpen = 2;
   static constexpr std::int32_t kBadRate = 3;
 
-  cComm(ISerialLib& sio, IRuntime& runtime);
+  cComm(SerialBackend serial, IRuntime& runtime);
   ~cComm();
   cComm(const cComm&) = delete;
   cComm& operator=(const cComm&) = delete;
@@ -41,8 +41,9 @@ class cComm {
   std::int32_t OpenComm(std::int32_t ComPort, std::int32_t Baudrate, std::int32_t StopBit,
                         std::int32_t Parity);
   void CloseComm();
-  // Writes the whole array (callers check PortOpen), then raises OnSend.
-  void SendData(const Bytes& arrData);
+  // Writes the whole array (callers check PortOpen), then raises OnSend. False when the library
+  // reported the write as failed (the device has gone): nothing left.
+  bool SendData(const Bytes& arrData);
   // The bytes gathered since the last GetData.
   Bytes GetData();
 

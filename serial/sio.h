@@ -2,9 +2,11 @@
 // rates and line modes by code. Every result of 0 means success.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace tqm {
@@ -68,9 +70,27 @@ class IPortDirectory {
   // with the group that owns each ("dialout").
   struct Refused {
     std::string devicePath;
+    // The group whose members may read and write the device, when joining it would help: empty
+    // when the group has no read and write access or is root's, so only the owner may open it.
     std::string group;
   };
   virtual std::vector<Refused> RefusedDevices() const = 0;
+
+  // Why the last sio_open of `port`, or the line settings that followed it, failed.
+  enum class OpenFailure {
+    None,             // the last attempt succeeded, or the port was never tried
+    NotFound,         // no such device (unplugged, or the number names none)
+    InUse,            // another program holds it
+    NoPermission,     // the user may not open it; `refused` says who may
+    SettingsRefused,  // it opened but refused the rate, framing or modem lines
+    Other,            // anything else; `systemText` says what the system said
+  };
+  struct OpenFailureInfo {
+    OpenFailure kind = OpenFailure::None;
+    Refused refused;         // for NoPermission
+    std::string systemText;  // the system's own words, may be empty
+  };
+  virtual OpenFailureInfo LastOpenFailure(int port) const = 0;
 };
 
 // A library whose port numbers stand for devices that come and go (USB adapters plugged in after
@@ -91,6 +111,38 @@ class IRxWake {
   // replaces an earlier one; closing the port forgets it.
   virtual void SetRxWake(int port, std::function<void()> wake) = 0;
   virtual void ClearRxWake(int port) = 0;
+};
+
+// One serial backend: the library and what it can do beyond the eleven operations. Built from a
+// backend object, it offers each capability that object's type implements; built from three
+// parts, exactly those given (a test may leave the wake out, a wrapper may lend another object's
+// port directory).
+struct SerialBackend {
+  ISerialLib& sio;
+  IRxWake* wake = nullptr;               // null: the poll ticks on an idle line
+  const IPortDirectory* ports = nullptr;  // null: no tooltips, hints or open-failure reasons
+  IPortRescan* rescan = nullptr;          // null: the devices stay those listed at the start
+
+  SerialBackend(ISerialLib& lib, IRxWake* rxWake, const IPortDirectory* directory,
+                IPortRescan* portRescan = nullptr)
+      : sio(lib), wake(rxWake), ports(directory), rescan(portRescan) {}
+
+  template <std::derived_from<ISerialLib> Lib>
+  SerialBackend(Lib& lib)  // NOLINT(google-explicit-constructor): a backend is its own value
+      : sio(lib),
+        wake(Capability<IRxWake>(lib)),
+        ports(Capability<const IPortDirectory>(lib)),
+        rescan(Capability<IPortRescan>(lib)) {}
+
+ private:
+  template <class Interface, class Lib>
+  static Interface* Capability(Lib& lib) {
+    if constexpr (std::derived_from<Lib, std::remove_const_t<Interface>>) {
+      return &lib;
+    } else {
+      return nullptr;
+    }
+  }
 };
 
 }  // namespace tqm

@@ -375,7 +375,7 @@ int Run(int argc, char** argv) {
   ReadStampingSio sio(qtSio);
   MemorySettings settings;
   CountingMessages messages;
-  frmMain window(FrmMainDeps{sio, runtime, settings, messages, &qtSio});
+  frmMain window(ConsoleDeps{{sio, nullptr, &qtSio}, runtime, settings, messages});
   window.show();
   if (!OpenPort(window)) {
     std::fprintf(stderr, "fidelity_bench: the window could not open %s\n", peer.SlavePath().c_str());

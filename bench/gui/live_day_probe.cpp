@@ -47,9 +47,8 @@ int main(int argc, char** argv) {
   DayClock clock(runtime);
   module.AttachTo(sio.AddPort(1));
 
-  tqm::FrmMainDeps deps{sio, runtime, settings, messages, nullptr};
-  deps.clock = &clock;
-  tqm::frmMain window(deps);
+  tqm::frmMain window(tqm::ConsoleDeps{sio, runtime, settings, messages});
+  window.SetLiveClock(clock);
   window.show();
   window.SetListIndex(tqm::Control::Combt, 5);
   window.SetText(tqm::Control::Slaveaddr, "1");

@@ -21,12 +21,10 @@ std::string S(const QString& text) { return text.toStdString(); }
 
 }  // namespace
 
-frmMain::frmMain(FrmMainDeps deps, QWidget* parent) : QWidget(parent, Qt::Window), deps_(deps) {
+frmMain::frmMain(ConsoleDeps deps, QWidget* parent) : QWidget(parent, Qt::Window), deps_(deps) {
   BuildWindow();
   ConnectEvents();
-  core_ = std::make_unique<ConsoleCore>(
-      ConsoleDeps{deps_.sio, deps_.runtime, deps_.settings, deps_.messages, *this, deps_.ports,
-                  deps_.rescan});
+  core_ = std::make_unique<ConsoleCore>(deps_, *this);
   core_->Load();
   AddToolEntries();
 }
@@ -68,8 +66,10 @@ void frmMain::SetText(Control c, const std::string& text) {
   if (list->isEditable()) {
     list->setEditText(Q(text));
   } else {
-    // A drop-down list can only show one of its entries: the text selects the matching one.
+    // A drop-down list can only show one of its entries: the text selects the matching one,
+    // silently, as every selection made in code.
     const int match = list->findText(Q(text), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const QSignalBlocker quiet(list);
     if (match >= 0) list->setCurrentIndex(match);
   }
 }
@@ -85,13 +85,14 @@ int frmMain::ListIndex(Control c) const {
 void frmMain::SetListIndex(Control c, int index) {
   QComboBox* list = ListOf(c);
   if (list == nullptr) return;
+  // The core's own selection: its handler runs from the core, once, not again from the signal.
+  const QSignalBlocker quiet(list);
   const bool wasTyped = list->isEditable() && ListIndex(c) != list->currentIndex();
   if (wasTyped && index == list->currentIndex()) {
-    // Qt would see no change: restore the entry's text, which raises the change handling.
-    list->setEditText(list->itemText(index));
+    list->setEditText(list->itemText(index));  // Qt would see no change: restore the entry's text
     return;
   }
-  list->setCurrentIndex(index);  // currentIndexChanged reaches the core like a user's choice
+  list->setCurrentIndex(index);
 }
 
 int frmMain::ListCount(Control c) const {

@@ -38,19 +38,6 @@ namespace tqm {
 // The menus of the menu bar, left to right: "文件", "工具", "帮助".
 enum class MainMenu { File, Tools, Help };
 
-struct FrmMainDeps {
-  ISerialLib& sio;
-  IRuntime& runtime;
-  ISettingsStore& settings;
-  IMessageBox& messages;
-  const IPortDirectory* ports = nullptr;
-  IPortRescan* rescan = nullptr;
-  // Opens a document or web address with the desktop's handler (empty: QDesktopServices).
-  std::function<void(const QUrl&)> openUrl = nullptr;
-  // The live readout's clock (null: the system's local time).
-  IWallClock* clock = nullptr;
-};
-
 class frmMain : public QWidget, public IConsoleView {
   Q_OBJECT
 
@@ -59,7 +46,7 @@ class frmMain : public QWidget, public IConsoleView {
   static constexpr int kHeight = 686;
 
   // Builds the widgets, then creates the core with this window as its view and runs its load.
-  explicit frmMain(FrmMainDeps deps, QWidget* parent = nullptr);
+  explicit frmMain(ConsoleDeps deps, QWidget* parent = nullptr);
   ~frmMain() override;  // the core unloads first: the port closes while the widgets still exist
 
   ConsoleCore& Core() { return *core_; }
@@ -85,6 +72,10 @@ class frmMain : public QWidget, public IConsoleView {
   void SaveMonitorClicked();
   // Where save dialogs ask for a file; tests put their own answer.
   void SetFileChooser(SaveFileChooser chooser);
+  // Opens a document or web address (default: the desktop's handler through QDesktopServices).
+  void SetUrlOpener(std::function<void(const QUrl&)> open) { openUrl_ = std::move(open); }
+  // The live readout's clock (default: the system's local time); before the live window opens.
+  void SetLiveClock(IWallClock& clock) { liveClock_ = &clock; }
   // "帮助" -> "关于"'s text, and what "使用说明" opens.
   static QString AboutText();
   static QUrl ManualAddress();
@@ -140,7 +131,7 @@ class frmMain : public QWidget, public IConsoleView {
   QLineEdit* FieldOf(Control c) const;
   bool Forwarding() const { return core_ != nullptr; }
 
-  FrmMainDeps deps_;
+  ConsoleDeps deps_;
   QWidget* content_ = nullptr;
   QMenuBar* menuBar_ = nullptr;
   std::map<MainMenu, QMenu*> menus_;
@@ -157,6 +148,8 @@ class frmMain : public QWidget, public IConsoleView {
   // The live readout; both go before the core does.
   void AddToolEntries();
   SystemWallClock wallClock_;
+  IWallClock* liveClock_ = &wallClock_;
+  std::function<void(const QUrl&)> openUrl_;
   SaveFileChooser chooseFile_;
   std::unique_ptr<SequencerLink> liveLink_;
   std::unique_ptr<frmLive> live_;

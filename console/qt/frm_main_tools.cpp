@@ -28,8 +28,8 @@ void frmMain::AddToolEntries() {
       ->setObjectName("actionRefreshPorts");
   AddMenuEntry(MainMenu::Help, U("使用说明"), [this] {
     const QUrl address = ManualAddress();
-    if (deps_.openUrl) {
-      deps_.openUrl(address);
+    if (openUrl_) {
+      openUrl_(address);
     } else {
       QDesktopServices::openUrl(address);
     }
@@ -46,8 +46,7 @@ void frmMain::SetFileChooser(SaveFileChooser chooser) {
 void frmMain::ShowLiveWindow() {
   if (!live_) {
     liveLink_ = std::make_unique<SequencerLink>(*core_, *this);
-    live_ = std::make_unique<frmLive>(FrmLiveDeps{*liveLink_, deps_.runtime, deps_.messages,
-                                                   deps_.clock != nullptr ? *deps_.clock : wallClock_});
+    live_ = std::make_unique<frmLive>(FrmLiveDeps{*liveLink_, deps_.runtime, deps_.messages, *liveClock_});
     live_->SetFileChooser(chooseFile_);
   }
   live_->show();

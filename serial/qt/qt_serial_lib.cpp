@@ -68,7 +68,8 @@ struct QtSerialLib::OpenPort {
   // for ever: Qt would report it on every event-loop round, a busy loop, unless we close.
   bool IsGone(QSerialPort::SerialPortError error) const {
     if (error == QSerialPort::ResourceError) return true;
-    return error == QSerialPort::ReadError && IsHungUp(port.handle());
+    const bool readOrWrite = error == QSerialPort::ReadError || error == QSerialPort::WriteError;
+    return readOrWrite && IsHungUp(port.handle());
   }
 
   static bool IsHungUp([[maybe_unused]] NativeHandle handle) {
@@ -146,7 +147,7 @@ bool FramingResult(QSerialPort& port, bool succeeded) {
 
 #ifdef Q_OS_UNIX
 // Qt reports "in use" and "not allowed" alike as PermissionError; only the second is the
-// group-membership trap worth telling the user about.
+// permission trap worth telling the user about.
 bool LacksPermission(const std::string& devicePath) {
   return ::access(devicePath.c_str(), R_OK | W_OK) != 0 && errno == EACCES;
 }
@@ -155,9 +156,12 @@ bool LacksPermission(const std::string& devicePath) {
 }  // namespace
 
 #ifdef Q_OS_UNIX
-std::string OwningGroupOf(const std::string& path) {
+std::string GroupGrantingAccessTo(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return {};
+  constexpr mode_t kGroupReadWrite = S_IRGRP | S_IWGRP;
+  constexpr gid_t kRootGroup = 0;
+  if ((info.st_mode & kGroupReadWrite) != kGroupReadWrite || info.st_gid == kRootGroup) return {};
   if (const group* entry = ::getgrgid(info.st_gid); entry != nullptr && entry->gr_name != nullptr) {
     return entry->gr_name;
   }
@@ -190,15 +194,23 @@ QtSerialLib::OpenPort* QtSerialLib::Usable(int port) {
 }
 
 int QtSerialLib::sio_open(int port) {
-  refused_.erase(port);  // each attempt tells afresh whether the device is still refused
+  // Each attempt tells afresh whether the device is still refused, and why.
+  refused_.erase(port);
+  failures_.erase(port);
   const std::string devicePath = map_.Find(port).devicePath;
-  if (devicePath.empty()) return sio::kBadPort;
-  if (open_.count(port) != 0) return sio::kOsError;  // already open through us
+  if (devicePath.empty()) {
+    failures_[port] = {OpenFailure::NotFound, {}, {}};
+    return sio::kBadPort;
+  }
+  if (open_.count(port) != 0) {  // already open through us
+    failures_[port] = {OpenFailure::InUse, {}, {}};
+    return sio::kOsError;
+  }
 
   auto entry = std::make_unique<OpenPort>();
   entry->port.setPortName(QString::fromStdString(devicePath));
   if (!entry->port.open(QIODevice::ReadWrite)) {
-    if (entry->port.error() == QSerialPort::PermissionError) NoteRefusal(port, devicePath);
+    NoteOpenFailure(port, devicePath, entry->port);
     return sio::kOsError;
   }
   entry->port.setReadBufferSize(kReadBufferBytes);
@@ -206,11 +218,30 @@ int QtSerialLib::sio_open(int port) {
   return sio::kOk;
 }
 
-void QtSerialLib::NoteRefusal([[maybe_unused]] int port,
-                              [[maybe_unused]] const std::string& devicePath) {
+void QtSerialLib::NoteOpenFailure(int port, [[maybe_unused]] const std::string& devicePath,
+                                  const QSerialPort& failed) {
+  OpenFailureInfo info{OpenFailure::Other, {}, failed.errorString().toStdString()};
+  if (failed.error() == QSerialPort::DeviceNotFoundError) info.kind = OpenFailure::NotFound;
+  if (failed.error() == QSerialPort::PermissionError) {
+    // Qt reports "in use" and "not allowed" alike; Windows means the first by it.
+    info.kind = OpenFailure::InUse;
 #ifdef Q_OS_UNIX
-  if (LacksPermission(devicePath)) refused_[port] = {devicePath, OwningGroupOf(devicePath)};
+    if (LacksPermission(devicePath)) {
+      info.kind = OpenFailure::NoPermission;
+      info.refused = {devicePath, GroupGrantingAccessTo(devicePath)};
+      refused_[port] = info.refused;
+    }
 #endif
+  }
+  failures_[port] = std::move(info);
+}
+
+int QtSerialLib::NoteSettingResult(int port, const OpenPort& p, int result) {
+  if (result != sio::kOk) {
+    const bool said = p.port.error() != QSerialPort::NoError;
+    failures_[port] = {OpenFailure::SettingsRefused, {}, said ? p.port.errorString().toStdString() : ""};
+  }
+  return result;
 }
 
 void QtSerialLib::SetRxWake(int port, std::function<void()> wake) {
@@ -237,13 +268,13 @@ int QtSerialLib::sio_ioctl(int port, int baudCode, int mode) {
   if (p == nullptr) return sio::kBadPort;
   const std::int32_t rate = CodeToBaud(baudCode);
   QSerialPort::Parity parity = QSerialPort::NoParity;
-  if (rate < 0 || !ToQtParity(mode, parity)) return sio::kBadParameter;
+  if (rate < 0 || !ToQtParity(mode, parity)) return NoteSettingResult(port, *p, sio::kBadParameter);
   const auto stop = (mode & sio::kStopMask) != 0 ? QSerialPort::TwoStop : QSerialPort::OneStop;
   const bool applied = p->port.setBaudRate(rate) &&
                        FramingResult(p->port, ApplyDataBits(p->port, mode)) &&
                        FramingResult(p->port, p->port.setParity(parity)) &&
                        p->port.setStopBits(stop);
-  return applied ? sio::kOk : sio::kOsError;
+  return NoteSettingResult(port, *p, applied ? sio::kOk : sio::kOsError);
 }
 
 int QtSerialLib::sio_flowctrl(int port, int mode) {
@@ -255,21 +286,22 @@ int QtSerialLib::sio_flowctrl(int port, int mode) {
   } else if (mode == sio::kFlowXonXoff) {
     flow = QSerialPort::SoftwareControl;
   } else if (mode != 0) {
-    return sio::kBadParameter;  // one direction only, or both kinds at once: Qt has no such mode
+    // One direction only, or both kinds at once: Qt has no such mode.
+    return NoteSettingResult(port, *p, sio::kBadParameter);
   }
-  return p->port.setFlowControl(flow) ? sio::kOk : sio::kOsError;
+  return NoteSettingResult(port, *p, p->port.setFlowControl(flow) ? sio::kOk : sio::kOsError);
 }
 
 int QtSerialLib::sio_DTR(int port, int mode) {
   OpenPort* p = Usable(port);
   if (p == nullptr) return sio::kBadPort;
-  return ModemLineResult(p->port, p->port.setDataTerminalReady(mode != 0));
+  return NoteSettingResult(port, *p, ModemLineResult(p->port, p->port.setDataTerminalReady(mode != 0)));
 }
 
 int QtSerialLib::sio_RTS(int port, int mode) {
   OpenPort* p = Usable(port);
   if (p == nullptr) return sio::kBadPort;
-  return ModemLineResult(p->port, p->port.setRequestToSend(mode != 0));
+  return NoteSettingResult(port, *p, ModemLineResult(p->port, p->port.setRequestToSend(mode != 0)));
 }
 
 long QtSerialLib::sio_getbaud(int port) {
@@ -324,6 +356,11 @@ int QtSerialLib::sio_read(int port, std::uint8_t* buf, int len) {
 }
 
 PortDescription QtSerialLib::Describe(int port) const { return map_.Find(port); }
+
+IPortDirectory::OpenFailureInfo QtSerialLib::LastOpenFailure(int port) const {
+  const auto it = failures_.find(port);
+  return it == failures_.end() ? OpenFailureInfo{} : it->second;
+}
 
 std::vector<IPortDirectory::Refused> QtSerialLib::RefusedDevices() const {
   std::vector<Refused> devices;

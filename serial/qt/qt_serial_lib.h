@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QtGlobal>
+
+class QSerialPort;
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -46,6 +48,7 @@ class QtSerialLib : public ISerialLib, public IPortDirectory, public IRxWake, pu
 
   PortDescription Describe(int port) const override;
   std::vector<Refused> RefusedDevices() const override;
+  OpenFailureInfo LastOpenFailure(int port) const override;
 
   void SetRxWake(int port, std::function<void()> wake) override;
   void ClearRxWake(int port) override;
@@ -57,18 +60,22 @@ class QtSerialLib : public ISerialLib, public IPortDirectory, public IRxWake, pu
  private:
   struct OpenPort;
   OpenPort* Usable(int port);
-  void NoteRefusal(int port, const std::string& devicePath);
+  void NoteOpenFailure(int port, const std::string& devicePath, const QSerialPort& failed);
+  // `result` of a line-setting call, noted as the open's failure when it is one.
+  int NoteSettingResult(int port, const OpenPort& p, int result);
 
   PortMap map_;
   bool followsSystem_ = false;
   std::map<int, std::unique_ptr<OpenPort>> open_;
   std::map<int, Refused> refused_;
+  std::map<int, OpenFailureInfo> failures_;
 };
 
 #ifdef Q_OS_UNIX
-// Name of the group that owns `path` ("dialout"), its number as text when the group has no
-// name, empty when the path cannot be examined.
-std::string OwningGroupOf(const std::string& path);
+// The group whose members may read and write `path` ("dialout"; its number as text when the
+// group has no name). Empty when the group lacks read or write access, when it is root's group
+// (joining that is no advice to give), or when the path cannot be examined.
+std::string GroupGrantingAccessTo(const std::string& path);
 #endif
 
 }  // namespace tqm

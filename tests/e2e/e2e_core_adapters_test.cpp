@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -110,6 +112,70 @@ TEST(QtSettings, UnwritableLocationLosesTheWriteQuietly) {
 TEST(QtSettings, ApplicationIsTheExecutableName) {
   EXPECT_EQ(QtSettingsStore::ApplicationName(), QStringLiteral("e2e_core_adapters_test"));
 }
+
+#ifndef Q_OS_WIN
+// The user's own store in a scratch home: HOME points at a fresh directory and XDG_CONFIG_HOME is
+// unset, as on a plain desktop, for the test's lifetime.
+class UserStoreInScratchHome : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(home_.isValid());
+    savedHome_ = qgetenv("HOME");
+    savedXdg_ = qgetenv("XDG_CONFIG_HOME");
+    hadXdg_ = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    qputenv("HOME", home_.path().toLocal8Bit());
+    qunsetenv("XDG_CONFIG_HOME");
+  }
+  void TearDown() override {
+    qputenv("HOME", savedHome_);
+    if (hadXdg_) qputenv("XDG_CONFIG_HOME", savedXdg_);
+  }
+  QString Config(const char* relative) const { return home_.filePath(QString(".config/") + relative); }
+  static void WriteFile(const QString& path, const QByteArray& text) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  }
+
+  QTemporaryDir home_;
+  QByteArray savedHome_;
+  QByteArray savedXdg_;
+  bool hadXdg_ = false;
+};
+
+TEST_F(UserStoreInScratchHome, LivesInTheConfigDirectoryUnderTheProgramsName) {
+  const QString file = Config("e2e_core_adapters_test.conf");
+  EXPECT_EQ(QtSettingsStore::UserStorePath(), file);
+  {
+    QtSettingsStore store;
+    store.Write("Config", "ComPort", "2");
+    EXPECT_TRUE(store.LastWriteOk());
+  }
+  EXPECT_TRUE(QFile::exists(file));
+  EXPECT_FALSE(QDir(Config("Unknown Organization")).exists());
+  EXPECT_EQ(QtSettingsStore().Read("Config", "ComPort"), "2");
+  EXPECT_EQ(QSettings(file, QSettings::IniFormat).value("Config/ComPort").toString(), "2");
+}
+
+TEST_F(UserStoreInScratchHome, TakesTheOldPlacesValuesOnceWhileTheNewFileIsMissing) {
+  const QString old = Config("Unknown Organization/e2e_core_adapters_test.conf");
+  EXPECT_EQ(QtSettingsStore::OldUserStorePath(), old);
+  WriteFile(old, "[Config]\nComPort=1\nBaudrate=5\n");
+  {
+    QtSettingsStore store;
+    EXPECT_EQ(store.Read("Config", "ComPort"), "1");
+    EXPECT_EQ(store.Read("Config", "Baudrate"), "5");
+    store.Write("Config", "Baudrate", "6");
+    EXPECT_TRUE(store.LastWriteOk());
+  }
+  WriteFile(old, "[Config]\nComPort=3\nBaudrate=3\n");  // an older copy of the tool ran
+  QtSettingsStore later;
+  EXPECT_EQ(later.Read("Config", "ComPort"), "1");  // the new file holds; no second take-over
+  EXPECT_EQ(later.Read("Config", "Baudrate"), "6");
+  EXPECT_TRUE(QFile::exists(old));  // left for that older copy
+}
+#endif
 
 TEST(QtSerialLibCodes, RejectsWhatTheLibraryDoesNotDefine) {
   QtSerialLib lib{PortMap()};

@@ -152,32 +152,78 @@ TEST(QtSerialLibFlood, HoldsAtMostItsReadBufferAndKeepsReading) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return lib.sio_read(kPort, buf.data(), 1024) > 0; }, kWaitMs));
 }
 
-// The first-run trap: a device exists, but the user is not in the group that owns it.
-TEST(QtSerialLibPermission, RemembersRefusedDeviceAndItsGroupOncePerSweep) {
+// The first-run trap: a device exists, but the user may not open it. The hint names a group only
+// where joining it grants read and write, and never root's group.
+TEST(QtSerialLibPermission, NamesAGroupOnlyWhenJoiningItGrantsReadAndWrite) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as a user without access";
   test::PtyPair pty;
   ASSERT_TRUE(pty.ok());
-  ASSERT_EQ(::chmod(pty.SlavePath().c_str(), 0600), 0);
-  const std::string group = OwningGroupOf(pty.SlavePath());
-  ASSERT_FALSE(group.empty());
-
+  const group* tty = ::getgrnam("tty");
+  ASSERT_NE(tty, nullptr);
+  struct Case {
+    const char* name;
+    mode_t mode;
+    gid_t group;
+    const char* hintGroup;  // "" for "only the owner may open it"
+  };
+  const Case cases[] = {
+      {"group may read and write", 0660, tty->gr_gid, "tty"},
+      {"group may only read", 0640, tty->gr_gid, ""},
+      {"owner only", 0600, tty->gr_gid, ""},
+      {"root's group", 0660, 0, ""},
+  };
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        constexpr gid_t kNobody = 65534;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
-          std::_Exit(10);
-        }
-        QtSerialLib lib(MapTo(pty.SlavePath()));
-        if (lib.sio_open(kPort) == sio::kOk) std::_Exit(11);
-        const auto refused = lib.RefusedDevices();
-        if (refused.size() != 1 || refused[0].devicePath != pty.SlavePath()) std::_Exit(12);
-        if (refused[0].group != group) std::_Exit(13);
-        // A second sweep reports the device again, once.
-        if (lib.sio_open(kPort) == sio::kOk || lib.RefusedDevices().size() != 1) std::_Exit(14);
-        std::_Exit(0);
-      },
-      ::testing::ExitedWithCode(0), "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(::chown(pty.SlavePath().c_str(), 0, c.group), 0);
+    ASSERT_EQ(::chmod(pty.SlavePath().c_str(), c.mode), 0);
+    EXPECT_EXIT(
+        {
+          constexpr gid_t kNobody = 65534;
+          if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+            std::_Exit(10);
+          }
+          QtSerialLib lib(MapTo(pty.SlavePath()));
+          if (lib.sio_open(kPort) == sio::kOk) std::_Exit(11);
+          const auto refused = lib.RefusedDevices();
+          if (refused.size() != 1 || refused[0].devicePath != pty.SlavePath()) std::_Exit(12);
+          if (refused[0].group != c.hintGroup) std::_Exit(13);
+          const auto failure = lib.LastOpenFailure(kPort);
+          if (failure.kind != IPortDirectory::OpenFailure::NoPermission) std::_Exit(14);
+          if (failure.refused.group != c.hintGroup) std::_Exit(15);
+          // A second sweep reports the device again, once.
+          if (lib.sio_open(kPort) == sio::kOk || lib.RefusedDevices().size() != 1) std::_Exit(16);
+          std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+}
+
+// What the system said when an open failed, for the monitor line of "打开".
+TEST(QtSerialLibOpenFailure, TellsNotFoundFromInUseAndForgetsOnSuccess) {
+  using Failure = IPortDirectory::OpenFailure;
+  test::PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  QTemporaryDir dir;
+  QtSerialLib lib(PortMap({{kPort, pty.SlavePath(), ""}, {4, dir.filePath("gone").toStdString(), ""}}));
+  EXPECT_EQ(lib.LastOpenFailure(kPort).kind, Failure::None);
+
+  EXPECT_NE(lib.sio_open(4), sio::kOk);
+  EXPECT_EQ(lib.LastOpenFailure(4).kind, Failure::NotFound);
+  EXPECT_NE(lib.sio_open(7), sio::kOk);  // a number the map does not name
+  EXPECT_EQ(lib.LastOpenFailure(7).kind, Failure::NotFound);
+
+  QtSerialLib otherProgram(MapTo(pty.SlavePath()));
+  ASSERT_EQ(otherProgram.sio_open(kPort), sio::kOk);
+  EXPECT_NE(lib.sio_open(kPort), sio::kOk);
+  EXPECT_EQ(lib.LastOpenFailure(kPort).kind, Failure::InUse);
+  EXPECT_TRUE(lib.RefusedDevices().empty());
+  otherProgram.sio_close(kPort);
+
+  ASSERT_EQ(lib.sio_open(kPort), sio::kOk);
+  EXPECT_EQ(lib.LastOpenFailure(kPort).kind, Failure::None);
+  EXPECT_EQ(lib.sio_ioctl(kPort, 99, sio::kData8), sio::kBadParameter);  // no such rate code
+  EXPECT_EQ(lib.LastOpenFailure(kPort).kind, Failure::SettingsRefused);
 }
 
 TEST(QtSerialLibPty, DescribesMappedNumbersOnly) {

@@ -75,7 +75,7 @@ class DeviceThroughTheWindow : public ::testing::Test {
     lib_ = std::make_unique<QtSerialLib>();
     settings_ = std::make_unique<QtSettingsStore>(dir_.filePath(QStringLiteral("tqm4820.ini")));
     window_ = std::make_unique<frmMain>(
-        FrmMainDeps{*lib_, runtime_, *settings_, messages_, lib_.get()});
+        ConsoleDeps{*lib_, runtime_, *settings_, messages_});
     window_->show();
     if (Shown("ComboPort") != "COM1") return ::testing::AssertionFailure() << "COM1 is not listed";
     return ::testing::AssertionSuccess();

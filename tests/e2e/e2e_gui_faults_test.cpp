@@ -139,7 +139,7 @@ class WindowUnderFault : public ::testing::Test {
     pollWatch_.Reset();
     window_.reset();
     store_ = std::make_unique<QtSettingsStore>(iniPath_);
-    window_ = std::make_unique<frmMain>(FrmMainDeps{lib_, runtime, *store_, messages_, &lib_});
+    window_ = std::make_unique<frmMain>(ConsoleDeps{lib_, runtime, *store_, messages_});
     window_->show();
     // Runs after the window's own tick handler; a decode takes every byte gathered.
     decodeWatch_ = Core().Timer1().Tick.Subscribe([this] {
@@ -291,6 +291,12 @@ TEST_F(WindowUnderFault, DeviceVanishesWhileOpenThenReopensOnceItIsBack) {
   // pty at any moment, so the link must not keep naming it.)
   ASSERT_TRUE(link_.PointAt((link_.Dir() + "/unplugged").toStdString()));
   Click("cmdCh1Read");  // the user goes on working: the frame goes nowhere, nothing blocks
+  const std::string request = GetHEXString(*BuildFrame("01 03 00 28 00 01"));
+  EXPECT_TRUE(Monitor().ends_with("\r\n发送失败: 串口已断开 (COM1)\r\n" + request + "\r\n"))
+      << Monitor().substr(monitorBefore_.size());
+  EXPECT_FALSE(Core().Comm().PortOpen());  // the panel shows it closed
+  EXPECT_TRUE(Find("cmdOpenPort")->isEnabled());
+  EXPECT_FALSE(Find("cmdClosePort")->isEnabled());
   const double cpuBefore = ProcessCpuMs();
   QElapsedTimer gone;
   gone.start();
@@ -298,13 +304,35 @@ TEST_F(WindowUnderFault, DeviceVanishesWhileOpenThenReopensOnceItIsBack) {
   const double cpuShare = (ProcessCpuMs() - cpuBefore) / static_cast<double>(gone.elapsed());
   EXPECT_LT(cpuShare, 0.2) << "the window spins while the device is gone";
 
-  // Still gone: reopening fails quietly and the panel stays closed.
-  Click("cmdClosePort");
+  // Still gone: reopening fails without a message box, the monitor says why, the panel stays
+  // closed.
   Click("cmdOpenPort");
   EXPECT_FALSE(Core().Comm().PortOpen());
   EXPECT_TRUE(Find("cmdOpenPort")->isEnabled());
+  EXPECT_TRUE(Monitor().ends_with("\r\n打开失败: COM1 (" + link_.Path() +
+                                  "): 找不到该串口, 请检查设备是否已连接\r\n"));
 
   ASSERT_TRUE(link_.PointAt(second.PtyPath()));  // plugged back in
+  Click("cmdOpenPort");
+  ASSERT_TRUE(Core().Comm().PortOpen());
+  ExpectUnharmed();
+}
+
+TEST_F(WindowUnderFault, OpeningAPortAnotherProgramHoldsSaysSoInTheMonitor) {
+  SimProcess sim(kTemps);
+  ASSERT_TRUE(sim.ok());
+  ASSERT_TRUE(link_.PointAt(sim.PtyPath()));
+  Load();
+  QtSerialLib otherProgram(PortMap({{kPort, link_.Path(), ""}}));
+  ASSERT_EQ(otherProgram.sio_open(kPort), sio::kOk);
+  NoteWhatTheUserHas();
+  Open();
+  EXPECT_FALSE(Core().Comm().PortOpen());
+  EXPECT_EQ(Monitor().substr(monitorBefore_.size()),
+            "打开失败: COM1 (" + link_.Path() + "): 串口已被其他程序占用, 请先关闭占用它的程序\r\n");
+  EXPECT_TRUE(messages_.shown.empty());
+
+  otherProgram.sio_close(kPort);
   Click("cmdOpenPort");
   ASSERT_TRUE(Core().Comm().PortOpen());
   ExpectUnharmed();
@@ -463,8 +491,10 @@ TEST_F(WindowUnderFault, CorruptedStoredValuesLoadAsDefaultsAndAreWrittenAnew) {
   };
   const Case cases[] = {
       {"not numbers", "[Config]\nComPort=abc\nBaudrate=x7\n", 0, 0},
-      {"positions the lists lack", "[Config]\nComPort=3\nBaudrate=12\n", -1, -1},
-      {"negative", "[Config]\nComPort=-1\nBaudrate=-2147483648\n", -1, -1},
+      // A port stored last that is gone selects none; a rate that is no position the first.
+      {"positions the lists lack", "[Config]\nComPort=3\nBaudrate=12\n", -1, 0},
+      {"negative", "[Config]\nComPort=-1\nBaudrate=-2147483648\n", -1, 0},
+      {"a rate where its position belongs", "[Config]\nComPort=0\nBaudrate=9600\n", 0, 0},
       {"too large for a number", "[Config]\nComPort=99999999999999999999\nBaudrate=5\n", 0, 5},
       {"a list instead of a value", "[Config]\nComPort=0, 0\nBaudrate=5,6\n", 0, 0},
       {"typed values", "[Config]\nComPort=@Rect(1 2 3 4)\nBaudrate=@Variant(\\0\\0\\0\\x7f\\0\\xff)\n",

@@ -67,7 +67,7 @@ class LiveThroughTheWindow : public ::testing::Test {
     ASSERT_TRUE(sim_->ok());
     lib_ = std::make_unique<QtSerialLib>(PortMap::FromSpecText("1=" + sim_->PtyPath()));
     settings_ = std::make_unique<QtSettingsStore>(dir_.filePath(QStringLiteral("tqm4820.ini")));
-    window_ = std::make_unique<frmMain>(FrmMainDeps{*lib_, runtime_, *settings_, messages_, lib_.get()});
+    window_ = std::make_unique<frmMain>(ConsoleDeps{*lib_, runtime_, *settings_, messages_});
     window_->SetFileChooser([this](const QString&, const QString& suggested, const QString&, bool) {
       return dir_.filePath(suggested);
     });

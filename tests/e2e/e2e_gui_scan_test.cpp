@@ -68,7 +68,7 @@ TEST(ScanThroughTheWindow, FindsTheModuleAtCom3And19200AndThePortThenReadsIt) {
   QTemporaryDir dir;
   QtSettingsStore settings(dir.filePath(QStringLiteral("tqm4820.ini")));
   test::FakeMessageBox messages;
-  frmMain window(FrmMainDeps{lib, runtime, settings, messages, &lib});
+  frmMain window(ConsoleDeps{lib, runtime, settings, messages});
   window.show();
 
   auto* scan = window.findChild<QPushButton*>(QStringLiteral("Command1"));

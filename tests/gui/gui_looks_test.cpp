@@ -196,7 +196,7 @@ class MainWindowLooksTest : public ::testing::Test {
 };
 
 TEST_F(MainWindowLooksTest, MainWindow) {
-  frmMain window(FrmMainDeps{sio, runtime, settings, messages, nullptr});
+  frmMain window(ConsoleDeps{sio, runtime, settings, messages});
   window.show();
   Render(window, QStringLiteral("main_window.png"));
   EXPECT_EQ(window.Content()->size(), QSize(656, 686));
@@ -216,9 +216,8 @@ TEST_F(MainWindowLooksTest, LiveWindowWithAFaultyChannel) {
   } clock(runtime);
   test::FakeModule module;
   module.AttachTo(*sio.Find(1));
-  FrmMainDeps deps{sio, runtime, settings, messages, nullptr};
-  deps.clock = &clock;
-  frmMain window(deps);
+  frmMain window(ConsoleDeps{sio, runtime, settings, messages});
+  window.SetLiveClock(clock);
   window.SetListIndex(Control::ComboPort, 0);
   window.SetListIndex(Control::Combt, 5);
   window.SetText(Control::Slaveaddr, "1");

@@ -20,9 +20,8 @@ class MainWindowTools : public ::testing::Test {
  protected:
   MainWindowTools() {
     sio_.AddPort(1);
-    FrmMainDeps deps{sio_, runtime_, settings_, messages_, nullptr};
-    deps.openUrl = [this](const QUrl& url) { opened_.push_back(url); };
-    window_ = std::make_unique<frmMain>(deps);
+    window_ = std::make_unique<frmMain>(ConsoleDeps{sio_, runtime_, settings_, messages_});
+    window_->SetUrlOpener([this](const QUrl& url) { opened_.push_back(url); });
     window_->SetFileChooser([this](const QString&, const QString&, const QString&, bool) { return answer_; });
   }
   QAction* Action(const char* name) { return window_->findChild<QAction*>(QString::fromLatin1(name)); }

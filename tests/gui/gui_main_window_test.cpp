@@ -35,7 +35,7 @@ QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 class MainWindow : public ::testing::Test {
  public:
   frmMain& Load() {
-    window_ = std::make_unique<frmMain>(FrmMainDeps{sio_, runtime_, settings_, messages_, &ports_});
+    window_ = std::make_unique<frmMain>(ConsoleDeps{{sio_, nullptr, &ports_}, runtime_, settings_, messages_});
     window_->show();
     return *window_;
   }
@@ -270,6 +270,41 @@ TEST_F(MainWindow, TheRateListFallsBackTo9600WhateverChoosesTheUnsupportedRates)
   EXPECT_EQ(rates->currentIndex(), -1);
   runtime_.AdvanceBy(1000);
   EXPECT_EQ(rates->currentText(), "9600");
+}
+
+// A window that notes how deeply its selections nest: a selection the core makes must not run
+// change handling that selects again from inside it.
+class NestingWindow : public frmMain {
+ public:
+  using frmMain::frmMain;
+  void SetListIndex(Control c, int index) override {
+    ++depth_;
+    deepest = std::max(deepest, depth_);
+    frmMain::SetListIndex(c, index);
+    --depth_;
+  }
+  int deepest = 0;
+
+ private:
+  int depth_ = 0;
+};
+
+TEST_F(MainWindow, SelectionsTheCoreMakesAreSilentAndItsGuardRunsOnce) {
+  sio_.AddPort(1);
+  NestingWindow window(ConsoleDeps{sio_, runtime_, settings_, messages_});
+  auto* rates = window.findChild<QComboBox*>(QStringLiteral("bt"));
+  window.findChild<QComboBox*>(QStringLiteral("Combt"))->setCurrentIndex(5);
+  QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdOpenPort")), Qt::LeftButton);
+  ASSERT_TRUE(window.Core().Comm().PortOpen());
+  sio_.Find(1)->responder = AnswerWith({{10, AppendCheck({0x01, 0x03, 0x02, 0x00, 0x08})}});
+  int changeSignals = 0;
+  QObject::connect(rates, &QComboBox::currentIndexChanged, [&] { ++changeSignals; });
+
+  QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdRateRead")), Qt::LeftButton);
+  runtime_.AdvanceBy(1000);  // the reply selects 43000, which the guard turns into 9600
+  EXPECT_EQ(rates->currentText(), "9600");
+  EXPECT_EQ(changeSignals, 0);
+  EXPECT_EQ(window.deepest, 1);
 }
 
 TEST_F(MainWindow, ModelChoiceRebuildsTheInputTypesAndTypedTextSelectsNoModel) {

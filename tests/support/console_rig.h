@@ -1,6 +1,6 @@
 // A console core on plain values: virtual clock, scripted serial library, FakeView filled with the
 // window's design-time lists and texts, an in-memory settings store and a recording message box.
-// Selections made on the view are forwarded to the core as the real window forwards them.
+// A user's choice on the view (FakeView::Choose) reaches the core as the real window forwards it.
 #pragma once
 
 #include <functional>
@@ -55,8 +55,13 @@ class FakePortDirectory : public IPortDirectory {
     return it == described.end() ? PortDescription{} : it->second;
   }
   std::vector<Refused> RefusedDevices() const override { return refused; }
+  OpenFailureInfo LastOpenFailure(int port) const override {
+    auto it = failures.find(port);
+    return it == failures.end() ? OpenFailureInfo{} : it->second;
+  }
   std::map<int, PortDescription> described;
   std::vector<Refused> refused;
+  std::map<int, OpenFailureInfo> failures;
 };
 
 // Entries and initial texts the window has before its load runs.
@@ -89,7 +94,8 @@ struct ConsoleRig {
   // Creates the core (with the port directory when `withDirectory`) and runs its load.
   ConsoleCore& Load(bool withDirectory = false) {
     core = std::make_unique<ConsoleCore>(
-        ConsoleDeps{sio, runtime, settings, messages, view, withDirectory ? &ports : nullptr});
+        ConsoleDeps{{sio, nullptr, withDirectory ? &ports : nullptr}, runtime, settings, messages},
+        view);
     view.onListChanged = [this](Control c) {
       if (c == Control::Model) core->ModelClicked();
       if (c == Control::bt) core->RateListTouched();

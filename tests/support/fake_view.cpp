@@ -24,6 +24,10 @@ void FakeView::SetListIndex(Control c, int index) {
   State& s = states_[c];
   s.index = index;
   s.text.clear();
+}
+
+void FakeView::Choose(Control c, int index) {
+  SetListIndex(c, index);
   if (onListChanged) onListChanged(c);
 }
 

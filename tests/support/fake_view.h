@@ -1,5 +1,6 @@
 // The window as plain values: every control has text, entries, a selection and an enabled state.
-// Selecting in code runs the change hook, as the real window forwards such changes to the core.
+// Selecting in code is silent, as in the real window; Choose plays a user's choice, which runs
+// the change hook as the real window forwards it to the core.
 #pragma once
 
 #include <functional>
@@ -40,7 +41,8 @@ class FakeView : public IConsoleView {
   // Sets the edit text of an editable list (the model box): a typed text matching no entry
   // leaves no selection.
   void Type(Control c, const std::string& text);
-  // Called after every SetListIndex (code or test), like a list's change event.
+  // A user's choice of an entry: selects it and runs onListChanged, like a list's change event.
+  void Choose(Control c, int index);
   std::function<void(Control)> onListChanged;
 
   bool commandsEnabled = true;  // the device command buttons

@@ -32,7 +32,7 @@ class Commands : public ::testing::Test {
     v.SetListIndex(Control::CH_EN, 1);
     v.SetListIndex(Control::relay_mode, 1);
     v.SetListIndex(Control::DACOUT_Type1, 3);
-    v.SetListIndex(Control::Model, 2);
+    v.Choose(Control::Model, 2);
     v.SetListIndex(Control::IN_Type, 9);
     v.SetText(Control::TM_User_revise, "-12.5");
     v.SetText(Control::ADCOUT1_H, "12.25");
@@ -174,26 +174,39 @@ TEST_F(Commands, StationAddressWriteSendsTheNumberAsSixteenBits) {
   }
 }
 
-TEST_F(Commands, StationByteIsTheLastTwoHexDigitsOfTheRoundedAddress) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"12", "0C"}, {"255", "FF"}, {"256", "00"}, {"0", "00"}, {"2.5", "02"}, {" 7 ", "07"},
-      {"65536", "00"}, {"70000", "70"}, {"1e6", "40"}, {"-0.4", "00"},
-      {"", nullptr}, {"abc", nullptr}, {"-1", nullptr},
+// A station outside 0 ... 255 is refused, not cut to its last two hex digits: 256 would reach
+// station 00, which every module on the bus answers.
+TEST_F(Commands, StationByteIsTheRoundedAddressAndOnly0To255AreSent) {
+  constexpr const char* kRange = "请输入0~255之间的站地址\r\n";
+  constexpr const char* kNotANumber = "请输入正确的站地址\r\n";
+  struct Case {
+    const char* text;
+    const char* station;  // nullptr: refused with `message`
+    const char* message;
   };
-  for (const auto& [text, station] : cases) {
-    SCOPED_TRACE(std::string("Slaveaddr \"") + text + "\"");
-    rig.view.SetText(Control::Slaveaddr, text);
+  const Case cases[] = {
+      {"12", "0C", nullptr},  {"255", "FF", nullptr},   {"0", "00", nullptr},
+      {"2.5", "02", nullptr}, {" 7 ", "07", nullptr},   {"-0.4", "00", nullptr},
+      {"255.4", "FF", nullptr}, {"255.5", nullptr, kRange}, {"256", nullptr, kRange},
+      {"1000", nullptr, kRange}, {"65536", nullptr, kRange}, {"1e6", nullptr, kRange},
+      {"-1", nullptr, kRange},  {"", nullptr, kNotANumber}, {"abc", nullptr, kNotANumber},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("Slaveaddr \"") + c.text + "\"");
+    rig.view.SetText(Control::Slaveaddr, c.text);
     rig.Line().writes.clear();
     rig.messages.shown.clear();
-    rig.core->CommandClicked(Id::ModuleTempRead);
-    if (station == nullptr) {
+    rig.core->CommandClicked(Id::Restart);
+    if (c.station == nullptr) {
       EXPECT_TRUE(rig.Line().writes.empty());
       ASSERT_EQ(rig.messages.shown.size(), 1u);
-      EXPECT_EQ(rig.messages.shown[0].text, "请输入正确的站地址\r\n");
+      EXPECT_EQ(rig.messages.shown[0].text, c.message);
+      EXPECT_EQ(rig.messages.shown[0].icon, MessageIcon::None);
+      EXPECT_EQ(rig.messages.shown[0].title, "");
       continue;
     }
     ASSERT_EQ(rig.Line().writes.size(), 1u);
-    EXPECT_EQ(GetHEXString(std::span(rig.Line().writes[0]).first(1)), station);
+    EXPECT_EQ(GetHEXString(std::span(rig.Line().writes[0]).first(1)), c.station);
   }
 }
 
@@ -316,7 +329,7 @@ TEST_F(Commands, ClosedPortStillChangesPendingCommand) {
 
 TEST_F(Commands, RateListGuardTurns43000And56000Into9600) {
   for (int position = 0; position < 12; ++position) {
-    rig.view.SetListIndex(Control::bt, position);  // forwarded as the window forwards it
+    rig.view.Choose(Control::bt, position);
     const int expected = (position == 8 || position == 9) ? 5 : position;
     EXPECT_EQ(rig.view.ListIndex(Control::bt), expected) << position;
   }

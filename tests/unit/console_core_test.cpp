@@ -54,16 +54,18 @@ TEST(ConsoleLoad, WithoutPortsWarnsOnceAndStillRestoresTheRate) {
   EXPECT_TRUE(rig.settings.values.count({"Config", "ComPort"}) == 0);
 }
 
-TEST(ConsoleLoad, RefusedDevicesGetOneMonitorLineNamingThemAndTheGroup) {
+// A group is named only where joining it helps (the port directory leaves it empty for mode
+// 0600 or root's group); for the rest only the owner, or a udev rule, can help.
+TEST(ConsoleLoad, RefusedDevicesGetOneMonitorLineWithAdviceThatHelps) {
   ConsoleRig rig;
-  rig.ports.refused = {{"/dev/ttyUSB0", "dialout"}, {"/dev/ttyS0", "dialout"}};
+  rig.ports.refused = {{"/dev/ttyUSB0", "dialout"}, {"/dev/ttyACM0", ""}, {"/dev/ttyS0", "dialout"}};
   rig.Load(/*withDirectory=*/true);
 
-  const std::string added = rig.core->MonitorText().substr(std::string(kMonitorStart).size());
-  EXPECT_EQ(added.find("\r\n"), added.size() - 2) << "exactly one line";
-  EXPECT_NE(added.find("/dev/ttyUSB0"), std::string::npos);
-  EXPECT_NE(added.find("/dev/ttyS0"), std::string::npos);
-  EXPECT_NE(added.find("用户组 dialout"), std::string::npos);
+  EXPECT_EQ(rig.core->MonitorText(),
+            std::string(kMonitorStart) +
+                "无权限打开串口: /dev/ttyACM0。只有设备的所有者可以打开它, 请联系管理员添加 udev 规则, "
+                "让当前用户可以读写该设备。 无权限打开串口: /dev/ttyUSB0, /dev/ttyS0。请将当前用户加入"
+                "用户组 dialout (sudo usermod -aG dialout $USER), 重新登录后再打开本软件。\r\n");
   ASSERT_EQ(rig.messages.shown.size(), 1u);
   EXPECT_EQ(rig.messages.shown[0].text, "未发现串口!");
 }
@@ -96,8 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ConsoleStoredSettings,
     ::testing::Values(StoredCase{nullptr, nullptr, 0, 0}, StoredCase{"1", "11", 1, 11},
                       StoredCase{" 2 ", "3", 2, 3},
-                      StoredCase{"5", "12", -1, -1},      // not positions of these lists
-                      StoredCase{"-1", "-1", -1, -1},     // what an Open with nothing chosen stores
+                      // Not positions of these lists: the port stored last has gone, and the
+                      // rate list starts as on a first start.
+                      StoredCase{"5", "12", -1, 0},
+                      StoredCase{"-1", "-1", -1, 0},      // what an Open with nothing chosen stored
+                      StoredCase{"0", "9600", 0, 0},      // the rate where its position belongs
                       StoredCase{"abc", "1.5", 0, 0},     // not whole numbers read as missing
                       StoredCase{"", "99999999999", 0, 0}));
 
@@ -130,7 +135,7 @@ TEST(ConsolePortPanel, OpensTheChosenPortAndStoresBothPositions) {
   EXPECT_TRUE(rig.view.IsEnabled(Control::Command1));
 }
 
-TEST(ConsolePortPanel, FailedOpenStaysClosedSilentlyAndStillStores) {
+TEST(ConsolePortPanel, FailedOpenStaysClosedWithoutAMessageBoxAndStillStores) {
   ConsoleRig rig;
   rig.sio.AddPort(1);
   rig.Load();
@@ -142,7 +147,55 @@ TEST(ConsolePortPanel, FailedOpenStaysClosedSilentlyAndStillStores) {
   EXPECT_FALSE(rig.view.IsEnabled(Control::cmdClosePort));
   EXPECT_FALSE(rig.view.IsEnabled(Control::Command1));
   EXPECT_TRUE(rig.messages.shown.empty());
+  EXPECT_EQ(rig.core->MonitorText(), std::string(kMonitorStart) + "打开失败: COM1: 本软件不支持波特率 56000\r\n");
   EXPECT_EQ((rig.settings.values[{"Config", "Baudrate"}]), "9");
+}
+
+TEST(ConsolePortPanel, OpenStoresOnlyPositionsOfTheLists) {
+  ConsoleRig rig;
+  rig.sio.AddPort(1);
+  rig.settings.values[{"Config", "Baudrate"}] = "5";
+  rig.Load();
+  rig.view.SetListIndex(Control::Combt, -1);
+  rig.core->OpenClicked();
+  EXPECT_EQ((rig.settings.values[{"Config", "ComPort"}]), "0");
+  EXPECT_EQ((rig.settings.values[{"Config", "Baudrate"}]), "5");
+}
+
+// One monitor line per failed "打开", with the reason the serial library gave.
+TEST(ConsolePortPanel, FailedOpenSaysWhyInOneMonitorLine) {
+  using Failure = IPortDirectory::OpenFailure;
+  struct Case {
+    IPortDirectory::OpenFailureInfo failure;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{Failure::NotFound, {}, ""}, "打开失败: COM2 (/dev/ttyUSB0): 找不到该串口, 请检查设备是否已连接"},
+      {{Failure::InUse, {}, ""}, "打开失败: COM2 (/dev/ttyUSB0): 串口已被其他程序占用, 请先关闭占用它的程序"},
+      {{Failure::NoPermission, {"/dev/ttyUSB0", "dialout"}, ""},
+       "打开失败: COM2 (/dev/ttyUSB0): 无权限打开串口: /dev/ttyUSB0。请将当前用户加入用户组 dialout "
+       "(sudo usermod -aG dialout $USER), 重新登录后再打开本软件。"},
+      {{Failure::NoPermission, {"/dev/ttyUSB0", ""}, ""},
+       "打开失败: COM2 (/dev/ttyUSB0): 无权限打开串口: /dev/ttyUSB0。只有设备的所有者可以打开它, "
+       "请联系管理员添加 udev 规则, 让当前用户可以读写该设备。"},
+      {{Failure::SettingsRefused, {}, "Unsupported operation"},
+       "打开失败: COM2 (/dev/ttyUSB0): 串口不接受所选的波特率、停止位或校验设置 (Unsupported operation)"},
+      {{Failure::Other, {}, "Input/output error"},
+       "打开失败: COM2 (/dev/ttyUSB0): 系统无法打开该串口 (Input/output error)"},
+      {{Failure::None, {}, ""}, "打开失败: COM2 (/dev/ttyUSB0)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ConsoleRig rig;
+    rig.sio.AddPort(2);
+    rig.ports.described[2] = {"/dev/ttyUSB0", ""};
+    rig.Load(/*withDirectory=*/true);
+    rig.Line(2).openFails = true;
+    rig.ports.failures[2] = c.failure;
+    rig.core->OpenClicked();
+    EXPECT_EQ(rig.core->MonitorText(), std::string(kMonitorStart) + c.line + "\r\n");
+    EXPECT_TRUE(rig.messages.shown.empty());
+  }
 }
 
 TEST(ConsoleRequestPath, ClosedPortRefusesWithTheApplicationTitle) {
@@ -157,6 +210,33 @@ TEST(ConsoleRequestPath, ClosedPortRefusesWithTheApplicationTitle) {
   EXPECT_EQ(rig.messages.shown[0].title, "");
   EXPECT_TRUE(rig.Line().writes.empty());
   EXPECT_EQ(rig.core->MonitorText(), kMonitorStart);
+}
+
+// An adapter pulled while open: the frame went nowhere, so it is not shown as sent, and the
+// panel shows the port closed; "打开" takes the port afresh once it is back.
+TEST(ConsoleRequestPath, WriteToAVanishedPortIsShownAsFailedAndClosesThePanel) {
+  ConsoleRig rig;
+  rig.LoadAndOpen();
+  const auto stored = rig.settings.values;
+  rig.sio.RemovePort(1);
+  rig.core->SendHexCommand("01 03 00 28 00 01");
+
+  EXPECT_EQ(rig.core->MonitorText(),
+            std::string(kMonitorStart) + "发送失败: 串口已断开 (COM1)\r\n01 03 00 28 00 01 04 02\r\n");
+  EXPECT_FALSE(rig.core->Comm().PortOpen());
+  EXPECT_TRUE(rig.view.IsEnabled(Control::ComboPort));
+  EXPECT_TRUE(rig.view.IsEnabled(Control::cmdOpenPort));
+  EXPECT_FALSE(rig.view.IsEnabled(Control::cmdClosePort));
+  EXPECT_TRUE(rig.view.IsEnabled(Control::Command1));
+  EXPECT_TRUE(rig.messages.shown.empty());
+  EXPECT_EQ(rig.settings.values, stored);
+
+  rig.sio.AddPort(1);  // plugged back in
+  rig.core->OpenClicked();
+  ASSERT_TRUE(rig.core->Comm().PortOpen());
+  rig.core->SendHexCommand("01 03 00 28 00 01");
+  EXPECT_EQ(rig.Line().writes.size(), 1u);
+  EXPECT_TRUE(rig.core->MonitorText().ends_with("发送: \r\n01 03 00 28 00 01 04 02\r\n"));
 }
 
 TEST(ConsoleMonitor, SentFramesAndClearGiveTheExactText) {

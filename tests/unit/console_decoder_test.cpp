@@ -158,7 +158,7 @@ TEST_F(Decoder, InputTypeCodeSelectsItsPositionForTheChosenModel) {
       {0, 12, 3},
   };
   for (const auto& [model, code, position] : cases) {
-    rig.view.SetListIndex(Control::Model, model);
+    rig.view.Choose(Control::Model, model);
     PressAndReceive(Id::InputTypeRead, {0x01, 0x03, 0x02, 0x00, code});
     EXPECT_EQ(rig.view.ListIndex(Control::IN_Type), position) << model << " " << int{code};
   }
@@ -196,14 +196,22 @@ TEST_F(Decoder, WriteEchoChangesNoFieldAndIsLogged) {
   EXPECT_EQ(LastLine(), GetHEXString(echo));
 }
 
-TEST_F(Decoder, DamagedOrTinyRepliesAreDroppedSilently) {
+// What fails the check fills nothing, but the monitor shows what arrived.
+TEST_F(Decoder, BytesThatFailTheCheckFillNothingAndAreShownAsSuch) {
   Bytes damaged = AppendCheck({0x01, 0x03, 0x02, 0x00, 0xFA});
   damaged.back() ^= 0x01;
-  for (const Bytes& raw : {damaged, Bytes{0x01}}) {
+  Bytes strayFirst = AppendCheck({0x01, 0x03, 0x02, 0x00, 0xFA});
+  strayFirst.insert(strayFirst.begin(), 0x00);  // a byte picked up at line turnaround
+  Bytes twoReplies = AppendCheck({0x01, 0x03, 0x02, 0x00, 0xFA});
+  twoReplies.insert(twoReplies.end(), twoReplies.begin(), twoReplies.end());
+  for (const Bytes& raw : {damaged, strayFirst, twoReplies, Bytes{0x01}}) {
+    SCOPED_TRACE(GetHEXString(raw));
     const std::string before = rig.core->MonitorText();
     PressAndReceiveRaw(Id::Ch1Read, raw);
     EXPECT_EQ(rig.view.Text(Control::PT_T1), " ");
-    EXPECT_EQ(rig.core->MonitorText().substr(before.size()).find("接收"), std::string::npos);
+    const std::string added = rig.core->MonitorText().substr(before.size());
+    EXPECT_TRUE(added.ends_with("\r\n接收(校验错误): \r\n" + GetHEXString(raw) + "\r\n")) << added;
+    EXPECT_EQ(added.find("接收: "), std::string::npos);
   }
 }
 

@@ -32,7 +32,7 @@ class Models : public ::testing::Test {
 TEST_F(Models, ChoosingAModelListsItsTypesWithNothingSelected) {
   for (const ModelCase& m : kModels) {
     rig.view.SetListIndex(Control::IN_Type, 0);
-    rig.view.SetListIndex(Control::Model, m.model);  // forwarded to ModelClicked
+    rig.view.Choose(Control::Model, m.model);
     EXPECT_EQ(rig.view.At(Control::IN_Type).items, m.entries) << m.model;
     EXPECT_EQ(rig.view.ListIndex(Control::IN_Type), -1);
   }
@@ -40,7 +40,7 @@ TEST_F(Models, ChoosingAModelListsItsTypesWithNothingSelected) {
 
 TEST_F(Models, PositionsMapToCodesAndUnlistedPositionsToZero) {
   for (const ModelCase& m : kModels) {
-    rig.view.SetListIndex(Control::Model, m.model);
+    rig.view.Choose(Control::Model, m.model);
     for (int position = 0; position < 256; ++position) {
       std::uint8_t code = 99;
       ListIndex_to_type(rig.view, static_cast<std::uint8_t>(position), code);
@@ -53,7 +53,7 @@ TEST_F(Models, PositionsMapToCodesAndUnlistedPositionsToZero) {
 
 TEST_F(Models, CodesMapBackToPositionsAndUnknownCodesToMinusOne) {
   for (const ModelCase& m : kModels) {
-    rig.view.SetListIndex(Control::Model, m.model);
+    rig.view.Choose(Control::Model, m.model);
     for (int code = 0; code < 256; ++code) {
       std::int16_t position = 99;
       type_to_ListIndex(rig.view, static_cast<std::uint8_t>(code), position);
@@ -67,7 +67,7 @@ TEST_F(Models, CodesMapBackToPositionsAndUnknownCodesToMinusOne) {
 }
 
 TEST_F(Models, TypedModelTextLeavesListAndOutputsAlone) {
-  rig.view.SetListIndex(Control::Model, 2);
+  rig.view.Choose(Control::Model, 2);
   rig.view.Type(Control::Model, "TQM4820X");
   rig.core->ModelClicked();
   EXPECT_EQ(rig.view.At(Control::IN_Type).items.size(), 10u);  // the K entries stay

@@ -24,7 +24,7 @@ TEST(ConsolePorts, RefreshKeepsTheOpenPortItsSelectionAndTheSettings) {
   rig.settings.values[{"Config", "ComPort"}] = "1";
   CountingRescan rescan;
   rig.core = std::make_unique<ConsoleCore>(
-      ConsoleDeps{rig.sio, rig.runtime, rig.settings, rig.messages, rig.view, nullptr, &rescan});
+      ConsoleDeps{{rig.sio, nullptr, nullptr, &rescan}, rig.runtime, rig.settings, rig.messages}, rig.view);
   rig.core->Load();
   ASSERT_EQ(rig.view.Text(Control::ComboPort), "COM3");
   rig.view.SetListIndex(Control::Combt, 5);
