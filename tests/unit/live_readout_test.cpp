@@ -142,6 +142,22 @@ TEST(LiveReadout, PortClosingStopsTheReadoutAndKeepsTheSamples) {
   EXPECT_EQ(CsvText(rig.readout->Store().Samples()).size(), CsvHeader().size() + 2 * CsvRecord(rig.readout->Store().Samples()[0]).size());
 }
 
+TEST(LiveReadout, AnAdapterPulledOutStopsTheReadoutAndKeepsTheSamples) {
+  LiveRig rig;
+  ASSERT_TRUE(rig.readout->Start("1"));
+  rig.runtime.AdvanceBy(1500);
+  rig.Line().failing.insert("sio_write");  // the device has gone: writes fail
+  rig.runtime.AdvanceBy(2000);
+
+  EXPECT_FALSE(rig.readout->Running());
+  EXPECT_FALSE(rig.core->Comm().PortOpen());
+  EXPECT_EQ(rig.Samples(), 2u);
+  ASSERT_EQ(rig.notices.size(), 1u);
+  EXPECT_EQ(rig.notices[0], "串口已关闭或串口设备已移除，实时读取已停止");
+  EXPECT_NE(rig.core->MonitorText().find("发送失败: 串口已断开 (COM1)"), std::string::npos);
+  EXPECT_TRUE(rig.view.commandsEnabled);
+}
+
 TEST(LiveReadout, PortClosedBetweenSamplesOfALongIntervalEndsTheReadoutSoon) {
   LiveRig rig;
   ASSERT_TRUE(rig.readout->Start("600"));
