@@ -192,6 +192,12 @@ void frmLive::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
+// Coming back to the window after opening the port, or at another rate, shows that rate's minimum.
+void frmLive::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !readout_->Running()) RefreshMinimum();
+  QWidget::changeEvent(event);
+}
+
 void frmLive::closeEvent(QCloseEvent* event) {
   // Closing the window ends the readout; the samples stay for the next look.
   readout_->Stop();
