@@ -71,8 +71,8 @@ class ConsoleCore {
   std::int32_t PendingCommand() const { return pendingCommand_; }
   bool AllowMonitor() const { return allowMonitor_; }
   cComm& Comm() { return *oComm_; }
-  ITimer& Timer1() { return *timer1_; }
-  ITimer& TimerPCComm() { return *timerPCComm_; }
+  // A reply is gathered and waits for the reply timer's decode.
+  bool ReplyTimerRunning() const { return timer1_ && timer1_->IsRunning(); }
   cAutoComm* Scanner() { return oAC_.get(); }
   // The request sequencer over this console's request path (exists from Load to Unload).
   RequestSequencer& Sequencer() { return *sequencer_; }

@@ -107,7 +107,7 @@ void RequestSequencer::SendCurrent() {
 
 bool RequestSequencer::ReplyInProgress() const {
   cComm& comm = console_.Comm();
-  return comm.DataLen() > 0 || comm.RxPending() || console_.Timer1().IsRunning();
+  return comm.DataLen() > 0 || comm.RxPending() || console_.ReplyTimerRunning();
 }
 
 void RequestSequencer::OnTimeout() {

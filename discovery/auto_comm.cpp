@@ -66,10 +66,12 @@ std::uint32_t cAutoComm::AnswerWaitMs(std::size_t probeLength, std::int32_t rate
 }
 
 void cAutoComm::OnComm() {
-  // Only the attempt whose probe is out can be answered. Stale bytes were discarded before the
-  // probe; when only they were waiting for their report, nothing has been gathered to credit.
-  if (detectState_ != kWaiting && detectState_ != kAnswered) return;
-  if (oComm_->DataLen() == 0) return;
+  // Only an attempt whose probe is out can be answered: the one waiting, or the one that timed
+  // out while its answer was still arriving. Stale bytes were discarded before the probe; when
+  // only they were waiting for their report, nothing has been gathered to credit.
+  const bool probeOut = detectState_ == kWaiting || detectState_ == kAnswered ||
+                        (detectState_ == kNextAttempt && pauseAfterTimeout_);
+  if (!probeOut || oComm_->DataLen() == 0) return;
   oTimer_->Stop();
   oTimer_->SetInterval(kAnswerDelayMs);
   oTimer_->Start();
@@ -81,7 +83,13 @@ void cAutoComm::OnTick() {
   if (inStep_) return;
   oTimer_->Stop();
   switch (detectState_) {
-    case kNextAttempt: NextAttempt(); return;
+    case kNextAttempt:
+      if (AnswerStillArriving()) {
+        ScheduleNextAttempt(true);  // the pause lasts until that answer has been reported
+        return;
+      }
+      NextAttempt();
+      return;
     case kWaiting: TimedOut(); return;
     case kAnswered: Answered(); return;
     default: return;
@@ -97,7 +105,14 @@ bool cAutoComm::Pump() {
   return true;
 }
 
+bool cAutoComm::AnswerStillArriving() const {
+  // Bytes read before the next probe answer the attempt that timed out; their OnComm comes
+  // only after the channel's silence, which can be well after the pause.
+  return pauseAfterTimeout_ && oComm_->RxPending();
+}
+
 void cAutoComm::NextAttempt() {
+  pauseAfterTimeout_ = false;
   const auto lastIndex = static_cast<std::int32_t>(baudList_.size()) - 1;
   if (baudIndex_ == lastIndex || comPort_ == 0) {
     baudIndex_ = -1;
@@ -143,8 +158,10 @@ void cAutoComm::SendProbe() {
 }
 
 void cAutoComm::TimedOut() {
+  // An answer that came since the last poll would go with the port's queue: take it first.
+  oComm_->GatherArrived();
   oComm_->CloseComm();
-  ScheduleNextAttempt();
+  ScheduleNextAttempt(true);
   EndDetect.Raise(comPort_, Baudrate(), false);
 }
 
@@ -161,10 +178,11 @@ void cAutoComm::Answered() {
   ScheduleNextAttempt();
 }
 
-void cAutoComm::ScheduleNextAttempt() {
+void cAutoComm::ScheduleNextAttempt(bool afterTimeout) {
   oTimer_->SetInterval(kPauseMs);
   oTimer_->Start();
   detectState_ = kNextAttempt;
+  pauseAfterTimeout_ = afterTimeout;
 }
 
 void cAutoComm::DiscardStaleBytes() { oComm_->GetData(); }

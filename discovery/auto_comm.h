@@ -87,7 +87,9 @@ class cAutoComm {
   void SendProbe();
   void TimedOut();
   void Answered();
-  void ScheduleNextAttempt();
+  // The 10 ms pause before the next attempt; `afterTimeout` when the last probe went unanswered.
+  void ScheduleNextAttempt(bool afterTimeout = false);
+  bool AnswerStillArriving() const;
   void DiscardStaleBytes();
 
   IRuntime& runtime_;
@@ -104,6 +106,9 @@ class cAutoComm {
   Bytes probeFrame_;
   Bytes recvBytes_;
   bool continueFlag_ = false;
+  // In the pause after an attempt timed out: its probe is still the last one sent, so bytes the
+  // channel reports now answer it.
+  bool pauseAfterTimeout_ = false;
   // A step pumps the event loop; a tick delivered inside that pump waits for the step to finish.
   bool inStep_ = false;
   std::shared_ptr<bool> alive_;

@@ -1,8 +1,10 @@
 // The port and rate scanner under arbitrary interleavings: ports that are missing, refuse to open
 // or fail their set-up, modules that answer at some rate after any delay and in pieces, noise from
 // other devices at any time, ports that vanish mid-scan, and pumps that let time pass so ticks and
-// OnComm land inside a step. The scan must always end with one AllOK, report every attempt once,
-// credit every answer to the attempt that stands, and leave the port closed and the timer stopped.
+// OnComm land inside a step. The scan must always end with one AllOK, end every attempt once (an
+// attempt that timed out may be answered in the pause after it, and then ends a second time, as
+// answered), credit every answer to the attempt that stands, and leave the port closed and the
+// timer stopped.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -155,6 +157,7 @@ class ScannerHarness {
     subscriptions_.push_back(scanner_->StartDetect.Subscribe([this](std::int32_t port, std::int32_t rate) {
       Require(!ended_, "no attempt after AllOK");
       Require(!current_, "every attempt ends before the next one starts");
+      justEnded_.reset();
       Require(port >= 1 && port <= kPorts, "attempts are on ports 1 to 16");
       const auto& rates = scanner_->BaudList();
       Require(std::find(rates.begin(), rates.end(), rate) != rates.end(), "rates come from the list");
@@ -165,11 +168,17 @@ class ScannerHarness {
       Require(port == current_->port && rate == current_->rate, "an attempt ends with its own port and rate");
       Require(ok == answered_, "an attempt ends as answered exactly after its RecvData");
       if (ok) found_.push_back(*current_);
+      if (!ok) justEnded_ = current_;
       current_.reset();
       answered_ = false;
     }));
     subscriptions_.push_back(scanner_->RecvData.Subscribe([this](const Bytes& data, bool& isContinue) {
-      Require(current_.has_value(), "an answer belongs to a running attempt");
+      if (!current_) {
+        // The pause after a timeout: the answer is the ended attempt's, which now ends answered.
+        Require(justEnded_.has_value(), "an answer belongs to a running or just-ended attempt");
+        current_ = justEnded_;
+        justEnded_.reset();
+      }
       Require(!data.empty(), "an answer holds bytes");
       Require(scanner_->ComPort() == current_->port && scanner_->Baudrate() == current_->rate,
               "an answer is credited to the attempt that stands");
@@ -204,6 +213,7 @@ class ScannerHarness {
   std::array<PortScript, kPorts> scripts_{};
 
   std::optional<Attempt> current_;
+  std::optional<Attempt> justEnded_;  // the attempt that ended unanswered, until the next starts
   bool answered_ = false;
   bool ended_ = false;
   std::vector<Attempt> found_;

@@ -86,11 +86,16 @@ bool cComm::ApplyLineSettings() {
 }
 
 void cComm::CloseComm() {
+  ResumeIfParked();  // a close leaves the poll running
   sio_.sio_close(portNumber_);
   portOpen_ = false;
 }
 
 bool cComm::SendData(const Bytes& arrData) {
+  // The answer is on its way from now on; the poll must be on its beat before the bytes leave,
+  // as a poll that never stopped would be.
+  ResumeIfParked();
+  ++writes_;
   std::uint32_t saved = 0;
   sio_.sio_GetWriteTimeouts(portNumber_, saved);
   // 512 bit times at the port's rate, but never less than 512 ms: a frame of a few bytes is done
@@ -113,12 +118,11 @@ Bytes cComm::GetData() {
   return copy;
 }
 
-void cComm::Poll() {
-  if (realignPending_) {
-    realignPending_ = false;
-    oTimer_->SetInterval(kPollMs);  // restarts the countdown from this tick: back on the beat
-  }
-  lastPollTick_ = runtime_.TickCount();
+void cComm::GatherArrived() {
+  if (ReadIntoBuffer() > 0) ResumeIfParked();  // the coming polls report what was read
+}
+
+int cComm::ReadIntoBuffer() {
   const int n = sio_.sio_read(portNumber_, readChunk_.data(), static_cast<int>(readChunk_.size()));
   if (n > 0) {
     // Bytes beyond the buffer's room are dropped; the first kRxCapacity are kept.
@@ -129,19 +133,29 @@ void cComm::Poll() {
     rxReported_ = false;
     lastRxTick_ = runtime_.TickCount();
   }
+  return n;
+}
+
+void cComm::Poll() {
+  if (realignPending_) {
+    realignPending_ = false;
+    oTimer_->SetInterval(kPollMs);  // restarts the countdown from this tick: back on the beat
+  }
+  lastPollTick_ = runtime_.TickCount();
+  const std::uint64_t writesBefore = writes_;
+  const int n = ReadIntoBuffer();
   const std::uint32_t elapsed = runtime_.TickCount() - lastRxTick_;
   if (!rxReported_ && elapsed > silenceMs_) {
     rxReported_ = true;
     OnComm.Raise();
   }
-  if (n <= 0) ParkIfIdle();
+  // A request sent from an OnComm handler: its answer may come on the next tick, which a poll
+  // that never stops has already scheduled before the request left.
+  if (n <= 0 && writes_ == writesBefore) ParkIfIdle();
 }
 
 void cComm::ParkIfIdle() {
-  if (rxWake_ == nullptr || !parkingAllowed_ || oTimer_ == nullptr || !portOpen_ || !rxReported_ ||
-      parked_) {
-    return;
-  }
+  if (rxWake_ == nullptr || oTimer_ == nullptr || !portOpen_ || !rxReported_ || parked_) return;
   parked_ = true;
   oTimer_->Stop();
   rxWake_->SetRxWake(portNumber_, [this] { Unpark(); });
@@ -150,9 +164,19 @@ void cComm::ParkIfIdle() {
 void cComm::Unpark() {
   if (!parked_) return;
   parked_ = false;
-  // The next tick of the old beat: the first poll after the bytes came.
-  const std::uint32_t sinceBeat = (runtime_.TickCount() - lastPollTick_) % kPollMs;
-  if (sinceBeat == 0) {
+  ResumeBeat(true);
+}
+
+void cComm::ResumeIfParked() {
+  if (!parked_) return;
+  CancelPark();
+  ResumeBeat(false);
+}
+
+void cComm::ResumeBeat(bool readNowIfDue) {
+  const std::uint32_t now = runtime_.TickCount();
+  const std::uint32_t sinceBeat = (now - lastPollTick_) % kPollMs;
+  if (sinceBeat == 0 && readNowIfDue && now != lastPollTick_) {
     // The bytes came on a tick of the beat: that tick reads them.
     oTimer_->SetInterval(kPollMs);
     oTimer_->Start();
@@ -161,14 +185,12 @@ void cComm::Unpark() {
   }
   oTimer_->SetInterval(kPollMs - sinceBeat);
   oTimer_->Start();
-  realignPending_ = true;
+  realignPending_ = sinceBeat != 0;
 }
 
 void cComm::CancelPark() {
   if (parked_ && rxWake_ != nullptr) rxWake_->ClearRxWake(portNumber_);
-  const bool wasParked = parked_;
   parked_ = false;
-  if (wasParked && !parkingAllowed_ && oTimer_ != nullptr) oTimer_->Start();  // polling resumes
   if (realignPending_ && oTimer_ != nullptr) {
     realignPending_ = false;
     oTimer_->SetInterval(kPollMs);

@@ -47,12 +47,10 @@ class cComm {
   // The bytes gathered since the last GetData.
   Bytes GetData();
 
-  // On by default when the library can wake the channel. A caller that drives the poll timer
-  // at another interval than 50 ms (a test running a faster clock) turns it off.
-  void SetIdleParking(bool allowed) {
-    parkingAllowed_ = allowed;
-    if (!allowed) CancelPark();
-  }
+  // Reads what the line has delivered by now, as a poll does, without waiting for the next tick;
+  // the polls that follow report it. For a caller about to close the port on a reply that may
+  // have arrived since the last poll.
+  void GatherArrived();
 
   std::int32_t DataLen() const { return static_cast<std::int32_t>(dataLen_); }
   // True while bytes read since the last OnComm still wait for theirs: a reply still arriving.
@@ -70,11 +68,21 @@ class cComm {
 
  private:
   void Poll();
-  // An idle line (nothing read, nothing waiting for OnComm) stops the poll timer until the
-  // library says bytes arrived; the poll then resumes on its old 50 ms beat, so every read and
-  // every OnComm happens on the tick it would have happened on anyway.
+  // A poll's read: what the library has is appended to the receive buffer; the read's result.
+  int ReadIntoBuffer();
+  // An idle line (nothing read, nothing waiting for OnComm, nothing written during the poll)
+  // stops the poll timer until the library says bytes arrived, or until the channel writes or
+  // closes; the poll then resumes on its old 50 ms beat, so every read and every OnComm happens
+  // on the tick it would have happened on anyway.
   void ParkIfIdle();
   void Unpark();
+  // Restarts the parked poll on its old beat. Bytes that woke the channel on a tick of the beat
+  // are read by that tick, unless the tick already ran before they came (it read nothing and
+  // parked in this very millisecond). Anything else that resumes the poll on a tick of the beat
+  // counts as coming after that tick.
+  void ResumeBeat(bool readNowIfDue);
+  // For a write, a close or a read outside the poll.
+  void ResumeIfParked();
   void CancelPark();
   bool ApplyLineSettings();
 
@@ -89,8 +97,8 @@ class cComm {
   std::uint32_t lastRxTick_ = 0;
   bool rxReported_ = true;
   IRxWake* rxWake_ = nullptr;   // null: the library cannot tell, so the poll always ticks
-  bool parkingAllowed_ = true;
   bool parked_ = false;
+  std::uint64_t writes_ = 0;     // SendData calls so far: a write during a poll keeps it awake
   bool realignPending_ = false;  // the next tick comes off-beat and must restore the 50 ms beat
   std::uint32_t lastPollTick_ = 0;
   std::uint32_t silenceMs_ = kSilenceMs;

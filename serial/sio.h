@@ -104,11 +104,18 @@ class IPortRescan {
 
 // A library that can tell when bytes arrive lets the channel stop polling an idle line: the poll
 // timer's wake-ups are most of an idle tool's CPU time. Optional for a backend.
+//
+// The contract the channel relies on to resume its poll on the very tick a poll that never
+// stopped would read on:
+// - An armed wake is called once, on the event thread, as soon as bytes are readable on the
+//   open port, in the millisecond they arrive; then it is disarmed.
+// - Bytes already readable when the wake is armed (taken in since the last sio_read) wake it too,
+//   from the event loop as soon as it runs again, never from inside SetRxWake.
+// - A later SetRxWake replaces an earlier one; ClearRxWake and sio_close forget it. A forgotten
+//   wake is never called.
 class IRxWake {
  public:
   virtual ~IRxWake() = default;
-  // Calls `wake` once, on the event thread, when bytes arrive on the open port. A later call
-  // replaces an earlier one; closing the port forgets it.
   virtual void SetRxWake(int port, std::function<void()> wake) = 0;
   virtual void ClearRxWake(int port) = 0;
 };

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <atomic>
@@ -30,6 +31,7 @@
 #include <random>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "codec/frame.h"
 #include "console/commands.h"
@@ -129,23 +131,85 @@ Bytes RandomBytes(std::size_t count, std::mt19937& rng) {
   return bytes;
 }
 
+// Qt's event loop and timers with the window's clock run `scale` times faster: every interval
+// the core sets passes in 1/scale of its time (at least 1 ms of real time), and the millisecond
+// tick counts scale times faster. It also knows the timers it made, so the test can watch the
+// window's own ticks. Everything else (the pty, Qt's serial port, the event loop, the decoder,
+// the virtual module) runs as it would.
+class ScaledClock : public IRuntime {
+ public:
+  explicit ScaledClock(std::int64_t scale = 1) : scale_(scale) { clock_.start(); }
+  std::unique_ptr<ITimer> CreateTimer() override {
+    return std::make_unique<Timer>(*this, real_.CreateTimer());
+  }
+  std::uint32_t TickCount() override {
+    return static_cast<std::uint32_t>(clock_.nsecsElapsed() * scale_ / 1'000'000);
+  }
+  void ProcessPendingEvents() override { real_.ProcessPendingEvents(); }
+
+  // The live timer whose interval is `ms` (as the core set it), or null.
+  ITimer* TimerAt(std::uint32_t ms) const {
+    for (ITimer* t : *timers_) {
+      if (t->Interval() == ms) return t;
+    }
+    return nullptr;
+  }
+
+ private:
+  class Timer : public ITimer {
+   public:
+    Timer(ScaledClock& clock, std::unique_ptr<ITimer> real)
+        : scale_(static_cast<std::uint32_t>(clock.scale_)), timers_(clock.timers_), real_(std::move(real)) {
+      forward_ = real_->Tick.Subscribe([this] { Tick.Raise(); });
+      timers_->push_back(this);
+    }
+    ~Timer() override { std::erase(*timers_, this); }
+    void Start() override { real_->Start(); }
+    void Stop() override { real_->Stop(); }
+    void SetInterval(std::uint32_t ms) override {
+      interval_ = ms;
+      real_->SetInterval(ms == 0 ? 0 : std::max<std::uint32_t>(1, (ms + scale_ / 2) / scale_));
+    }
+    std::uint32_t Interval() const override { return interval_; }
+    bool IsRunning() const override { return real_->IsRunning(); }
+
+   private:
+    std::uint32_t scale_;
+    std::shared_ptr<std::vector<ITimer*>> timers_;
+    std::unique_ptr<ITimer> real_;
+    std::uint32_t interval_ = 0;
+    Subscription forward_;
+  };
+
+  std::int64_t scale_;
+  QtRuntime real_;
+  QElapsedTimer clock_;
+  std::shared_ptr<std::vector<ITimer*>> timers_ = std::make_shared<std::vector<ITimer*>>();
+};
+
 // The window on the production adapters, COM1 being a link the test points at a device.
 class WindowUnderFault : public ::testing::Test {
  protected:
   // A window from scratch, as when the program starts again; the previous one goes first, as it
   // holds the port.
-  frmMain& Load(IRuntime& runtime) {
+  frmMain& Load(ScaledClock& runtime) {
     decodeWatch_.Reset();
     pollWatch_.Reset();
     window_.reset();
     store_ = std::make_unique<QtSettingsStore>(iniPath_);
     window_ = std::make_unique<frmMain>(ConsoleDeps{lib_, runtime, *store_, messages_});
     window_->show();
+    // The window's reply timer and poll timer, by the intervals its load gives them.
+    timer1_ = runtime.TimerAt(ConsoleCore::kReplyDelayMs);
+    ITimer* poll = runtime.TimerAt(cComm::kPollMs);
+    EXPECT_NE(timer1_, nullptr);
+    EXPECT_NE(poll, nullptr);
+    if (timer1_ == nullptr || poll == nullptr) return *window_;
     // Runs after the window's own tick handler; a decode takes every byte gathered.
-    decodeWatch_ = Core().Timer1().Tick.Subscribe([this] {
+    decodeWatch_ = timer1_->Tick.Subscribe([this] {
       if (Core().Comm().DataLen() == 0) ++decodes_;
     });
-    pollWatch_ = Core().TimerPCComm().Tick.Subscribe(
+    pollWatch_ = poll->Tick.Subscribe(
         [this] { mostHeld_ = std::max(mostHeld_, Core().Comm().DataLen()); });
     Edit("Slaveaddr")->setText(QStringLiteral("1"));
     return *window_;
@@ -223,7 +287,10 @@ class WindowUnderFault : public ::testing::Test {
   QTemporaryDir settingsDir_;
   QString iniPath_ = settingsDir_.filePath(QStringLiteral("tqm4820.ini"));
   QtSerialLib lib_{PortMap({{kPort, link_.Path(), "test line"}})};
-  QtRuntime runtime_;
+  ScaledClock runtime_;
+  // The window's clock 100 times faster, for long runs: its 100 ms of silence pass in 1 ms.
+  ScaledClock fastClock_{100};
+  ITimer* timer1_ = nullptr;
   std::unique_ptr<QtSettingsStore> store_;
   FakeMessageBox messages_;
   int decodes_ = 0;
@@ -579,37 +646,15 @@ TEST_F(WindowUnderFault, UnwritableSettingsLocationKeepsTheToolWorkingAndTheOldF
 
 // --- Long runs -----------------------------------------------------------------------------
 
-// The window's clock run kScale times faster: the channel's 100 ms of silence pass in 1 ms of
-// real time, and the test shortens the poll and reply timers to match. Everything else (the pty,
-// Qt's serial port, the event loop, the decoder, the virtual module) runs as it would.
-class FastClock : public IRuntime {
- public:
-  static constexpr std::int64_t kScale = 100;
-  FastClock() { clock_.start(); }
-  std::unique_ptr<ITimer> CreateTimer() override { return real_.CreateTimer(); }
-  std::uint32_t TickCount() override {
-    return static_cast<std::uint32_t>(clock_.nsecsElapsed() * kScale / 1'000'000);
-  }
-  void ProcessPendingEvents() override { real_.ProcessPendingEvents(); }
-
- private:
-  QtRuntime real_;
-  QElapsedTimer clock_;
-};
-
 TEST_F(WindowUnderFault, TenThousandRequestsWithoutAMissedOrWrongReply) {
   // Each answer in one write: on the fast clock 100 ms of silence are 1 ms of real time, so a
   // scheduling stall between two paced bytes on a busy machine would end the reply early.
   SimProcess sim(kTemps + QStringList{"--rate", "115200", "--response-delay-ms", "0", "--no-pacing"});
   ASSERT_TRUE(sim.ok());
   ASSERT_TRUE(link_.PointAt(sim.PtyPath()));
-  FastClock fast;
-  Load(fast);
+  Load(fastClock_);
   Open(kRate115200);
   ASSERT_TRUE(Core().Comm().PortOpen());
-  Core().Comm().SetIdleParking(false);  // it would resume on a 50 ms beat of the real clock
-  Core().TimerPCComm().SetInterval(1);  // 50 ms poll, 100 ms silence: the order is kept
-  Core().Timer1().SetInterval(3);       // 300 ms reply timer
   LoopProbe probe;
 
   constexpr int kCycles = 10000;
@@ -632,7 +677,7 @@ TEST_F(WindowUnderFault, TenThousandRequestsWithoutAMissedOrWrongReply) {
     ++missed;
     sendNext();
   });
-  const Subscription check = Core().Timer1().Tick.Subscribe([&] {
+  const Subscription check = timer1_->Tick.Subscribe([&] {
     if (Core().Comm().DataLen() != 0) {  // the reply was still arriving: decoded later
       ++stillArriving;
       return;

@@ -101,8 +101,14 @@ struct ConsoleRig {
       if (c == Control::bt) core->RateListTouched();
     };
     core->Load();
+    timer1 = FindTimer(ConsoleCore::kReplyDelayMs);
     return *core;
   }
+
+  // The core's reply timer Timer1, told apart from its 50 ms poll timer by the interval the
+  // load gives it (null before Load).
+  VirtualTimer* timer1 = nullptr;
+  VirtualTimer& Timer1() { return *timer1; }
 
   // Port `number` present, the core loaded, and that port opened at 9600.
   ConsoleCore& LoadAndOpen(int number = 1) {
@@ -114,6 +120,13 @@ struct ConsoleRig {
   }
 
   FakeSerialLib::Port& Line(int number = 1) { return *sio.Find(number); }
+
+  VirtualTimer* FindTimer(std::uint32_t intervalMs) const {
+    for (VirtualTimer* t : runtime.Timers()) {
+      if (t->Interval() == intervalMs) return t;
+    }
+    return nullptr;
+  }
 
   // The device on `number` answers every write with `reply` (check appended) after `delayMs`.
   void Answer(const Bytes& replyWithoutCheck, int number = 1, std::uint64_t delayMs = 10) {

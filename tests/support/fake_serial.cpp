@@ -149,6 +149,32 @@ int FakeSerialLib::sio_read(int port, std::uint8_t* buf, int len) {
   return n;
 }
 
+void WakingFakeSerialLib::SetRxWake(int port, std::function<void()> wake) {
+  Port* p = Find(port);
+  if (p == nullptr || !p->open) return;
+  const std::uint64_t arming = ++armings_;
+  wakes_[port] = Wake{arming, std::move(wake)};
+  // Bytes already queued raise no further arrival; never call back from inside the arming.
+  if (!p->rx.empty()) clock_.PostAfter(0, [this, port, arming] { Fire(port, arming); });
+}
+
+int WakingFakeSerialLib::sio_close(int port) {
+  wakes_.erase(port);
+  return FakeSerialLib::sio_close(port);
+}
+
+void WakingFakeSerialLib::BytesQueued(int port) {
+  if (const auto it = wakes_.find(port); it != wakes_.end()) Fire(port, it->second.arming);
+}
+
+void WakingFakeSerialLib::Fire(int port, std::uint64_t arming) {
+  const auto it = wakes_.find(port);
+  if (it == wakes_.end() || it->second.arming != arming) return;
+  auto call = std::move(it->second.call);
+  wakes_.erase(it);
+  call();
+}
+
 FakeSerialLib::Responder AnswerWith(std::vector<FakeSerialLib::Piece> reply) {
   return [reply](const Bytes&, std::int32_t) { return reply; };
 }

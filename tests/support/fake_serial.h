@@ -85,6 +85,35 @@ class FakeSerialLib : public ISerialLib {
   std::map<int, Port> ports_;
 };
 
+// The scripted library that can also wake a reader, keeping the contract of IRxWake: one call per
+// arming, when bytes are queued on the open port; at once (posted, on the virtual clock's current
+// millisecond) when bytes are already queued as the wake is armed; forgotten on close.
+class WakingFakeSerialLib : public FakeSerialLib, public IRxWake {
+ public:
+  explicit WakingFakeSerialLib(VirtualRuntime* runtime) : FakeSerialLib(runtime), clock_(*runtime) {}
+
+  void SetRxWake(int port, std::function<void()> wake) override;
+  void ClearRxWake(int port) override { wakes_.erase(port); }
+  int sio_close(int port) override;
+  // Wakes armed now, by port.
+  bool Armed(int port) const { return wakes_.count(port) != 0; }
+
+ protected:
+  void BytesQueued(int port) override;
+
+ private:
+  struct Wake {
+    std::uint64_t arming;
+    std::function<void()> call;
+  };
+  // Calls the wake armed as `arming` on `port`, if it is still the one armed.
+  void Fire(int port, std::uint64_t arming);
+
+  VirtualRuntime& clock_;
+  std::map<int, Wake> wakes_;
+  std::uint64_t armings_ = 0;
+};
+
 // A responder that answers every write with `reply` (pieces, timed from the write's end).
 FakeSerialLib::Responder AnswerWith(std::vector<FakeSerialLib::Piece> reply);
 // A responder that answers only at `rate`, with `reply` after `delayMs`.

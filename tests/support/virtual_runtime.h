@@ -44,6 +44,8 @@ class VirtualRuntime : public IRuntime {
   // Each ProcessPendingEvents() first lets this much virtual time pass (default 0).
   void SetPumpAdvance(std::uint64_t ms) { pumpAdvanceMs_ = ms; }
   int PumpCount() const { return pumpCount_; }
+  // The timers alive on this clock, in the order they were made.
+  const std::vector<VirtualTimer*>& Timers() const { return timers_; }
 
  private:
   friend class VirtualTimer;

@@ -1,12 +1,18 @@
 // A serial library that can tell when bytes arrive lets the channel stop its poll on an idle
-// line. Nothing a user can see may change: every OnComm comes at the same millisecond with the
-// same bytes as with a poll that never stops.
+// line. Nothing may change but the number of idle ticks: every read that finds bytes and every
+// OnComm comes at the same millisecond, with the same bytes, as with a poll that never stops.
+//
+// The scripts are made by the test as a user and a module would make them: requests are sent
+// between the clock's steps (after everything due in that millisecond, the poll included) or
+// from an OnComm handler; the module answers each request after a delay, in one or two pieces.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <ostream>
-#include <map>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "serial/comm.h"
@@ -18,119 +24,197 @@ namespace {
 
 using test::FakeSerialLib;
 using test::VirtualRuntime;
+using test::WakingFakeSerialLib;
 
 constexpr int kPort = 2;
+const Bytes kRequest{0x01, 0x03, 0x00, 0x28, 0x00, 0x01, 0x04, 0x02};
+const Bytes kReply{0x01, 0x03, 0x02, 0x00, 0xD7, 0xF8, 0x1E};
 
-class WakingSerialLib : public FakeSerialLib, public IRxWake {
+// What one run saw: a read that found bytes, or an OnComm with what GetData then gave.
+struct Event {
+  std::uint64_t atMs;
+  bool onComm;
+  Bytes bytes;
+  bool operator==(const Event&) const = default;
+  friend std::ostream& operator<<(std::ostream& os, const Event& e) {
+    return os << e.atMs << (e.onComm ? " OnComm " : " read ") << GetHEXString(e.bytes);
+  }
+};
+
+// Logs every read that returns bytes, with its virtual time.
+template <typename Lib>
+class Recording : public Lib {
  public:
-  using FakeSerialLib::FakeSerialLib;
-  void SetRxWake(int port, std::function<void()> wake) override { wakes_[port] = std::move(wake); }
-  void ClearRxWake(int port) override { wakes_.erase(port); }
-
- protected:
-  void BytesQueued(int port) override {
-    auto it = wakes_.find(port);
-    if (it == wakes_.end()) return;
-    auto wake = std::move(it->second);
-    wakes_.erase(it);
-    wake();
+  Recording(VirtualRuntime& runtime, std::vector<Event>& log) : Lib(&runtime), runtime_(runtime), log_(log) {}
+  int sio_read(int port, std::uint8_t* buf, int len) override {
+    const int n = Lib::sio_read(port, buf, len);
+    if (n > 0) log_.push_back({runtime_.Now(), false, Bytes(buf, buf + n)});
+    return n;
   }
 
  private:
-  std::map<int, std::function<void()>> wakes_;
+  VirtualRuntime& runtime_;
+  std::vector<Event>& log_;
 };
 
-struct Arrival {
-  std::uint64_t atMs;
-  Bytes bytes;
-};
+enum class Shape { kOnePiece, kSplitWithinSilence, kSplitBeyondSilence, kRequestFromOnComm, kRepeatedWrites };
 
-struct Report {
-  std::uint64_t atMs;
-  Bytes data;
-  bool operator==(const Report&) const = default;
-  friend void PrintTo(const Report& r, std::ostream* os) {
-    *os << r.atMs << " ms: " << GetHEXString(r.data);
+struct Script {
+  std::uint32_t startTick;
+  std::uint64_t openAtMs;
+  std::uint64_t firstWriteAtMs;
+  std::uint64_t replyDelayMs;
+  Shape shape;
+  friend std::ostream& operator<<(std::ostream& os, const Script& s) {
+    return os << "start tick " << s.startTick << ", open at " << s.openAtMs << ", write at "
+              << s.firstWriteAtMs << ", reply after " << s.replyDelayMs << " ms, shape "
+              << static_cast<int>(s.shape);
   }
 };
 
-// Opens at 0 ms (after `openAtMs`), lets the pieces arrive, and records every OnComm with what
-// GetData then gives.
+// The module's answer to each request, in the script's pieces.
+std::vector<FakeSerialLib::Piece> Answer(const Script& s) {
+  const Bytes head(kReply.begin(), kReply.begin() + 3);
+  const Bytes tail(kReply.begin() + 3, kReply.end());
+  switch (s.shape) {
+    case Shape::kSplitWithinSilence: return {{s.replyDelayMs, head}, {s.replyDelayMs + 60, tail}};
+    case Shape::kSplitBeyondSilence: return {{s.replyDelayMs, head}, {s.replyDelayMs + 200, tail}};
+    default: return {{s.replyDelayMs, kReply}};
+  }
+}
+
+struct LineLog {
+  std::vector<Event> events;
+  int pollTicks = 0;
+};
+
 template <typename Lib>
-std::vector<Report> RunLine(const std::vector<Arrival>& arrivals, std::uint64_t openAtMs,
-                        int* pollTicks = nullptr) {
-  VirtualRuntime runtime;
-  Lib sio(&runtime);
-  sio.AddPort(kPort);
+LineLog RunScript(const Script& s) {
+  LineLog run;
+  VirtualRuntime runtime(s.startTick);
+  Recording<Lib> sio(runtime, run.events);
+  sio.AddPort(kPort).responder = [&s](const Bytes&, std::int32_t) { return Answer(s); };
   auto timer = runtime.CreateTimer();
-  std::vector<Report> reports;
-  {
-    cComm comm(sio, runtime);
-    comm.InitObject(*timer);
-    int ticks = 0;
-    Subscription countTicks = timer->Tick.Subscribe([&] { ++ticks; });
-    Subscription onComm =
-        comm.OnComm.Subscribe([&] { reports.push_back({runtime.Now(), comm.GetData()}); });
-    runtime.AdvanceTo(openAtMs);
-    EXPECT_EQ(comm.OpenComm(kPort, 9600, 0, 0), cComm::kOpened);
-    for (const Arrival& a : arrivals) {
-      runtime.PostAt(a.atMs, [&sio, a] { sio.Feed(kPort, a.bytes); });
+  cComm comm(sio, runtime);
+  comm.InitObject(*timer);
+  const Subscription countTicks = timer->Tick.Subscribe([&] { ++run.pollTicks; });
+  bool askedAgain = false;
+  const Subscription onComm = comm.OnComm.Subscribe([&] {
+    run.events.push_back({runtime.Now(), true, comm.GetData()});
+    if (s.shape == Shape::kRequestFromOnComm && !askedAgain) {
+      askedAgain = true;
+      comm.SendData(kRequest);
     }
-    runtime.AdvanceTo(arrivals.back().atMs + 2000);
-    if (pollTicks != nullptr) *pollTicks = ticks;
+  });
+  runtime.AdvanceTo(s.openAtMs);
+  EXPECT_EQ(comm.OpenComm(kPort, 9600, 0, 0), cComm::kOpened);
+  runtime.AdvanceTo(s.firstWriteAtMs);
+  comm.SendData(kRequest);
+  if (s.shape == Shape::kRepeatedWrites) {
+    // Asked again before the answer came, and once more on a tick of the poll's beat.
+    runtime.AdvanceBy(s.replyDelayMs / 2 + 1);
+    comm.SendData(kRequest);
+    runtime.AdvanceTo(s.openAtMs + ((runtime.Now() - s.openAtMs) / 50 + 8) * 50);
+    comm.SendData(kRequest);
   }
-  return reports;
+  runtime.AdvanceBy(3000);
+  return run;
 }
 
-TEST(CommIdle, ReportsComeOnTheSameMillisecondWithTheSameBytes) {
-  const std::vector<std::vector<Arrival>> scripts = {
-      {{1000, {1, 2, 3}}},
-      {{1013, {1, 2}}, {1073, {3, 4}}},        // two pieces within the silence: one report
-      {{1013, {1, 2}}, {1260, {3, 4}}},        // far apart: two reports
-      {{1049, {9}}, {1050, {8}}, {1051, {7}}}, // around a tick of the old beat
-      {{3337, {5, 6, 7, 8}}, {9001, {1}}},     // long idle between
-  };
-  for (const std::uint64_t openAt : {0u, 17u}) {
-    for (const auto& script : scripts) {
-      SCOPED_TRACE(testing::Message() << "open at " << openAt << ", first piece at "
-                                      << script.front().atMs);
-      int parkedTicks = 0;
-      int polledTicks = 0;
-      const auto polled = RunLine<FakeSerialLib>(script, openAt, &polledTicks);
-      EXPECT_EQ(RunLine<WakingSerialLib>(script, openAt, &parkedTicks), polled);
-      EXPECT_FALSE(polled.empty());
-      EXPECT_LT(parkedTicks * 4, polledTicks) << "an idle line still wakes the poll";
+std::vector<Script> Scripts() {
+  const std::vector<std::uint32_t> startTicks{0, 0xFFFFFFFFu - 1200, 0xFFFFFFFFu - 999, 0xFFFFFFFFu};
+  const std::vector<std::uint64_t> openAt{0, 17, 49, 50};
+  const std::vector<std::uint64_t> writePhase{0, 1, 25, 49, 50};  // after a tick of the beat
+  const std::vector<std::uint64_t> delays{0, 1, 49, 50, 51, 99, 100, 150, 201, 333};
+  const std::vector<Shape> shapes{Shape::kOnePiece, Shape::kSplitWithinSilence,
+                                  Shape::kSplitBeyondSilence, Shape::kRequestFromOnComm,
+                                  Shape::kRepeatedWrites};
+  std::vector<Script> scripts;
+  for (std::uint32_t tick : startTicks) {
+    for (std::uint64_t open : openAt) {
+      for (std::uint64_t phase : writePhase) {
+        for (std::uint64_t delay : delays) {
+          // Idle long enough to park before the request.
+          for (Shape shape : shapes) scripts.push_back({tick, open, open + 500 + phase, delay, shape});
+        }
+      }
     }
   }
+  return scripts;
 }
 
-TEST(CommIdle, ReopeningAndClosingWhileParkedKeepThePollHonest) {
+TEST(CommIdle, ParkedAndPlainPollReadAndReportOnTheSameTicks) {
+  const std::vector<Script> scripts = Scripts();
+  int differences = 0;
+  long parkedTicks = 0;
+  long plainTicks = 0;
+  for (const Script& s : scripts) {
+    const LineLog plain = RunScript<FakeSerialLib>(s);
+    const LineLog parked = RunScript<WakingFakeSerialLib>(s);
+    parkedTicks += parked.pollTicks;
+    plainTicks += plain.pollTicks;
+    EXPECT_FALSE(plain.events.empty()) << s;
+    if (parked.events == plain.events) continue;
+    if (++differences <= 5) {
+      std::ostringstream seen;
+      for (const Event& e : parked.events) seen << "\n  " << e;
+      seen << "\n plain:";
+      for (const Event& e : plain.events) seen << "\n  " << e;
+      ADD_FAILURE() << s << "\n parked:" << seen.str();
+    }
+  }
+  std::printf("[ measure  ] %zu scripts, %d with a difference; poll ticks parked %ld, plain %ld\n",
+              scripts.size(), differences, parkedTicks, plainTicks);
+  EXPECT_GE(scripts.size(), 800u);
+  EXPECT_EQ(differences, 0);
+  EXPECT_LT(parkedTicks * 2, plainTicks) << "an idle line still wakes the poll";
+}
+
+// The library's side of the contract: a wake armed while bytes already wait comes from the event
+// loop, not from inside the arming; one forgotten by a close never comes.
+TEST(CommIdle, FakeWakesForBytesAlreadyQueuedAndForgetsOnClose) {
   VirtualRuntime runtime;
-  WakingSerialLib sio(&runtime);
+  WakingFakeSerialLib sio(&runtime);
+  sio.AddPort(kPort);
+  ASSERT_EQ(sio.sio_open(kPort), sio::kOk);
+  sio.Feed(kPort, {1});
+  int wakes = 0;
+  sio.SetRxWake(kPort, [&] { ++wakes; });
+  EXPECT_EQ(wakes, 0);
+  runtime.ProcessPendingEvents();
+  EXPECT_EQ(wakes, 1);
+  sio.Feed(kPort, {2});
+  EXPECT_EQ(wakes, 1);  // called once per arming
+
+  sio.SetRxWake(kPort, [&] { ++wakes; });
+  sio.sio_close(kPort);
+  runtime.AdvanceBy(10);
+  ASSERT_EQ(sio.sio_open(kPort), sio::kOk);
+  sio.Feed(kPort, {3});
+  EXPECT_EQ(wakes, 1);
+}
+
+TEST(CommIdle, CloseWhileParkedLeavesThePollRunningOnItsBeat) {
+  VirtualRuntime runtime;
+  WakingFakeSerialLib sio(&runtime);
   sio.AddPort(kPort);
   auto timer = runtime.CreateTimer();
   cComm comm(sio, runtime);
   comm.InitObject(*timer);
-  int reports = 0;
-  Subscription onComm = comm.OnComm.Subscribe([&] { ++reports; });
+  int ticks = 0;
+  const Subscription countTicks = timer->Tick.Subscribe([&] { ++ticks; });
 
   ASSERT_EQ(comm.OpenComm(kPort, 9600, 0, 0), cComm::kOpened);
-  runtime.AdvanceBy(500);
-  EXPECT_FALSE(timer->IsRunning());  // parked on the idle line
+  runtime.AdvanceBy(520);
+  ASSERT_FALSE(timer->IsRunning());  // parked on the idle line
+  const int ticksWhenParked = ticks;
   comm.CloseComm();
-  ASSERT_EQ(comm.OpenComm(kPort, 19200, 0, 0), cComm::kOpened);
   EXPECT_TRUE(timer->IsRunning());
-  EXPECT_EQ(timer->Interval(), cComm::kPollMs);
-  runtime.AdvanceBy(500);
-  sio.Feed(kPort, {1, 2, 3});
-  runtime.AdvanceBy(500);
-  EXPECT_EQ(reports, 1);
-  EXPECT_EQ(comm.GetData(), (Bytes{1, 2, 3}));
-
-  comm.SetIdleParking(false);  // back to a poll that never stops
-  EXPECT_TRUE(timer->IsRunning());
-  runtime.AdvanceBy(500);
-  EXPECT_TRUE(timer->IsRunning());
+  EXPECT_FALSE(sio.Armed(kPort));
+  runtime.AdvanceBy(30);
+  EXPECT_EQ(ticks, ticksWhenParked + 1);  // at 550 ms, on the beat of the open
+  runtime.AdvanceBy(1000);
+  EXPECT_EQ(ticks, ticksWhenParked + 21);
   EXPECT_EQ(timer->Interval(), cComm::kPollMs);
 }
 

@@ -265,12 +265,10 @@ TEST(ConsoleMonitor, EachLineReachesTheViewAsOneAppend) {
   EXPECT_EQ(rig.view.monitor, rig.core->MonitorText());
 }
 
-VirtualTimer& Virtual(ITimer& timer) { return dynamic_cast<VirtualTimer&>(timer); }
-
 TEST(ConsoleReplyTimer, TwoOnCommsHundredMsApartGiveOneTickAfterTheSecond) {
   ConsoleRig rig;
   rig.Load();
-  VirtualTimer& timer1 = Virtual(rig.core->Timer1());
+  VirtualTimer& timer1 = rig.Timer1();
   rig.core->Comm().OnComm.Raise();
   rig.runtime.AdvanceBy(100);
   rig.core->Comm().OnComm.Raise();
@@ -302,9 +300,9 @@ TEST(ConsoleReplyTimer, WindowHandlerRunsFirstOnTimer1) {
   ConsoleRig rig;
   rig.Load();
   bool stoppedBeforeLaterHandlers = false;
-  Subscription later = rig.core->Timer1().Tick.Subscribe(
-      [&] { stoppedBeforeLaterHandlers = !rig.core->Timer1().IsRunning(); });
-  rig.core->Timer1().Start();
+  Subscription later = rig.Timer1().Tick.Subscribe(
+      [&] { stoppedBeforeLaterHandlers = !rig.Timer1().IsRunning(); });
+  rig.Timer1().Start();
   rig.runtime.AdvanceBy(300);
   EXPECT_TRUE(stoppedBeforeLaterHandlers);
 }
@@ -325,7 +323,7 @@ TEST(ConsoleReplyTimer, AfterAScanRepliesAreNeitherTimedNorDecoded) {
   rig.runtime.AdvanceBy(1000);
 
   EXPECT_TRUE(onCommSeen);
-  EXPECT_FALSE(rig.core->Timer1().IsRunning());
+  EXPECT_FALSE(rig.Timer1().IsRunning());
   rig.core->DecodeReply();  // even when called, it leaves the bytes where they are
   EXPECT_EQ(rig.core->Comm().DataLen(), 7);
   EXPECT_EQ(rig.core->MonitorText(), before);

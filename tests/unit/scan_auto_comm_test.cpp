@@ -3,6 +3,7 @@
 // an owner that releases the scanner from inside its events.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -55,9 +56,13 @@ Lines SilentCom1Only() {
 
 // The window's side of the scan: it owns the channel and Timer1, and its own Timer1 handler
 // (subscribed first) stops the timer on every tick, as the real window's does during a scan.
-struct ScanRig {
+// `Lib` is the scripted library, plain or one that lets the channel park its idle poll.
+template <typename Lib>
+struct ScanRigOf {
+  explicit ScanRigOf(std::uint32_t startTick = 0) : runtime(startTick) { comm.InitObject(*pollTimer); }
+
   VirtualRuntime runtime;
-  FakeSerialLib sio{&runtime};
+  Lib sio{&runtime};
   std::unique_ptr<ITimer> pollTimer = runtime.CreateTimer();
   std::unique_ptr<ITimer> timer1 = runtime.CreateTimer();
   Subscription windowTick = timer1->Tick.Subscribe([this] { timer1->Stop(); });
@@ -71,8 +76,6 @@ struct ScanRig {
   std::vector<std::pair<int, int>> answeredAt;  // ComPort, Baudrate when RecvData is raised
   std::function<void(bool&)> onRecv;
   std::function<void()> onAllOK;
-
-  ScanRig() { comm.InitObject(*pollTimer); }
 
   void Note(std::string line) {
     lines.push_back(std::move(line));
@@ -112,6 +115,8 @@ struct ScanRig {
     return 0;
   }
 };
+
+using ScanRig = ScanRigOf<FakeSerialLib>;
 
 // Open fails for a missing port, a busy one, and one that refuses the line settings: each ends
 // its port at once, and the scan over 16 such ports takes only its pauses.
@@ -250,14 +255,60 @@ INSTANTIATE_TEST_SUITE_P(Report, ScanStaleBytes, testing::Values(50u, 200u),
                            return p.param == 50u ? std::string("Pending") : std::string("Raised");
                          });
 
-TEST(Scan, LateAnswerIsCreditedToNoLaterAttempt) {
-  // Read 50 ms before the 300 attempt times out; its OnComm comes during the 600 attempt.
+// A module slower than the answer wait: an answer that came before the wait ended is credited to
+// the attempt whose probe it answers, even when the channel reports it only after the wait (the
+// attempt has then already ended with a timeout). One that came after the port was closed is
+// lost; one that comes after the next probe counts for that attempt, as any bytes do.
+struct SlowCase {
+  std::int32_t rate;
+  std::uint64_t delayMs;
+  std::int32_t creditedRate;  // 0: no answer at all
+};
+
+void PrintTo(const SlowCase& c, std::ostream* os) { *os << c.rate << " after " << c.delayMs << " ms"; }
+
+class ScanSlowAnswer : public testing::TestWithParam<SlowCase> {};
+
+TEST_P(ScanSlowAnswer, CountsForTheAttemptItAnswers) {
+  const SlowCase c = GetParam();
   ScanRig rig;
-  rig.sio.AddPort(1).responder = AnswerAtRate(300, kReply, 1320);
+  rig.sio.AddPort(2).responder = AnswerAtRate(c.rate, kReply, c.delayMs);
   rig.Scan();
 
-  EXPECT_EQ(rig.lines, SilentCom1Only());
+  Lines expected;
+  AddUnopenable(expected, 1);
+  for (std::int32_t rate : {300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 56000, 57600, 115200}) {
+    expected.push_back(Start(2, rate));
+    if (rate == c.creditedRate && rate != c.rate) break;  // answered inside this attempt's wait
+    expected.push_back(End(2, rate, false));
+    if (rate == c.creditedRate) break;                    // answered after the wait
+  }
+  if (c.creditedRate == 0) {
+    for (int port = 3; port <= 16; ++port) AddUnopenable(expected, port);
+  } else {
+    expected.push_back(Recv(kReply));
+    expected.push_back(End(2, c.creditedRate, true));
+  }
+  expected.push_back("allok");
+  EXPECT_EQ(rig.lines, expected);
+  if (c.creditedRate != 0) {
+    EXPECT_EQ(rig.answeredAt, (std::vector<std::pair<int, int>>{{2, c.creditedRate}}));
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Delays, ScanSlowAnswer,
+    testing::Values(SlowCase{9600, 150, 9600},    // reported as the wait ends
+                    SlowCase{9600, 250, 9600},    // reported 100 ms into the pause
+                    SlowCase{9600, 290, 9600},    // not yet read by a poll when the wait ends
+                    SlowCase{2400, 300, 2400},
+                    SlowCase{300, 1320, 300},
+                    SlowCase{115200, 280, 115200},  // the port's last attempt
+                    SlowCase{9600, 305, 0},       // came while the port was closed
+                    SlowCase{9600, 400, 19200}),  // after the next probe
+    [](const auto& p) {
+      return std::to_string(p.param.rate) + "_after" + std::to_string(p.param.delayMs) + "ms";
+    });
 
 // The event loop lets time pass inside the step's pumps, so the module's answer is read and
 // reported while the step is still pumping after the probe; with 600 ms the answer's own step
@@ -342,6 +393,39 @@ TEST(Scan, ReleasedInsideItsOwnPumpStopsAtOnce) {
   rig.runtime.AdvanceBy(5000);
   EXPECT_EQ(rig.lines, (Lines{Start(1, 300)}));
   EXPECT_FALSE(rig.timer1->IsRunning());
+}
+
+// A whole scan sees the same lines at the same milliseconds, and credits the same attempt,
+// whether the channel parks its idle poll or not: a module at every rate, answering after
+// delays around the poll's beat and the answer wait, with the clock starting near its wrap, and
+// with pumps that return at once or let time pass.
+TEST(Scan, ParkedPollGivesTheSameScanAsThePlainPoll) {
+  int scans = 0;
+  int differences = 0;
+  for (std::uint32_t startTick : {0u, 0xFFFFFFFFu - 4321, 0xFFFFFFFFu - 310, 0xFFFFFFFFu}) {
+    for (std::uint64_t pumpMs : {0u, 30u}) {
+      for (std::int32_t rate : kOpenableRates) {
+        for (std::uint64_t delay : {0u, 1u, 49u, 50u, 51u, 100u, 101u, 150u, 249u, 290u, 400u}) {
+          ScanRigOf<FakeSerialLib> plain(startTick);
+          ScanRigOf<WakingFakeSerialLib> parked(startTick);
+          for (auto* runtime : {&plain.runtime, &parked.runtime}) runtime->SetPumpAdvance(pumpMs);
+          plain.sio.AddPort(2).responder = AnswerAtRate(rate, kReply, delay);
+          parked.sio.AddPort(2).responder = AnswerAtRate(rate, kReply, delay);
+          plain.Scan();
+          parked.Scan();
+          ++scans;
+          const bool same = parked.lines == plain.lines && parked.times == plain.times &&
+                            parked.answeredAt == plain.answeredAt;
+          if (!same && ++differences <= 3) {
+            ADD_FAILURE() << rate << " after " << delay << " ms, start tick " << startTick
+                          << ", pumps of " << pumpMs << " ms";
+          }
+        }
+      }
+    }
+  }
+  std::printf("[ measure  ] %d whole scans, %d with a difference\n", scans, differences);
+  EXPECT_EQ(differences, 0);
 }
 
 TEST(Scan, InitCommClosesThePortAndLeavesTheTimerStoppedAt300) {

@@ -65,7 +65,7 @@ TEST(ScanButton, ModuleOnCom4BehindThreeAbsentPortsLogsEveryAttemptAndSelectsIt)
   EXPECT_EQ(rig.view.Text(Control::Combt), "300");
   EXPECT_EQ(rig.core->Scanner(), nullptr);  // released inside its own AllOK
   EXPECT_EQ(rig.core->PendingCommand(), ConsoleCore::kScanning);
-  EXPECT_EQ(rig.core->Timer1().Interval(), 300u);
+  EXPECT_EQ(rig.Timer1().Interval(), 300u);
   EXPECT_FALSE(rig.core->Comm().PortOpen());
 }
 
@@ -124,7 +124,7 @@ TEST(ScanButton, NoModuleLeavesTheSelectionAndA10msReplyTimerAndDecodesNothingAf
   EXPECT_EQ(rig.view.Text(Control::Combt), "9600");
   EXPECT_EQ(rig.view.Text(Control::bt), "300");
   EXPECT_EQ(rig.view.Text(Control::fhGPRSaddr), " ");
-  EXPECT_EQ(rig.core->Timer1().Interval(), 10u);
+  EXPECT_EQ(rig.Timer1().Interval(), 10u);
 
   // A reply before the next device command is neither decoded nor logged.
   rig.core->OpenClicked();
