@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "live/time_axis.h"
+
 namespace tqm {
 namespace {
 
@@ -33,14 +35,13 @@ LiveChart::LiveChart(QWidget* parent) : QChartView(parent) {
   chart->setMargins(QMargins(4, 4, 4, 4));
   timeAxis_ = new QDateTimeAxis;
   timeAxis_->setFormat(QStringLiteral("HH:mm:ss"));  // local clock time
-  timeAxis_->setTickCount(6);
   valueAxis_ = new QValueAxis;
   valueAxis_->setTitleText(QStringLiteral("温度 (℃)"));
   valueAxis_->setLabelFormat(QStringLiteral("%.1f"));
   chart->addAxis(timeAxis_, Qt::AlignBottom);
   chart->addAxis(valueAxis_, Qt::AlignLeft);
   const qint64 now = QDateTime::currentMSecsSinceEpoch();
-  timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(now), QDateTime::fromMSecsSinceEpoch(now + 60000));
+  ShowTimeRange(now, now + 60000);
   valueAxis_->setRange(0, 50);
   for (int c = 0; c < kLiveChannels; ++c) {
     auto* marks = new QScatterSeries;
@@ -111,13 +112,22 @@ void LiveChart::SetValueRange(const TrendThinner& trend, const std::array<bool, 
   valueAxis_->setTickCount(static_cast<int>(std::lround((top - bottom) / step)) + 1);
 }
 
-void LiveChart::Show(const TrendThinner& trend, const std::array<bool, kLiveChannels>& visible) {
-  if (trend.BucketCount() > 0) {
-    const qint64 first = trend.FirstMs();
-    const qint64 last = std::max<qint64>(trend.LastMs(), first + 10000);
-    timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(first), QDateTime::fromMSecsSinceEpoch(last));
-    timeAxis_->setFormat(last - first > 86400000 ? QStringLiteral("MM-dd HH:mm") : QStringLiteral("HH:mm:ss"));
+void LiveChart::ShowTimeRange(qint64 firstMs, qint64 lastMs) {
+  constexpr qint64 kMinute = 60000;
+  constexpr qint64 kDay = 24 * 60 * kMinute;
+  const int offsetMinutes = QDateTime::fromMSecsSinceEpoch(lastMs).offsetFromUtc() / 60;
+  const TimeAxisLayout axis = RoundTimeAxis(firstMs, lastMs, offsetMinutes);
+  timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(axis.firstMs), QDateTime::fromMSecsSinceEpoch(axis.lastMs));
+  timeAxis_->setTickCount(axis.tickCount);
+  if (axis.lastMs - axis.firstMs > kDay) {
+    timeAxis_->setFormat(QStringLiteral("MM-dd HH:mm"));
+  } else {
+    timeAxis_->setFormat(axis.stepMs < kMinute ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
   }
+}
+
+void LiveChart::Show(const TrendThinner& trend, const std::array<bool, kLiveChannels>& visible) {
+  if (trend.BucketCount() > 0) ShowTimeRange(trend.FirstMs(), trend.LastMs());
   SetValueRange(trend, visible);
   const double bottom = valueAxis_->min();
   for (int c = 0; c < kLiveChannels; ++c) {

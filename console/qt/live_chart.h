@@ -38,6 +38,8 @@ class LiveChart : public QChartView {
 
  private:
   QLineSeries* Piece(int c, std::size_t i);
+  // Ticks on round local clock times; seconds shown while a step is shorter than a minute.
+  void ShowTimeRange(qint64 firstMs, qint64 lastMs);
   void SetValueRange(const TrendThinner& trend, const std::array<bool, kLiveChannels>& visible);
 
   QDateTimeAxis* timeAxis_ = nullptr;

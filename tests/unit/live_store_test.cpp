@@ -3,6 +3,7 @@
 
 #include "live/live_csv.h"
 #include "live/sample_store.h"
+#include "live/time_axis.h"
 #include "live/trend_thinning.h"
 
 namespace tqm {
@@ -114,6 +115,33 @@ TEST(TrendThinner, FaultIsAGapWithAMarkAndSilenceBreaksEveryCurve) {
   EXPECT_EQ(thinner.FaultMarks(1), (std::vector<FaultMark>{{kT0 + 1000, std::int16_t{200}}}));
   EXPECT_TRUE(thinner.FaultMarks(0).empty());
   EXPECT_EQ(thinner.SilenceStarts(), (std::vector<std::int64_t>{kT0 + 3000}));
+}
+
+TEST(TimeAxis, StartsAndEndsOnRoundLocalClockTimes) {
+  constexpr std::int64_t s = 1000;
+  constexpr std::int64_t h = 3600 * s;
+  struct Case {
+    const char* name;
+    std::int64_t from, to;
+    std::int32_t offset;
+    TimeAxisLayout expected;
+  };
+  const std::vector<Case> cases = {
+      {"one sample", kT0, kT0, 480, {kT0, kT0 + s, 2, s}},
+      {"ten seconds", kT0, kT0 + 10 * s, 480, {kT0, kT0 + 10 * s, 6, 2 * s}},
+      {"a start between ticks", kT0 + 7300, kT0 + 47 * s, 480, {kT0, kT0 + 50 * s, 6, 10 * s}},
+      {"two minutes", kT0, kT0 + 119 * s, 480, {kT0, kT0 + 120 * s, 5, 30 * s}},
+      {"a day from 08:00 local", kT0, kT0 + 86399 * s, 480, {kT0 - 2 * h, kT0 + 28 * h, 6, 6 * h}},
+      {"hours on a half-hour offset", kT0, kT0 + 5 * h, 330, {kT0 - h / 2, kT0 + 5 * h + h / 2, 7, h}},
+      {"before 1970 (a clock set wrong)", -5 * s, 3 * s, 0, {-6 * s, 4 * s, 6, 2 * s}},
+  };
+  for (const Case& c : cases) {
+    const TimeAxisLayout got = RoundTimeAxis(c.from, c.to, c.offset);
+    EXPECT_EQ(got.firstMs, c.expected.firstMs) << c.name;
+    EXPECT_EQ(got.lastMs, c.expected.lastMs) << c.name;
+    EXPECT_EQ(got.tickCount, c.expected.tickCount) << c.name;
+    EXPECT_EQ(got.stepMs, c.expected.stepMs) << c.name;
+  }
 }
 
 }  // namespace
