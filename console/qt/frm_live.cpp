@@ -182,8 +182,12 @@ void frmLive::RefreshMinimum() {
   }
   const std::uint32_t ms = readout_->MinimumIntervalMs();
   minimum_->setText(QStringLiteral("最小 %1 秒").arg(Q(SecondsText(ms))));
-  // The default of 1 s, raised to what the open rate allows; a value the user typed stays.
-  if (!intervalChosen_ && ms > 1000) interval_->setText(Q(SecondsText(ms)));
+  // The default of 1 s, raised to what the open rate allows (and back when it allows more); a
+  // value the user typed stays, so a start that is too short is refused rather than changed.
+  if (interval_->text() == autoInterval_) {
+    autoInterval_ = ms > 1000 ? Q(SecondsText(ms)) : QStringLiteral("1");
+    interval_->setText(autoInterval_);
+  }
 }
 
 void frmLive::showEvent(QShowEvent* event) {
@@ -206,7 +210,6 @@ void frmLive::closeEvent(QCloseEvent* event) {
 
 void frmLive::StartClicked() {
   RefreshMinimum();
-  intervalChosen_ = true;
   notice_->clear();
   readout_->Start(interval_->text().toStdString());
 }

@@ -79,7 +79,7 @@ class frmLive : public QWidget {
   QLabel* noAnswer_ = nullptr;
   QLabel* notice_ = nullptr;
   std::vector<Subscription> subscriptions_;
-  bool intervalChosen_ = false;
+  QString autoInterval_ = QStringLiteral("1");  // what the tool last put in the interval field
   bool chartStale_ = false;
 };
 

@@ -1,15 +1,21 @@
 // The main window's own menu entries: saving the monitor (every line, and a folder that cannot
-// be written), listing the ports again when the port list drops down, and the help.
+// be written), listing the ports again when the port list drops down, the help, and the live
+// window's interval field.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <memory>
 
+#include "console/qt/frm_live.h"
 #include "console/qt/frm_main.h"
 #include "tests/support/console_rig.h"
 
@@ -80,6 +86,30 @@ TEST_F(MainWindowTools, HelpNamesTheProgramAndOpensTheManual) {
   ASSERT_EQ(opened_.size(), 1u);
   EXPECT_EQ(opened_[0], frmMain::ManualAddress());
   EXPECT_TRUE(opened_[0].isValid());
+}
+
+// The field follows the open rate's minimum until the user types: a typed value is what starts.
+TEST_F(MainWindowTools, LiveIntervalFollowsTheMinimumUntilTheUserTypesOne) {
+  window_->SetListIndex(Control::Combt, 5);  // 9600
+  window_->Core().OpenClicked();
+  window_->ShowLiveWindow();
+  frmLive& live = *window_->LiveWindow();
+  auto* interval = live.findChild<QLineEdit*>(QStringLiteral("liveInterval"));
+  auto* readModule = live.findChild<QCheckBox*>(QStringLiteral("liveReadModule"));
+  EXPECT_EQ(interval->text(), QStringLiteral("1"));
+  readModule->setChecked(true);  // two requests per sample: 1.3 s at 9600
+  EXPECT_EQ(interval->text(), QStringLiteral("1.3"));
+  readModule->setChecked(false);
+  EXPECT_EQ(interval->text(), QStringLiteral("1"));
+
+  readModule->setChecked(true);
+  interval->selectAll();
+  QTest::keyClicks(interval, QStringLiteral("5"));
+  live.findChild<QPushButton*>(QStringLiteral("liveStart"))->click();
+  ASSERT_TRUE(live.Readout().Running());
+  EXPECT_EQ(live.Readout().IntervalMs(), 5000u);
+  EXPECT_EQ(interval->text(), QStringLiteral("5"));
+  live.Readout().Stop();
 }
 
 }  // namespace
