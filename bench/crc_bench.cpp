@@ -8,19 +8,13 @@
 #include <vector>
 
 #include "codec/frame.h"
+#include "tests/support/reference_crc.h"
 
 namespace {
 
 using CheckFn = bool (*)(std::span<const std::uint8_t>);
 
-std::uint16_t BitwiseCrc(std::span<const std::uint8_t> data) {
-  std::uint32_t r = 0xFFFF;
-  for (const std::uint8_t b : data) {
-    r ^= b;
-    for (int bit = 0; bit < 8; ++bit) r = (r & 1U) != 0 ? (r >> 1) ^ 0xA001U : r >> 1;
-  }
-  return static_cast<std::uint16_t>(r);
-}
+using tqm::test::ReferenceCrc;
 
 constexpr std::array<std::uint16_t, 256> MakeTable() {
   std::array<std::uint16_t, 256> table{};
@@ -77,7 +71,7 @@ void RunCheck(benchmark::State& state, CheckFn check) {
 
 void BM_CheckOurs(benchmark::State& state) { RunCheck(state, OurCheck); }
 void BM_CheckTable256(benchmark::State& state) { RunCheck(state, ReferenceCheck<TableCrc>); }
-void BM_CheckBitwise(benchmark::State& state) { RunCheck(state, ReferenceCheck<BitwiseCrc>); }
+void BM_CheckBitwise(benchmark::State& state) { RunCheck(state, ReferenceCheck<ReferenceCrc>); }
 
 BENCHMARK(BM_CheckOurs)->Arg(8)->Arg(4096);
 BENCHMARK(BM_CheckTable256)->Arg(8)->Arg(4096);

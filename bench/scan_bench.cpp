@@ -1,7 +1,7 @@
 // Total time of a scan over the 16 ports, on the virtual clock: all ports absent, one silent port,
 // a module at 300 and at 115200 on the last port. Each run reports the scan's virtual duration
-// (scan_ms) next to what the original waits (the rate-derived wait alone, and a port ending at
-// the rate the channel rejects) would give (original_ms), and whether each finds the module.
+// (scan_ms) next to what a scan that waits only the rate-derived time, and leaves a port at the
+// rate the channel rejects, would take (rate_wait_only_ms), and whether each finds the module.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "codec/frame.h"
+#include "codec/numbers.h"
+#include "console/lists.h"
 #include "discovery/auto_comm.h"
 #include "serial/comm.h"
 #include "tests/support/fake_serial.h"
@@ -50,7 +52,7 @@ Outcome RunScan(const Layout& layout) {
         test::AnswerAtRate(layout.moduleRate, kReply, kModuleDelayMs);
   }
 
-  cAutoComm scanner(runtime);
+  cAutoComm scanner(runtime, ScanRates());
   Outcome outcome;
   bool over = false;
   const Subscription recv = scanner.RecvData.Subscribe([&](const Bytes&, bool&) { outcome.found = true; });
@@ -62,11 +64,11 @@ Outcome RunScan(const Layout& layout) {
   return outcome;
 }
 
-// The original rules, worked out for the same layouts: each opened attempt waits only the
-// rate-derived time (at least 100 ms), the rejected 56000 ends the port, and an answer counts only
-// if its OnComm (first poll 50 ms after the write, report 150 ms after the read) comes while its
-// own attempt still waits; its step then runs 300 ms after that OnComm.
-Outcome OriginalScan(const Layout& layout) {
+// A scan on the rate-derived wait alone, worked out for the same layouts: each opened attempt
+// waits only the rate-derived time (at least 100 ms), the rejected 56000 ends the port, and an
+// answer counts only if its OnComm (first poll 50 ms after the write, report 150 ms after the
+// read) comes while its own attempt still waits; its step then runs 300 ms after that OnComm.
+Outcome RateWaitOnlyScan(const Layout& layout) {
   constexpr std::uint64_t kReadToReportMs = cComm::kSilenceMs + cComm::kPollMs;
   const std::uint64_t answerToReportMs =
       (kModuleDelayMs / cComm::kPollMs + 1) * cComm::kPollMs + kReadToReportMs;
@@ -77,7 +79,7 @@ Outcome OriginalScan(const Layout& layout) {
     for (std::int32_t rate : initArr_Long("300,600,1200,2400,4800,9600,19200,38400,56000")) {
       if (!opens || rate == 56000) break;
       const std::uint64_t wait = std::max<std::uint64_t>(
-          static_cast<std::uint64_t>(std::nearbyint(80.0 / rate * 4500.0)), cAutoComm::kMinAnswerWaitMs);
+          static_cast<std::uint64_t>(RoundHalfEven(80.0 / rate * 4500.0)), cAutoComm::kMinAnswerWaitMs);
       if (port == layout.modulePort && rate == layout.moduleRate && answerToReportMs < wait) {
         outcome.ms = t + answerToReportMs + cAutoComm::kAnswerDelayMs;
         outcome.found = true;
@@ -97,11 +99,11 @@ void Report(benchmark::State& state, const Layout& layout) {
     scan = RunScan(layout);
     benchmark::DoNotOptimize(scan);
   }
-  const Outcome original = OriginalScan(layout);
+  const Outcome rateWaitOnly = RateWaitOnlyScan(layout);
   state.counters["scan_ms"] = static_cast<double>(scan.ms);
   state.counters["found"] = scan.found ? 1 : 0;
-  state.counters["original_ms"] = static_cast<double>(original.ms);
-  state.counters["original_found"] = original.found ? 1 : 0;
+  state.counters["rate_wait_only_ms"] = static_cast<double>(rateWaitOnly.ms);
+  state.counters["rate_wait_only_found"] = rateWaitOnly.found ? 1 : 0;
 }
 
 void BM_ScanAllAbsent(benchmark::State& state) { Report(state, {}); }

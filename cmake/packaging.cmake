@@ -1,9 +1,37 @@
 # Installing the tool like any desktop program, and its Debian package:
 #   cmake --install <build> --prefix /usr/local     (or: cd <build> && cpack -G DEB)
-# The package holds the tool, the virtual module, the menu entry and the icon; its Depends come
-# from the binaries' shared libraries (dpkg-shlibdeps) plus what no binary links: a CJK font for
-# the Chinese captions.
+# The package holds the tool, the virtual module, the menu entry and the icon, their manual
+# pages, the AppStream metadata, the copyright file and the changelog; its Depends come from the
+# binaries' shared libraries (dpkg-shlibdeps) plus what no binary links: a CJK font for the
+# Chinese captions. A part shipped under other terms gets its own "Files:" and "License:"
+# paragraphs in assets/package/copyright.
 include(GNUInstallDirs)
+
+# Manual pages from their scdoc sources in assets/man, and the changelog, compressed as Debian
+# wants them (gzip -9, no name or time stamp). Target tqm_docs builds them.
+find_program(TQM_SCDOC scdoc)
+find_program(TQM_GZIP gzip)
+set(tqm_docs_dir ${CMAKE_BINARY_DIR}/docs)
+set(tqm_docs)
+macro(tqm_gzip_doc output source filter)
+  add_custom_command(OUTPUT ${output}
+    COMMAND sh -c "${filter} < \"$1\" | ${TQM_GZIP} -9n > \"$2\"" sh ${source} ${output}
+    DEPENDS ${source} VERBATIM)
+  list(APPEND tqm_docs ${output})
+endmacro()
+if(TQM_SCDOC AND TQM_GZIP)
+  foreach(program IN ITEMS tqm4820 tqm4820-sim)
+    tqm_gzip_doc(${tqm_docs_dir}/${program}.1.gz ${PROJECT_SOURCE_DIR}/assets/man/${program}.1.scd ${TQM_SCDOC})
+  endforeach()
+  tqm_gzip_doc(${tqm_docs_dir}/changelog.gz ${PROJECT_SOURCE_DIR}/assets/package/changelog cat)
+  add_custom_target(tqm_docs ALL DEPENDS ${tqm_docs})
+  install(FILES ${tqm_docs_dir}/tqm4820.1.gz ${tqm_docs_dir}/tqm4820-sim.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${tqm_docs_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+else()
+  message(STATUS "scdoc or gzip not found: no manual pages or changelog (tools/setup.sh installs scdoc)")
+endif()
+install(FILES ${PROJECT_SOURCE_DIR}/assets/package/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 if(TARGET tqm4820)
   install(TARGETS tqm4820 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -14,6 +42,11 @@ if(TARGET tqm4820)
           RENAME tqm4820.png)
   # "帮助" -> "使用说明" opens the installed copy.
   install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # AppStream: what software centres show about the menu entry.
+  configure_file(${PROJECT_SOURCE_DIR}/assets/package/tqm4820.metainfo.xml.in
+                 ${tqm_docs_dir}/example.brisquel.tqm4820.metainfo.xml @ONLY)
+  install(FILES ${tqm_docs_dir}/example.brisquel.tqm4820.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 endif()
 if(TARGET tqm4820-sim)
   install(TARGETS tqm4820-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -24,10 +57,19 @@ set(CPACK_PACKAGE_NAME tqm4820)
 set(CPACK_PACKAGE_VENDOR "Brisquel")
 set(CPACK_PACKAGE_CONTACT "Brisquel <support@brisquel.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Reads and writes the settings of TQM4820 six-channel temperature transmitter modules over a\
- serial line, shows their live temperatures and every frame on the line, and searches ports and\
- rates for a module. Includes tqm4820-sim, a virtual module on a pseudo-terminal.")
+# Debian's extended description (CPack puts the summary line above it): lines of at most 80
+# characters.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Reads and writes the settings of TQM4820 six-channel temperature transmitter
+modules over a serial line (RS-485 through a USB adapter): station address,
+line settings, input type, channel enables and offsets, relays. Shows the live
+temperatures and every frame on the line in a traffic monitor, and searches
+ports and line rates for a module that answers. A live readout draws the six
+temperatures as a trend chart and writes them to CSV, also as a log synced to
+the disk sample by sample.
+.
+Includes tqm4820-sim, a virtual module on a pseudo-terminal for trying the
+tool and testing other Modbus-RTU masters.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

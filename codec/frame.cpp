@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 
+#include "codec/numbers.h"
+
 namespace tqm {
 namespace {
 
@@ -144,9 +146,7 @@ std::vector<std::int32_t> initArr_Long(std::string_view sArr) {
   while (true) {
     const std::size_t next = sArr.find(',', pos);
     const std::string_view item = sArr.substr(pos, next == std::string_view::npos ? next : next - pos);
-    std::int32_t value = 0;
-    const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), value);
-    out.push_back(ec == std::errc{} && end == item.data() + item.size() ? value : 0);
+    out.push_back(ParseWholeNumber(item).value_or(0));
     if (next == std::string_view::npos) break;
     pos = next + 1;
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "codec/frame.h"
+#include "console/command_codes.h"
 #include "console/console_core.h"
 #include "console/field_numbers.h"
 #include "console/models.h"
@@ -16,10 +17,10 @@ namespace tqm {
 namespace {
 
 // Messages of a missing selection. Shown with OK, no icon and the application's title.
-constexpr const char* kM1 = "请先选择通道\r\n";
-constexpr const char* kM1Short = "请先选择通道";
-constexpr const char* kM2 = "请先选择类型\r\n";
-constexpr const char* kM3 = "请先选择\r\n";
+constexpr const char* kChooseChannel = "请先选择通道\r\n";
+constexpr const char* kChooseChannelNoBreak = "请先选择通道";
+constexpr const char* kChooseType = "请先选择类型\r\n";
+constexpr const char* kChooseFirst = "请先选择\r\n";
 // Field texts that cannot form a frame, in the same style.
 constexpr const char* kBadSlaveaddr = "请输入正确的站地址\r\n";
 constexpr const char* kSlaveaddrOutOfRange = "请输入0~255之间的站地址\r\n";
@@ -116,65 +117,86 @@ using Id = CommandId;
 
 std::array<CommandRow, 38> BuildRows() {
   return {
-      Row(Id::AddrRead, 13).Before(C::fhGPRSaddr, Clear::Blank).Read(reg::kStationAddress).r,
-      Row(Id::AddrWrite, 0).Write(reg::kStationAddress, Value::StationWord, C::fhGPRSaddr).r,
-      Row(Id::RateRead, 10).Before(C::bt, Clear::Unselect).Read(reg::kLineRate).r,
-      Row(Id::RateWrite, 0).Check(C::bt, kM3).Write(reg::kLineRate, Value::ListPosition, C::bt).r,
-      Row(Id::StopRead, 34).Before(C::usart_stop, Clear::Unselect).Read(reg::kStopBits).r,
-      Row(Id::StopWrite, 0).Check(C::usart_stop, kM3)
+      Row(Id::AddrRead, code::kAddrRead).Before(C::fhGPRSaddr, Clear::Blank)
+          .Read(reg::kStationAddress).r,
+      Row(Id::AddrWrite, code::kWrite)
+          .Write(reg::kStationAddress, Value::StationWord, C::fhGPRSaddr).r,
+      Row(Id::RateRead, code::kRateRead).Before(C::bt, Clear::Unselect).Read(reg::kLineRate).r,
+      Row(Id::RateWrite, code::kWrite).Check(C::bt, kChooseFirst)
+          .Write(reg::kLineRate, Value::ListPosition, C::bt).r,
+      Row(Id::StopRead, code::kStopRead).Before(C::usart_stop, Clear::Unselect)
+          .Read(reg::kStopBits).r,
+      Row(Id::StopWrite, code::kWrite).Check(C::usart_stop, kChooseFirst)
           .Write(reg::kStopBits, Value::ListPosition, C::usart_stop).r,
-      Row(Id::ParityRead, 35).Before(C::usart_PS, Clear::Unselect).Read(reg::kParity).r,
-      Row(Id::ParityWrite, 0).Check(C::usart_PS, kM3)
+      Row(Id::ParityRead, code::kParityRead).Before(C::usart_PS, Clear::Unselect)
+          .Read(reg::kParity).r,
+      Row(Id::ParityWrite, code::kWrite).Check(C::usart_PS, kChooseFirst)
           .Write(reg::kParity, Value::ListPosition, C::usart_PS).r,
-      Row(Id::IdRead, 8).Before(C::random_ID, Clear::Blank).Read(reg::kHardwareId).r,
-      Row(Id::BacklightRead, 16).Before(C::LED_ON, Clear::Unselect).Read(reg::kBacklight).r,
-      Row(Id::BacklightWrite, 0).Check(C::LED_ON, kM3)
+      Row(Id::IdRead, code::kIdRead).Before(C::random_ID, Clear::Blank).Read(reg::kHardwareId).r,
+      Row(Id::BacklightRead, code::kBacklightRead).Before(C::LED_ON, Clear::Unselect)
+          .Read(reg::kBacklight).r,
+      Row(Id::BacklightWrite, code::kWrite).Check(C::LED_ON, kChooseFirst)
           .Write(reg::kBacklight, Value::ListPosition, C::LED_ON).r,
-      Row(Id::ModuleTempRead, 11).Read(reg::kModuleTemperature).r,
-      Row(Id::InputTypeRead, 7).Before(C::IN_Type, Clear::Unselect).Read(reg::kInputType).r,
+      Row(Id::ModuleTempRead, code::kModuleTempRead).Read(reg::kModuleTemperature).r,
+      Row(Id::InputTypeRead, code::kInputTypeRead).Before(C::IN_Type, Clear::Unselect)
+          .Read(reg::kInputType).r,
       // Without a chosen type the mapping would silently write code 0 and change the sensor.
-      Row(Id::InputTypeWrite, 0).Check(C::IN_Type, kM2)
+      Row(Id::InputTypeWrite, code::kWrite).Check(C::IN_Type, kChooseType)
           .Write(reg::kInputType, Value::InputTypeCode, C::IN_Type).r,
-      Row(Id::OffsetRead, 9).CodeFirst().Before(C::TM_User_revise, Clear::Empty)
-          .Check(C::CHx, kM1).Read(reg::kChannelOffset).PerChannel().r,
-      Row(Id::OffsetWrite, 0).Check(C::CHx, kM1)
-          .Write(reg::kChannelOffset, Value::Tenths, C::TM_User_revise).PerChannel().StationZero().r,
-      Row(Id::EnableRead, 21).Check(C::CHx, kM1Short).After(C::CH_EN, Clear::Unselect)
-          .Read(reg::kChannelEnable).PerChannel().r,
-      Row(Id::EnableWrite, 0).CodeFirst().Check(C::CHx, kM1Short).Check(C::CH_EN, kM2)
-          .Write(reg::kChannelEnable, Value::ListPosition, C::CH_EN).PerChannel().r,
-      Row(Id::EnableWriteAll, 0).CodeFirst().Check(C::CH_EN, kM2)
+      Row(Id::OffsetRead, code::kOffsetRead).CodeFirst().Before(C::TM_User_revise, Clear::Empty)
+          .Check(C::CHx, kChooseChannel).Read(reg::kChannelOffset).PerChannel().r,
+      Row(Id::OffsetWrite, code::kWrite).Check(C::CHx, kChooseChannel)
+          .Write(reg::kChannelOffset, Value::Tenths, C::TM_User_revise).PerChannel()
+          .StationZero().r,
+      Row(Id::EnableRead, code::kEnableRead).Check(C::CHx, kChooseChannelNoBreak)
+          .After(C::CH_EN, Clear::Unselect).Read(reg::kChannelEnable).PerChannel().r,
+      Row(Id::EnableWrite, code::kWrite).CodeFirst().Check(C::CHx, kChooseChannelNoBreak)
+          .Check(C::CH_EN, kChooseType).Write(reg::kChannelEnable, Value::ListPosition, C::CH_EN)
+          .PerChannel().r,
+      Row(Id::EnableWriteAll, code::kWrite).CodeFirst().Check(C::CH_EN, kChooseType)
           .WriteAllChannels(reg::kChannelEnable, C::CH_EN).r,
-      Row(Id::Ch1Read, 22).Before(C::PT_T1, Clear::Blank).Read(reg::kChannelTemperature + 0).r,
-      Row(Id::Ch2Read, 23).Before(C::PT_T2, Clear::Blank).Read(reg::kChannelTemperature + 1).r,
-      Row(Id::Ch3Read, 24).Before(C::PT_T3, Clear::Blank).Read(reg::kChannelTemperature + 2).r,
-      Row(Id::Ch4Read, 25).Before(C::PT_T4, Clear::Blank).Read(reg::kChannelTemperature + 3).r,
-      Row(Id::Ch5Read, 32).Before(C::PT_T5, Clear::Blank).Read(reg::kChannelTemperature + 4).r,
-      Row(Id::Ch6Read, 33).Before(C::PT_T6, Clear::Blank).Read(reg::kChannelTemperature + 5).r,
-      Row(Id::AllTempsRead, 26).Before(C::PT_T1, Clear::Blank).Before(C::PT_T2, Clear::Blank)
-          .Before(C::PT_T3, Clear::Blank).Before(C::PT_T4, Clear::Blank)
-          .Before(C::PT_T5, Clear::Blank).Before(C::PT_T6, Clear::Blank)
-          .Read(reg::kChannelTemperature, reg::kChannels).r,
-      Row(Id::RelayOn, 0).Check(C::DACch, kM1).WriteConstant(reg::kRelayOutput, 1).PerRelay().r,
-      Row(Id::RelayOff, 0).Check(C::DACch, kM1).WriteConstant(reg::kRelayOutput, 0).PerRelay().r,
-      Row(Id::RelayModeWrite, 0).Check(C::DACch, kM1).Check(C::relay_mode, kM3)
+      Row(Id::Ch1Read, code::kCh1Read).Before(C::PT_T1, Clear::Blank)
+          .Read(reg::kChannelTemperature + 0).r,
+      Row(Id::Ch2Read, code::kCh2Read).Before(C::PT_T2, Clear::Blank)
+          .Read(reg::kChannelTemperature + 1).r,
+      Row(Id::Ch3Read, code::kCh3Read).Before(C::PT_T3, Clear::Blank)
+          .Read(reg::kChannelTemperature + 2).r,
+      Row(Id::Ch4Read, code::kCh4Read).Before(C::PT_T4, Clear::Blank)
+          .Read(reg::kChannelTemperature + 3).r,
+      Row(Id::Ch5Read, code::kCh5Read).Before(C::PT_T5, Clear::Blank)
+          .Read(reg::kChannelTemperature + 4).r,
+      Row(Id::Ch6Read, code::kCh6Read).Before(C::PT_T6, Clear::Blank)
+          .Read(reg::kChannelTemperature + 5).r,
+      Row(Id::AllTempsRead, code::kAllTempsRead).Before(C::PT_T1, Clear::Blank)
+          .Before(C::PT_T2, Clear::Blank).Before(C::PT_T3, Clear::Blank)
+          .Before(C::PT_T4, Clear::Blank).Before(C::PT_T5, Clear::Blank)
+          .Before(C::PT_T6, Clear::Blank).Read(reg::kChannelTemperature, reg::kChannels).r,
+      Row(Id::RelayOn, code::kWrite).Check(C::DACch, kChooseChannel)
+          .WriteConstant(reg::kRelayOutput, 1).PerRelay().r,
+      Row(Id::RelayOff, code::kWrite).Check(C::DACch, kChooseChannel)
+          .WriteConstant(reg::kRelayOutput, 0).PerRelay().r,
+      Row(Id::RelayModeWrite, code::kWrite).Check(C::DACch, kChooseChannel)
+          .Check(C::relay_mode, kChooseFirst)
           .Write(reg::kRelayMode, Value::ListPosition, C::relay_mode).PerRelay().r,
-      Row(Id::RelayModeRead, 29).CodeFirst().Before(C::relay_mode, Clear::Unselect)
-          .Check(C::DACch, kM1).Read(reg::kRelayMode).PerRelay().r,
-      Row(Id::RelaySourceWrite, 0).Check(C::DACch, kM1).Check(C::DACOUT_Type1, kM3)
+      Row(Id::RelayModeRead, code::kRelayModeRead).CodeFirst()
+          .Before(C::relay_mode, Clear::Unselect).Check(C::DACch, kChooseChannel)
+          .Read(reg::kRelayMode).PerRelay().r,
+      Row(Id::RelaySourceWrite, code::kWrite).Check(C::DACch, kChooseChannel)
+          .Check(C::DACOUT_Type1, kChooseFirst)
           .Write(reg::kRelaySource, Value::ListPosition, C::DACOUT_Type1).PerRelay().r,
-      Row(Id::RelaySourceRead, 28).CodeFirst().Before(C::DACOUT_Type1, Clear::Unselect)
-          .Check(C::DACch, kM1).Read(reg::kRelaySource).PerRelay().r,
-      Row(Id::RelayUpperWrite, 0).Check(C::DACch, kM1)
+      Row(Id::RelaySourceRead, code::kRelaySourceRead).CodeFirst()
+          .Before(C::DACOUT_Type1, Clear::Unselect).Check(C::DACch, kChooseChannel)
+          .Read(reg::kRelaySource).PerRelay().r,
+      Row(Id::RelayUpperWrite, code::kWrite).Check(C::DACch, kChooseChannel)
           .Write(reg::kRelayUpper, Value::Tenths, C::ADCOUT1_H).PerRelay().r,
-      Row(Id::RelayUpperRead, 30).Check(C::DACch, kM1).After(C::ADCOUT1_H, Clear::Blank)
-          .Read(reg::kRelayUpper).PerRelay().r,
-      Row(Id::RelayLowerWrite, 0).Check(C::DACch, kM1)
+      Row(Id::RelayUpperRead, code::kRelayUpperRead).Check(C::DACch, kChooseChannel)
+          .After(C::ADCOUT1_H, Clear::Blank).Read(reg::kRelayUpper).PerRelay().r,
+      Row(Id::RelayLowerWrite, code::kWrite).Check(C::DACch, kChooseChannel)
           .Write(reg::kRelayLower, Value::Tenths, C::ADCOUT1_L).PerRelay().r,
-      Row(Id::RelayLowerRead, 31).Check(C::DACch, kM1).After(C::ADCOUT1_L, Clear::Blank)
-          .Read(reg::kRelayLower).PerRelay().r,
-      Row(Id::Restart, 0).WriteConstant(reg::kRestart, reg::kRestartConfirm).r,
-      Row(Id::CommReset, 2).WriteConstant(reg::kCommReset, reg::kCommResetConfirm).r,
+      Row(Id::RelayLowerRead, code::kRelayLowerRead).Check(C::DACch, kChooseChannel)
+          .After(C::ADCOUT1_L, Clear::Blank).Read(reg::kRelayLower).PerRelay().r,
+      Row(Id::Restart, code::kWrite).WriteConstant(reg::kRestart, reg::kRestartConfirm).r,
+      Row(Id::CommReset, code::kCommReset).WriteConstant(reg::kCommReset, reg::kCommResetConfirm).r,
   };
 }
 

@@ -1,12 +1,12 @@
 // The main window's behaviour: load and unload, the port panel, the persisted port settings, the
 // request path, the traffic monitor and the reply timer. Device commands live in commands.cpp,
-// the decoder in decoder.cpp, the scan hook-up in console_scan.cpp.
+// the decoder's application in console_decode.cpp, the scan hook-up in console_scan.cpp.
 #include "console/console_core.h"
 
-#include <charconv>
 #include <map>
 
 #include "codec/frame.h"
+#include "codec/numbers.h"
 #include "console/lists.h"
 #include "console/models.h"
 #include "discovery/auto_comm.h"
@@ -23,11 +23,8 @@ constexpr const char* kMonitorStart = "本软件不支持43000波特率\r\n自�
 std::int32_t WholeNumberOr(std::string_view text, std::int32_t fallback) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return fallback;
-  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-  std::int32_t value = 0;
-  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || ptr != text.data() + text.size()) return fallback;
-  return value;
+  return ParseWholeNumber(text.substr(first, text.find_last_not_of(' ') - first + 1))
+      .value_or(fallback);
 }
 
 std::string PortToolTip(const IPortDirectory* ports, int number) {
@@ -236,7 +233,8 @@ void ConsoleCore::ShowCommandsBusy(bool busy) {
 }
 
 void ConsoleCore::ClearClicked() {
-  monitor_ = " ";
+  // A fresh string gives the old text's memory back; assigning would keep its capacity.
+  std::string(" ").swap(monitor_);
   deps_.view.MonitorReset(monitor_);
 }
 

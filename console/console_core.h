@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/command_codes.h"
 #include "console/commands.h"
 #include "console/host.h"
 #include "console/sequencer.h"
@@ -20,7 +21,6 @@
 namespace tqm {
 
 class cAutoComm;
-struct DecodeRow;
 
 // What the console runs on, as the window's host hands it over; the window adds itself as view.
 struct ConsoleDeps {
@@ -32,7 +32,7 @@ struct ConsoleDeps {
 
 class ConsoleCore {
  public:
-  static constexpr std::int32_t kScanning = -1;  // PendingCommand from a scan's start
+  static constexpr std::int32_t kScanning = code::kScanning;  // PendingCommand from a scan's start
   static constexpr std::uint32_t kReplyDelayMs = 300;
 
   ConsoleCore(ConsoleDeps deps, IConsoleView& view);
@@ -71,8 +71,6 @@ class ConsoleCore {
   std::int32_t PendingCommand() const { return pendingCommand_; }
   bool AllowMonitor() const { return allowMonitor_; }
   cComm& Comm() { return *oComm_; }
-  // A reply is gathered and waits for the reply timer's decode.
-  bool ReplyTimerRunning() const { return timer1_ && timer1_->IsRunning(); }
   cAutoComm* Scanner() { return oAC_.get(); }
   // The request sequencer over this console's request path (exists from Load to Unload).
   RequestSequencer& Sequencer() { return *sequencer_; }
@@ -81,6 +79,8 @@ class ConsoleCore {
   // Keeps the device buttons and the scan button off (and their clicks ignored) between lists
   // too, as a running live readout needs; released, they follow the sequencer again.
   void HoldDeviceCommands(bool hold);
+  // The reply timer runs: a reply came and waits for its decode.
+  bool ReplyAwaitingDecode() const { return timer1_ && timer1_->IsRunning(); }
 
  private:
   // Members are listed roughly in creation order; the .cpp files own their meaning.
@@ -92,13 +92,12 @@ class ConsoleCore {
   void OnComm();
   void OnTimer1();
   void ShowMessage(const std::string& text, MessageIcon icon, const std::string& title = {});
-  void ShowReply(const Bytes& reply);
   // A list starts or ends: device buttons and the scan button off, then back as they were.
   void OnSequenceBusy(bool busy);
   bool SequenceBusy() const { return commandsHeld_ || (sequencer_ && sequencer_->Busy()); }
   void ShowCommandsBusy(bool busy);
-  // Decoder (decoder.cpp).
-  void FillField(const DecodeRow& row, const Bytes& reply);
+  // Applying a decoded reply (console_decode.cpp).
+  void ApplyDecoded(const Bytes& reply, const DecodedReply& decoded);
   void SelectFromReply(Control list, int position);
 
   // Scan hook-up (console_scan.cpp): the idle scanner made at load, and the scanner's events.

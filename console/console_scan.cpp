@@ -1,10 +1,11 @@
 // The scan button and its log: a fresh scanner over the window's own channel and reply timer,
 // every attempt written to the monitor, and the answering port and rate selected in the panel.
-#include <charconv>
 #include <string>
 
 #include "codec/frame.h"
+#include "codec/numbers.h"
 #include "console/console_core.h"
+#include "console/lists.h"
 #include "discovery/auto_comm.h"
 
 namespace tqm {
@@ -13,15 +14,11 @@ namespace {
 // Read five registers from station 0: a module answers it whatever its own station address.
 constexpr const char* kProbeText = "00 03 00 00 00 05";
 
-bool ReadsAs(const std::string& text, std::int32_t number) {
-  std::int32_t value = 0;
-  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc{} && ptr == text.data() + text.size() && value == number;
-}
-
 }  // namespace
 
-void ConsoleCore::CreateIdleScanner() { oAC_ = std::make_unique<cAutoComm>(deps_.runtime); }
+void ConsoleCore::CreateIdleScanner() {
+  oAC_ = std::make_unique<cAutoComm>(deps_.runtime, ScanRates());
+}
 
 void ConsoleCore::ReleaseScanner() {
   scanSubscriptions_.clear();
@@ -39,7 +36,7 @@ void ConsoleCore::ScanClicked() {
   // which the scanner now drives.
   pendingCommand_ = kScanning;
   ReleaseScanner();
-  oAC_ = std::make_unique<cAutoComm>(deps_.runtime);
+  oAC_ = std::make_unique<cAutoComm>(deps_.runtime, ScanRates());
   SubscribeScanner();
   oAC_->InitComm(*oComm_, *timer1_, std::move(probe));
   oAC_->StartAutoDetect();
@@ -88,7 +85,7 @@ void ConsoleCore::SelectScannedPort(std::int32_t port) {
 void ConsoleCore::SelectScannedRate(std::int32_t rate) {
   IConsoleView& view = deps_.view;
   for (int i = 0; i < view.ListCount(Control::Combt); ++i) {
-    if (ReadsAs(view.ListItem(Control::Combt, i), rate)) {
+    if (ParseWholeNumber(view.ListItem(Control::Combt, i)) == rate) {
       view.SetListIndex(Control::Combt, i);
       return;
     }

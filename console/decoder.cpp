@@ -1,13 +1,9 @@
-// The reply decoder: takes what the channel gathered, checks it as one frame, fills the field the
-// last command asked for, and logs the reply. Decoding follows the last command's code without
-// comparing station, function or byte count, so a second reply decodes like the first.
 #include "console/decoder.h"
 
 #include <array>
 #include <cstdio>
 
-#include "console/console_core.h"
-#include "console/models.h"
+#include "console/command_codes.h"
 #include "console/protocol/registers.h"
 
 namespace tqm {
@@ -17,28 +13,28 @@ using C = Control;
 using R = DecodeRule;
 
 constexpr std::array<DecodeRow, 22> kRows{{
-    {2, C::Slaveaddr, R::ResetConfirmed},
-    {7, C::IN_Type, R::InputTypePosition},
-    {8, C::random_ID, R::UnsignedWord},
-    {9, C::TM_User_revise, R::GeneralTenths},
-    {10, C::bt, R::ListPosition},
-    {11, C::NtcTemp, R::TemperatureGeneral},
-    {13, C::fhGPRSaddr, R::ByteDecimal},
-    {16, C::LED_ON, R::ListPosition},
-    {21, C::CH_EN, R::ListPosition},
-    {22, C::PT_T1, R::TemperatureOneDecimal},
-    {23, C::PT_T2, R::TemperatureOneDecimal},
-    {24, C::PT_T3, R::TemperatureOneDecimal},
-    {25, C::PT_T4, R::TemperatureOneDecimal},
-    {26, C::PT_T1, R::AllTemperatures},
-    {28, C::DACOUT_Type1, R::ListPosition},
-    {29, C::relay_mode, R::ListPosition},
-    {30, C::ADCOUT1_H, R::OneDecimalTenths},
-    {31, C::ADCOUT1_L, R::OneDecimalTenths},
-    {32, C::PT_T5, R::TemperatureOneDecimal},
-    {33, C::PT_T6, R::TemperatureOneDecimal},
-    {34, C::usart_stop, R::ListPosition},
-    {35, C::usart_PS, R::ListPosition},
+    {code::kCommReset, C::Slaveaddr, R::ResetConfirmed},
+    {code::kInputTypeRead, C::IN_Type, R::InputTypePosition},
+    {code::kIdRead, C::random_ID, R::UnsignedWord},
+    {code::kOffsetRead, C::TM_User_revise, R::GeneralTenths},
+    {code::kRateRead, C::bt, R::ListPosition},
+    {code::kModuleTempRead, C::NtcTemp, R::TemperatureGeneral},
+    {code::kAddrRead, C::fhGPRSaddr, R::ByteDecimal},
+    {code::kBacklightRead, C::LED_ON, R::ListPosition},
+    {code::kEnableRead, C::CH_EN, R::ListPosition},
+    {code::kCh1Read, C::PT_T1, R::TemperatureOneDecimal},
+    {code::kCh2Read, C::PT_T2, R::TemperatureOneDecimal},
+    {code::kCh3Read, C::PT_T3, R::TemperatureOneDecimal},
+    {code::kCh4Read, C::PT_T4, R::TemperatureOneDecimal},
+    {code::kAllTempsRead, C::PT_T1, R::AllTemperatures},
+    {code::kRelaySourceRead, C::DACOUT_Type1, R::ListPosition},
+    {code::kRelayModeRead, C::relay_mode, R::ListPosition},
+    {code::kRelayUpperRead, C::ADCOUT1_H, R::OneDecimalTenths},
+    {code::kRelayLowerRead, C::ADCOUT1_L, R::OneDecimalTenths},
+    {code::kCh5Read, C::PT_T5, R::TemperatureOneDecimal},
+    {code::kCh6Read, C::PT_T6, R::TemperatureOneDecimal},
+    {code::kStopRead, C::usart_stop, R::ListPosition},
+    {code::kParityRead, C::usart_PS, R::ListPosition},
 }};
 
 constexpr std::array<Control, 6> kTemperatureFields{C::PT_T1, C::PT_T2, C::PT_T3,
@@ -141,83 +137,59 @@ std::optional<std::string> ExceptionLine(std::span<const std::uint8_t> reply) {
   return line;
 }
 
-void ConsoleCore::DecodeReply() {
-  if (pendingCommand_ == kScanning || !oComm_) return;  // no channel once unloaded
-  const Bytes reply = oComm_->GetData();
-  ShowReply(reply);
-  // A running list takes the reply after its monitor line, as a button's field would.
-  if (sequencer_ && sequencer_->AwaitingReply()) sequencer_->TakeReply(reply);
-}
+DecodedReply DecodeReplyFor(std::int32_t code, std::span<const std::uint8_t> reply,
+                            const ModuleModel* model) {
+  DecodedReply decoded;
+  decoded.exceptionLine = ExceptionLine(reply);
+  const std::optional<DecodeRow> row = DecodeRowFor(code);
+  if (decoded.exceptionLine || !row || !HoldsPositions(row->rule, reply.size())) return decoded;
 
-void ConsoleCore::ShowReply(const Bytes& reply) {
-  if (reply.empty()) return;
-  // Bytes that are no frame (a stray byte at line turnaround, two replies run together) fill
-  // nothing, but the technician sees what arrived. A single byte has no check to pass.
-  if (reply.size() < 2 || !CheckCRC(reply, static_cast<std::int16_t>(reply.size()))) {
-    if (allowMonitor_) AppendMonitor("接收(校验错误): \r\n" + GetHEXString(reply));
-    return;
-  }
-
-  const std::optional<std::string> exception = ExceptionLine(reply);
-  const std::optional<DecodeRow> row = DecodeRowFor(pendingCommand_);
-  if (!exception && row && HoldsPositions(row->rule, reply.size())) FillField(*row, reply);
-
-  if (allowMonitor_) AppendMonitor("接收: \r\n" + GetHEXString(reply));
-  if (exception) AppendMonitor(*exception);
-}
-
-void ConsoleCore::FillField(const DecodeRow& row, const Bytes& reply) {
-  IConsoleView& view = deps_.view;
-  switch (row.rule) {
+  const auto text = [&](Control field, std::string value) {
+    decoded.updates.push_back({FieldUpdate::Kind::Text, field, std::move(value)});
+  };
+  const auto select = [&](int position) {
+    decoded.updates.push_back({FieldUpdate::Kind::Selection, row->field, {}, position});
+  };
+  switch (row->rule) {
     case R::ResetConfirmed:
       if (static_cast<std::uint16_t>(S16(reply, 4)) == reg::kCommResetConfirm) {
-        ShowMessage("复位成功", MessageIcon::None);
+        decoded.message = "复位成功";
       }
       break;
-    case R::InputTypePosition: {
-      std::int16_t position = 0;  // stays 0 when no model is selected
-      type_to_ListIndex(view, reply[4], position);
-      SelectFromReply(row.field, position);
+    case R::InputTypePosition:
+      // Without a chosen model the code names no position, and the list shows its first entry.
+      select(model == nullptr ? 0 : InputTypeListIndex(*model, reply[4]));
       break;
-    }
     case R::UnsignedWord:
-      view.SetText(row.field, std::to_string(reply[3] * 256 + reply[4]));
+      text(row->field, std::to_string(reply[3] * 256 + reply[4]));
       break;
     case R::GeneralTenths:
-      view.SetText(row.field, FormatGeneral(S16(reply, 3)));
+      text(row->field, FormatGeneral(S16(reply, 3)));
       break;
     case R::ListPosition:
-      SelectFromReply(row.field, reply[4]);
+      select(reply[4]);
       break;
     case R::TemperatureGeneral: {
       const std::int16_t tenths = S16(reply, 3);
-      view.SetText(row.field, tenths == reg::kSensorFault ? "错误" : FormatGeneral(tenths));
+      text(row->field, tenths == reg::kSensorFault ? "错误" : FormatGeneral(tenths));
       break;
     }
     case R::TemperatureOneDecimal:
-      view.SetText(row.field, TemperatureText(S16(reply, 3)));
+      text(row->field, TemperatureText(S16(reply, 3)));
       break;
     case R::AllTemperatures:
       for (std::size_t k = 0; k < kTemperatureFields.size(); ++k) {
-        view.SetText(kTemperatureFields[k], TemperatureText(S16(reply, 2 * k + 3)));
+        text(kTemperatureFields[k], TemperatureText(S16(reply, 2 * k + 3)));
       }
       break;
     case R::OneDecimalTenths:
-      view.SetText(row.field, FormatOneDecimal(S16(reply, 3)));
+      text(row->field, FormatOneDecimal(S16(reply, 3)));
       break;
     case R::ByteDecimal:
-      view.SetText(row.field, std::to_string(reply[4]));
+      text(row->field, std::to_string(reply[4]));
       break;
   }
-}
-
-// A selection made in code: -1 clears it, a position the list lacks leaves it as it is, and the
-// rate list's guard runs on what was chosen.
-void ConsoleCore::SelectFromReply(Control list, int position) {
-  IConsoleView& view = deps_.view;
-  if (position >= view.ListCount(list)) return;
-  view.SetListIndex(list, position < 0 ? -1 : position);
-  if (list == Control::bt) RateListTouched();
+  return decoded;
 }
 
 }  // namespace tqm

@@ -1,13 +1,17 @@
 // How a reply fills the window: for each command code the field it goes to and the rule that
 // reads it. Register values sit at fixed byte positions (values from byte 3, high byte first).
+// Decoding follows the last command's code without comparing station, function or byte count, so
+// a second reply decodes like the first. The decoder only reads; the console core applies what it
+// finds.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
-#include "codec/frame.h"
+#include "console/protocol/input_types.h"
 #include "console/view.h"
 
 namespace tqm {
@@ -34,6 +38,27 @@ struct DecodeRow {
 // The row for a command code; nullopt for writes (0) and codes that fill nothing.
 std::optional<DecodeRow> DecodeRowFor(std::int32_t code);
 std::span<const DecodeRow> DecodeRows();
+
+// One change a reply asks of the window: a field's text, or a list's selection.
+struct FieldUpdate {
+  enum class Kind { Text, Selection };
+  Kind kind;
+  Control field;
+  std::string text;  // Kind::Text
+  int position = 0;  // Kind::Selection: the position the reply names, -1 for none
+  bool operator==(const FieldUpdate&) const = default;
+};
+
+struct DecodedReply {
+  std::vector<FieldUpdate> updates;
+  std::string message;                       // for a message box, "" for none ("复位成功")
+  std::optional<std::string> exceptionLine;  // monitor line after the reply's own, see ExceptionLine
+};
+
+// What a reply whose check holds means after command `code`, for `model` (the model chosen in
+// the window; null when the list shows typed text).
+DecodedReply DecodeReplyFor(std::int32_t code, std::span<const std::uint8_t> reply,
+                            const ModuleModel* model);
 
 // Tenths of a register as the shortest decimal text: 253 -> "25.3", 250 -> "25", -5 -> "-0.5".
 std::string FormatGeneral(std::int16_t tenths);

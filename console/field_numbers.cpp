@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "codec/numbers.h"
+
 namespace tqm {
 namespace {
 
@@ -36,14 +38,6 @@ std::optional<double> ParseFieldNumber(std::string_view text) {
   const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
   if (ec != std::errc{} || ptr != end || !std::isfinite(value)) return std::nullopt;
   return value;
-}
-
-double RoundHalfEven(double x) {
-  const double down = std::floor(x);
-  const double fraction = x - down;
-  if (fraction < 0.5) return down;
-  if (fraction > 0.5) return down + 1;
-  return std::fmod(down, 2.0) == 0 ? down : down + 1;
 }
 
 std::optional<std::uint8_t> StationAddressByte(std::string_view text) {

@@ -14,9 +14,6 @@ namespace tqm {
 // that is not wholly a number, and infinities give nullopt.
 std::optional<double> ParseFieldNumber(std::string_view text);
 
-// Nearest integer, a half to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
-double RoundHalfEven(double x);
-
 // Slaveaddr: the station byte, 0 ... 255 after rounding. Anything outside gives nullopt: keeping
 // only the last two hex digits would send 256 to station 00, which every module answers.
 std::optional<std::uint8_t> StationAddressByte(std::string_view text);

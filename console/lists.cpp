@@ -19,6 +19,14 @@ std::vector<std::string> ModelEntries() {
 
 }  // namespace
 
+std::vector<std::int32_t> ScanRates() {
+  std::vector<std::int32_t> rates;
+  for (const std::int32_t rate : kModuleRates) {
+    if (rate != kModuleRates[kRatePosition43000]) rates.push_back(rate);
+  }
+  return rates;
+}
+
 const std::vector<std::string>& ListEntries(Control list) {
   using C = Control;
   static const std::vector<std::string> kNone;

@@ -22,4 +22,9 @@ inline constexpr int kRatePosition9600 = ModuleRatePosition(9600);
 inline constexpr int kRatePosition43000 = ModuleRatePosition(43000);
 inline constexpr int kRatePosition56000 = ModuleRatePosition(56000);
 
+// The rates a scan tries, in order: the rate lists' entries but 43000, which the tool does not
+// support (the monitor's first line says so). 56000 stays: the channel refuses it, so its attempt
+// ends as a timeout.
+std::vector<std::int32_t> ScanRates();
+
 }  // namespace tqm

@@ -19,13 +19,7 @@ void ListIndex_to_type(const IConsoleView& view, std::uint8_t intype, std::uint8
 void type_to_ListIndex(const IConsoleView& view, std::uint8_t intype, std::int16_t& outData) {
   const ModuleModel* model = SelectedModel(view);
   if (model == nullptr) return;
-  outData = -1;
-  for (std::size_t i = 0; i < model->inputTypes.size(); ++i) {
-    if (model->inputTypes[i].code == intype) {
-      outData = static_cast<std::int16_t>(i);
-      return;
-    }
-  }
+  outData = static_cast<std::int16_t>(InputTypeListIndex(*model, intype));
 }
 
 }  // namespace tqm

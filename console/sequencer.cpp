@@ -107,7 +107,7 @@ void RequestSequencer::SendCurrent() {
 
 bool RequestSequencer::ReplyInProgress() const {
   cComm& comm = console_.Comm();
-  return comm.DataLen() > 0 || comm.RxPending() || console_.ReplyTimerRunning();
+  return comm.DataLen() > 0 || comm.RxPending() || console_.ReplyAwaitingDecode();
 }
 
 void RequestSequencer::OnTimeout() {
@@ -139,24 +139,27 @@ void RequestSequencer::OnTimeout() {
   Finish(SeqEnd::Silence, SeqOutcome::Silence);
 }
 
-void RequestSequencer::TakeReply(const Bytes& reply) {
+void RequestSequencer::TakeReply(const Bytes& reply, const DecodedReply* decoded) {
   if (!busy_ || !waiting_ || settling_ || reply.empty()) return;
   timer_->Stop();
   waiting_ = false;
-  Complete(Judge(requests_[next_], reply));
+  Complete(Judge(requests_[next_], reply, decoded));
 }
 
-SeqResult RequestSequencer::Judge(const SeqRequest& request, const Bytes& reply) const {
+SeqResult RequestSequencer::Judge(const SeqRequest& request, const Bytes& reply,
+                                  const DecodedReply* decoded) const {
   SeqResult result;
   result.attempts = attempts_;
   result.reply = reply;
-  if (reply.size() < 2 || !CheckCRC(reply, static_cast<std::int16_t>(reply.size()))) {
+  if (decoded == nullptr) {  // the reply path found its check wrong
     result.outcome = SeqOutcome::BadCheck;
     return result;
   }
   result.outcome = SeqOutcome::Mismatch;
   if (request.station != 0 && reply[0] != request.station) return result;
-  if (reply[1] == (request.function | kExceptionBit) && reply.size() == kExceptionLength) {
+  // The decoder's exception line says the module refused; it must be this request's function.
+  if (decoded->exceptionLine && reply[1] == (request.function | kExceptionBit) &&
+      reply.size() == kExceptionLength) {
     result.outcome = SeqOutcome::Exception;
     result.exceptionCode = reply[2];
     return result;

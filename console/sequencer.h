@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "codec/frame.h"
+#include "console/decoder.h"
 #include "serial/event.h"
 #include "serial/runtime.h"
 
@@ -107,9 +108,10 @@ class RequestSequencer {
   // When Busy() changes (the console's buttons follow it).
   Event<bool> BusyChanged;
 
-  // Console side (console_core.cpp): a decoded reply, and the port closing.
+  // Console side (console_decode.cpp): a reply as the decoder read it (null when its check
+  // failed), and the port closing.
   bool AwaitingReply() const { return busy_ && waiting_; }
-  void TakeReply(const Bytes& reply);
+  void TakeReply(const Bytes& reply, const DecodedReply* decoded);
   void PortClosed();
 
  private:
@@ -118,7 +120,7 @@ class RequestSequencer {
   void Complete(SeqResult result);
   void Advance();
   void Finish(SeqEnd end, SeqOutcome current);
-  SeqResult Judge(const SeqRequest& request, const Bytes& reply) const;
+  SeqResult Judge(const SeqRequest& request, const Bytes& reply, const DecodedReply* decoded) const;
   bool ReplyInProgress() const;
 
   ConsoleCore& console_;

@@ -1,27 +1,18 @@
 #include "discovery/auto_comm.h"
 
-#include <cmath>
+#include <algorithm>
 #include <memory>
 
-#include "console/protocol/module_rates.h"
+#include "codec/numbers.h"
 
 namespace tqm {
 namespace {
 
-// The module's rates in its own order, without 43000, which the tool does not support. 56000 stays:
-// the channel refuses it, so its attempt ends as a timeout.
-std::vector<std::int32_t> ScanRates() {
-  std::vector<std::int32_t> rates;
-  for (const std::int32_t rate : kModuleRates) {
-    if (rate != 43000) rates.push_back(rate);
-  }
-  return rates;
-}
 
 }  // namespace
 
-cAutoComm::cAutoComm(IRuntime& runtime)
-    : runtime_(runtime), baudList_(ScanRates()), alive_(std::make_shared<bool>(true)) {}
+cAutoComm::cAutoComm(IRuntime& runtime, std::vector<std::int32_t> baudList)
+    : runtime_(runtime), baudList_(std::move(baudList)), alive_(std::make_shared<bool>(true)) {}
 
 cAutoComm::~cAutoComm() { *alive_ = false; }
 
@@ -61,7 +52,7 @@ std::uint32_t cAutoComm::AnswerWaitMs(std::size_t probeLength, std::int32_t rate
   // Probe and answer on the line, with room for the module to turn round: 4.5 probe times.
   const double bits = 10.0 * (static_cast<double>(probeLength) - 1.0) + 10.0;
   const double lineMs = bits / static_cast<double>(rate) * 4.5 * 1000.0;
-  const auto rateWait = static_cast<std::uint32_t>(std::nearbyint(lineMs));  // ties to even
+  const auto rateWait = static_cast<std::uint32_t>(RoundHalfEven(lineMs));
   return std::max(rateWait, kMinAnswerWaitMs) + kEndOfReplyMs;
 }
 

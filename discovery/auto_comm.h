@@ -34,7 +34,8 @@ class cAutoComm {
 
   enum State : std::int32_t { kIdle = 0, kNextAttempt = 1, kWaiting = 2, kAnswered = 3 };
 
-  explicit cAutoComm(IRuntime& runtime);
+  // `baudList`: the rates to try on each port, in trial order.
+  cAutoComm(IRuntime& runtime, std::vector<std::int32_t> baudList);
   ~cAutoComm();
   cAutoComm(const cAutoComm&) = delete;
   cAutoComm& operator=(const cAutoComm&) = delete;

@@ -11,20 +11,13 @@
 
 #include "codec/frame.h"
 #include "fuzz/fuzz_check.h"
+#include "tests/support/reference_crc.h"
 
 namespace {
 
 using tqm::fuzz::Require;
 
-// The check computed bit by bit, as the line protocol defines it, independent of the table.
-std::uint16_t BitwiseCrc(std::span<const std::uint8_t> data) {
-  std::uint32_t r = 0xFFFF;
-  for (const std::uint8_t b : data) {
-    r ^= b;
-    for (int bit = 0; bit < 8; ++bit) r = (r & 1U) != 0 ? (r >> 1) ^ 0xA001U : r >> 1;
-  }
-  return static_cast<std::uint16_t>(r);
-}
+using tqm::test::ReferenceCrc;
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -73,7 +66,7 @@ void CheckFrameText(std::string_view text) {
 
   Require(frame->size() == parsed->size() + 2, "the check adds two bytes");
   Require(std::equal(parsed->begin(), parsed->end(), frame->begin()), "the check keeps the bytes");
-  const std::uint16_t crc = BitwiseCrc(*parsed);
+  const std::uint16_t crc = ReferenceCrc(*parsed);
   Require((*frame)[parsed->size()] == (crc & 0xFF) && (*frame)[parsed->size() + 1] == (crc >> 8),
           "appended check equals the bitwise check, low byte first");
   if (frame->size() <= 0x7FFF) {
@@ -93,7 +86,7 @@ void CheckBytes(std::span<const std::uint8_t> data, std::int16_t nums) {
     Require(back && std::equal(back->begin(), back->end(), data.begin(), data.end()),
             "bytes survive the hex text round trip");
   }
-  Require(tqm::Crc16(data) == BitwiseCrc(data), "table check equals bitwise check");
+  Require(tqm::Crc16(data) == ReferenceCrc(data), "table check equals bitwise check");
 
   std::uint8_t crcL = 0;
   std::uint8_t crcH = 0;
@@ -102,7 +95,7 @@ void CheckBytes(std::span<const std::uint8_t> data, std::int16_t nums) {
   if (nums < 3) Require(!verified, "fewer than three bytes never verify");
   if (nums >= 3 && static_cast<std::size_t>(nums) <= data.size()) {
     const auto n = static_cast<std::size_t>(nums);
-    const std::uint16_t crc = BitwiseCrc(data.first(n - 2));
+    const std::uint16_t crc = ReferenceCrc(data.first(n - 2));
     Require(verified == (data[n - 2] == (crc & 0xFF) && data[n - 1] == (crc >> 8)),
             "CheckCRC compares the last two covered bytes with the check");
   }

@@ -15,8 +15,9 @@
 #include <vector>
 
 #include "codec/frame.h"
-#include "fuzz/fuzz_check.h"
+#include "console/lists.h"
 #include "discovery/auto_comm.h"
+#include "fuzz/fuzz_check.h"
 #include "serial/comm.h"
 #include "tests/support/fake_serial.h"
 #include "tests/support/virtual_runtime.h"
@@ -71,7 +72,7 @@ class ScannerHarness {
       sio_.Feed(1, in_.ConsumeBytes<std::uint8_t>(in_.ConsumeIntegralInRange(0, 8)));
       runtime_.AdvanceBy(in_.ConsumeIntegralInRange(0, 200));
     }
-    scanner_ = std::make_unique<cAutoComm>(runtime_);
+    scanner_ = std::make_unique<cAutoComm>(runtime_, tqm::ScanRates());
     scanner_->InitComm(comm_, *timer1_, tqm::AppendCheck({0x00, 0x03, 0x00, 0x00, 0x00, 0x05}));
     Subscribe();
     scanner_->StartAutoDetect();

@@ -59,7 +59,7 @@ void CheckReply(const Bytes& request, const Bytes& reply) {
 void CheckSettings(const sim::Module& module) {
   const sim::ModuleState& s = module.State();
   for (const sim::LineSettings* line : {&s.stored, &s.active}) {
-    Require(line->rateIndex < sim::kModuleRates.size(), "the rate is a position of the rate list");
+    Require(line->rateIndex < tqm::kModuleRates.size(), "the rate is a position of the rate list");
     Require(line->parity <= 2 && line->stopBits <= 2, "parity and stop bits stay in their lists");
   }
   Require(sim::ModelTakesInputType(s.model, s.inputType), "the input type is one the model takes");

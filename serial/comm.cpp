@@ -1,17 +1,11 @@
 #include "serial/comm.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "codec/numbers.h"
 #include "serial/rates.h"
 
 namespace tqm {
-namespace {
-
-// Rounds to the nearest integer, a half to the even neighbour.
-std::uint32_t RoundHalfEven(double x) { return static_cast<std::uint32_t>(std::nearbyint(x)); }
-
-}  // namespace
 
 cComm::cComm(SerialBackend serial, IRuntime& runtime)
     : sio_(serial.sio), runtime_(runtime), rxWake_(serial.wake) {}
@@ -78,7 +72,7 @@ bool cComm::ApplyLineSettings() {
   // Standing write timeout: three bit times in whole ms, never below 100 ms (so 100 ms at every
   // rate the table knows). A rate the library cannot report counts as the fastest.
   const long rate = sio_.sio_getbaud(portNumber_);
-  std::uint32_t t = rate > 0 ? RoundHalfEven(1000.0 / static_cast<double>(rate)) : 1;
+  std::uint32_t t = rate > 0 ? static_cast<std::uint32_t>(RoundHalfEven(1000.0 / static_cast<double>(rate))) : 1;
   t = std::max<std::uint32_t>(t, 1) * 3;
   t = std::max<std::uint32_t>(t, 100);
   sio_.sio_SetWriteTimeouts(portNumber_, t);
@@ -103,7 +97,7 @@ bool cComm::SendData(const Bytes& arrData) {
   const long rate = sio_.sio_getbaud(portNumber_);
   double x = rate > 0 ? 1000.0 / static_cast<double>(rate) : 1.0;
   x = std::max(x, 1.0);
-  sio_.sio_SetWriteTimeouts(portNumber_, RoundHalfEven(x * 256.0 * 2.0));
+  sio_.sio_SetWriteTimeouts(portNumber_, static_cast<std::uint32_t>(RoundHalfEven(x * 256.0 * 2.0)));
   const int written = sio_.sio_write(portNumber_, arrData.data(), static_cast<int>(arrData.size()));
   sio_.sio_SetWriteTimeouts(portNumber_, saved);
   OnSend.Raise(arrData);

@@ -9,8 +9,7 @@
 
 namespace tqm {
 
-// A repeating timer on the event thread, like a form timer: once started it ticks every
-// Interval() ms until stopped.
+// A repeating timer on the event thread: once started it ticks every Interval() ms until stopped.
 class ITimer {
  public:
   virtual ~ITimer() = default;

@@ -42,8 +42,7 @@ namespace {
 
 constexpr int kPictureWidth = 800;
 constexpr int kPictureHeight = 641;
-// The copyright frame: 12030 x 1005 twips, 9630 twips from the top, at 15 twips per pixel; its
-// width is kept inside the 801-pixel window.
+// The copyright frame below the picture; its width is kept inside the 801-pixel window.
 constexpr int kFrameTop = 642;
 constexpr int kFrameHeight = 67;
 constexpr qreal kLabelPointSize = 9.0;
@@ -60,7 +59,9 @@ QString VersionLine() {
 frmSplash::frmSplash(Module1& module)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint),
       module_(module),
-      picture_(QStringLiteral(":/tqm4820/splash.png")),
+      // Read as an image, not through the pixmap cache: its memory then goes with the splash
+      // instead of staying cached for the rest of the run.
+      picture_(QPixmap::fromImage(QImage(QStringLiteral(":/tqm4820/splash.png")))),
       timer_(module.deps_.runtime.CreateTimer()) {
   setObjectName(QStringLiteral("frmSplash"));
   setAttribute(Qt::WA_DeleteOnClose);

@@ -16,7 +16,8 @@ ToolApp::ToolApp()
 
 void ToolApp::ShowMainWindow() {
   if (!mainWindow_) {
-    mainWindow_ = std::make_unique<frmMain>(ConsoleDeps{sio_, runtime_, settings_, messages_});
+    sio_ = std::make_unique<QtSerialLib>();
+    mainWindow_ = std::make_unique<frmMain>(ConsoleDeps{*sio_, runtime_, settings_, messages_});
     messages_.SetParent(mainWindow_.get());
   }
   mainWindow_->show();

@@ -33,7 +33,9 @@ class ToolApp {
 
   // Declared before everything that makes timers from it or opens ports through it.
   QtRuntime runtime_;
-  QtSerialLib sio_;
+  // Made with the main window: listing the ports takes longer than showing the splash, and the
+  // list is only needed (and more up to date) when the window loads.
+  std::unique_ptr<QtSerialLib> sio_;
   QtSettingsStore settings_;
   QtMessageBox messages_;
   DesktopUrlOpener urls_;

@@ -14,8 +14,6 @@
 // unanswered, a field showed the wrong value or a message box appeared.
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -40,6 +38,7 @@
 #include "serial/qt/port_map.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
+#include "tests/support/pty_pair.h"
 #include "tools/tqm4820-sim/framer.h"
 #include "tools/tqm4820-sim/module.h"
 #include "tools/tqm4820-sim/responder.h"
@@ -123,14 +122,8 @@ class CountingMessages : public IMessageBox {
 class PeerModule {
  public:
   PeerModule() {
-    char name[256] = {};
-    if (openpty(&master_, &slaveHeld_, name, nullptr, nullptr) != 0) return;
-    termios raw{};
-    tcgetattr(slaveHeld_, &raw);
-    cfmakeraw(&raw);
-    cfsetspeed(&raw, B9600);
-    tcsetattr(slaveHeld_, TCSANOW, &raw);
-    slavePath_ = name;
+    if (!pty_.ok()) return;
+    pty_.SetSlaveSpeed(B9600);
     sim::ModuleState state;
     state.temperatures[0] = kChannel1Tenths;
     module_.emplace(state);
@@ -140,16 +133,12 @@ class PeerModule {
   ~PeerModule() {
     stop_.store(true);
     if (thread_.joinable()) thread_.join();
-    // Our own descriptor on the slave keeps the master from seeing a hang-up before the window
-    // opens the port; both are closed only now.
-    if (slaveHeld_ >= 0) close(slaveHeld_);
-    if (master_ >= 0) close(master_);
   }
   PeerModule(const PeerModule&) = delete;
   PeerModule& operator=(const PeerModule&) = delete;
 
-  bool ok() const { return !slavePath_.empty(); }
-  const std::string& SlavePath() const { return slavePath_; }
+  bool ok() const { return pty_.ok(); }
+  const std::string& SlavePath() const { return pty_.SlavePath(); }
   std::int64_t LastByteNs() const { return lastByteNs_.load(); }
   int Replies() const { return replies_.load(); }
 
@@ -162,9 +151,9 @@ class PeerModule {
     sim::RequestFramer framer(sim::FrameGapUs(kLineRate));
     std::array<std::uint8_t, 1024> chunk{};
     while (!stop_.load()) {
-      pollfd fd{master_, POLLIN, 0};
+      pollfd fd{pty_.MasterFd(), POLLIN, 0};
       if (poll(&fd, 1, kStopCheckMs) > 0 && (fd.revents & POLLIN) != 0) {
-        const ssize_t n = read(master_, chunk.data(), chunk.size());
+        const ssize_t n = read(pty_.MasterFd(), chunk.data(), chunk.size());
         if (n > 0) {
           for (const Bytes& frame : framer.Feed({chunk.data(), static_cast<std::size_t>(n)}, NowUs())) {
             Answer(frame);
@@ -192,7 +181,7 @@ class PeerModule {
     const std::int64_t startNs = NowNs();
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       SleepUntil(startNs + static_cast<std::int64_t>(i + 1) * kByteNs);
-      while (write(master_, &bytes[i], 1) < 0 && !stop_.load()) {
+      while (write(pty_.MasterFd(), &bytes[i], 1) < 0 && !stop_.load()) {
       }
       lastByteNs_.store(NowNs());
     }
@@ -202,9 +191,9 @@ class PeerModule {
     std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(ns)));
   }
 
-  int master_ = -1;
-  int slaveHeld_ = -1;
-  std::string slavePath_;
+  // Our own descriptor on the slave keeps the master from seeing a hang-up before the window
+  // opens the port.
+  test::PtyPair pty_;
   std::optional<sim::Module> module_;
   std::optional<sim::Responder> responder_;
   std::atomic<bool> stop_{false};

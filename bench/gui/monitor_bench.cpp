@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QPlainTextEdit>
+#include <string>
 
 #include "console/qt/monitor_view.h"
 
@@ -12,27 +12,34 @@ namespace {
 
 constexpr const char* kLine = "01 03 00 28 00 01 84 02\r\n";  // one request, as the core logs it
 
+// The view over a text of its own, grown as the console core grows its monitor text.
 struct ShownMonitor {
   explicit ShownMonitor(int lines) {
     tqm::ConfigureMonitor(view);
+    view.SetSource(&text);
     view.resize(630, 107);
     view.show();
-    for (int i = 0; i < lines; ++i) tqm::AppendToMonitor(view, kLine);
+    for (int i = 0; i < lines; ++i) Append();
     QApplication::processEvents();
   }
-  QPlainTextEdit view;
+  void Append() {
+    text += kLine;
+    view.TextAppended();
+  }
+  std::string text;
+  tqm::MonitorView view;
 };
 
 void BM_MonitorAppend(benchmark::State& state) {
   ShownMonitor monitor(static_cast<int>(state.range(0)));
-  for (auto _ : state) tqm::AppendToMonitor(monitor.view, kLine);
+  for (auto _ : state) monitor.Append();
   state.SetItemsProcessed(state.iterations());
 }
 
 void BM_MonitorAppendAndPaint(benchmark::State& state) {
   ShownMonitor monitor(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    tqm::AppendToMonitor(monitor.view, kLine);
+    monitor.Append();
     QApplication::processEvents();
   }
   state.SetItemsProcessed(state.iterations());

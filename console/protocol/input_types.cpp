@@ -40,4 +40,11 @@ const std::array<ModuleModel, 3> kModels{{
 
 std::span<const ModuleModel> ModuleModels() { return kModels; }
 
+int InputTypeListIndex(const ModuleModel& model, std::uint8_t code) {
+  for (std::size_t i = 0; i < model.inputTypes.size(); ++i) {
+    if (model.inputTypes[i].code == code) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 }  // namespace tqm

@@ -20,4 +20,7 @@ struct ModuleModel {
 // Model entries in list order: 0 "TQM4820R", 1 "TQM4820P", 2 "TQM4820K".
 std::span<const ModuleModel> ModuleModels();
 
+// Position of `code` among the model's input types, -1 when the model does not know it.
+int InputTypeListIndex(const ModuleModel& model, std::uint8_t code);
+
 }  // namespace tqm

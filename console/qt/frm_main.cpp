@@ -6,11 +6,11 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
 
+#include "console/qt/frm_profile.h"
 #include "console/qt/monitor_view.h"
 
 namespace tqm {
@@ -25,7 +25,9 @@ frmMain::frmMain(ConsoleDeps deps, QWidget* parent) : QWidget(parent, Qt::Window
   BuildWindow();
   ConnectEvents();
   core_ = std::make_unique<ConsoleCore>(deps_, *this);
+  monitor_->SetSource(&core_->MonitorText());  // the monitor draws the core's text in place
   core_->Load();
+  AddToolWindows();
   AddToolEntries();
 }
 
@@ -34,8 +36,10 @@ frmMain::~frmMain() {
   // no longer reach the core.
   live_.reset();
   liveLink_.reset();
+  profileWindow_.reset();
   std::unique_ptr<ConsoleCore> core = std::move(core_);
   core.reset();
+  monitor_->SetSource(nullptr);
 }
 
 QString frmMain::MonitorText() const { return Q(core_->MonitorText()); }
@@ -137,9 +141,9 @@ void frmMain::SetCommandsEnabled(bool enabled) {
   for (const auto& entry : commandButtons_) entry.second->setEnabled(enabled);
 }
 
-void frmMain::MonitorAppend(const std::string& text) { AppendToMonitor(*monitor_, text); }
+void frmMain::MonitorAppend(const std::string&) { monitor_->TextAppended(); }
 
-void frmMain::MonitorReset(const std::string& text) { ResetMonitor(*monitor_, text); }
+void frmMain::MonitorReset(const std::string&) { monitor_->TextReplaced(); }
 
 void frmMain::ConnectEvents() {
   connect(openButton_, &QPushButton::clicked, this, [this] { if (Forwarding()) core_->OpenClicked(); });

@@ -29,7 +29,6 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QUrl;
-class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
 
@@ -37,6 +36,9 @@ namespace tqm {
 
 // The menus of the menu bar, left to right: "文件", "工具", "帮助".
 enum class MainMenu { File, Tools, Help };
+
+class frmProfile;
+class MonitorView;
 
 class frmMain : public QWidget, public IConsoleView {
   Q_OBJECT
@@ -63,6 +65,9 @@ class frmMain : public QWidget, public IConsoleView {
   QMenuBar* MenuBar() const { return menuBar_; }
   QMenu* Menu(MainMenu which) const;
   QAction* AddMenuEntry(MainMenu which, const QString& text, std::function<void()> handler);
+  // "工具" -> "模块参数…": the window, made at its first opening and shown (or raised).
+  frmProfile& ShowProfileWindow();
+  QAction* ProfileAction() const { return profileAction_; }
 
   // The live readout, saving the monitor, the port refresh and the help (frm_main_tools.cpp).
   // "实时曲线…" opens this window; it exists from the first time it is opened.
@@ -103,6 +108,8 @@ class frmMain : public QWidget, public IConsoleView {
   // Construction (frm_main_build.cpp).
   void BuildWindow();
   QMenuBar* BuildMenuBar();  // frm_main_menu.cpp, with the entries of the tool's own windows
+  void AddToolWindows();
+  void AddToolEntries();  // frm_main_tools.cpp
   QWidget* BuildTitle();
   QWidget* BuildLeftColumn();
   QWidget* BuildMiddleColumn();
@@ -141,18 +148,19 @@ class frmMain : public QWidget, public IConsoleView {
   QPushButton* closeButton_ = nullptr;
   QPushButton* scanButton_ = nullptr;
   QPushButton* clearButton_ = nullptr;
-  QPlainTextEdit* monitor_ = nullptr;
+  MonitorView* monitor_ = nullptr;
   QAction* showScan_ = nullptr;
   bool centred_ = false;
   std::unique_ptr<ConsoleCore> core_;
   // The live readout; both go before the core does.
-  void AddToolEntries();
   SystemWallClock wallClock_;
   IWallClock* liveClock_ = &wallClock_;
   std::function<void(const QUrl&)> openUrl_;
   SaveFileChooser chooseFile_;
   std::unique_ptr<SequencerLink> liveLink_;
   std::unique_ptr<frmLive> live_;
+  QAction* profileAction_ = nullptr;
+  std::unique_ptr<frmProfile> profileWindow_;  // before core_ is gone: it works through the core
 };
 
 }  // namespace tqm

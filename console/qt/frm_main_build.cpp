@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -33,9 +32,9 @@ constexpr double kTitlePt = 27.75;
 constexpr double kPortCaptionPt = 9;
 constexpr double kPortListPt = 10.5;
 constexpr double kMonitorPt = 9;
-constexpr int kMonitorWidth = 630;     // 9450 x 1605 twips
+constexpr int kMonitorWidth = 630;
 constexpr int kMonitorHeight = 107;
-constexpr int kClearWidth = 55;        // 825 x 330 twips
+constexpr int kClearWidth = 55;
 constexpr int kClearHeight = 22;
 const QColor kCaptionBlue(0, 0, 255);
 
@@ -515,7 +514,7 @@ QWidget* frmMain::BuildMonitor() {
   auto* area = new QWidget;
   area->setObjectName("fraMonitor");
   area->setFixedSize(kMonitorWidth, kMonitorHeight + kClearHeight / 2);
-  monitor_ = new QPlainTextEdit(area);
+  monitor_ = new MonitorView(area);
   monitor_->setObjectName("txtMonitor");
   monitor_->setAccessibleName(U("通讯监视"));
   monitor_->setFont(UiFont(kMonitorPt));

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 
 #include "console/qt/frm_main.h"
+#include "console/qt/frm_profile.h"
 #include "console/qt/ui_font.h"
 
 namespace tqm {
@@ -44,6 +45,19 @@ QAction* frmMain::AddMenuEntry(MainMenu which, const QString& text, std::functio
     if (handler) handler();
   });
   return action;
+}
+
+void frmMain::AddToolWindows() {
+  profileAction_ = AddMenuEntry(MainMenu::Tools, U("模块参数…"), [this] { ShowProfileWindow(); });
+  profileAction_->setObjectName("actProfile");
+}
+
+frmProfile& frmMain::ShowProfileWindow() {
+  if (!profileWindow_) profileWindow_ = std::make_unique<frmProfile>(*core_, *this, deps_.messages);
+  profileWindow_->show();
+  profileWindow_->raise();
+  profileWindow_->activateWindow();
+  return *profileWindow_;
 }
 
 }  // namespace tqm

@@ -5,7 +5,8 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <cctype>
-#include <charconv>
+
+#include "codec/numbers.h"
 
 namespace tqm {
 namespace {
@@ -37,9 +38,10 @@ int CompareNumbers(std::string_view a, std::string_view b) {
 
 // A port number is a whole number from 1 up, written without sign or spaces.
 bool ParsePortNumber(std::string_view text, int& number) {
-  if (text.empty()) return false;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  return error == std::errc{} && end == text.data() + text.size() && number >= 1;
+  const std::optional<std::int32_t> parsed = ParseWholeNumber(text);
+  if (!parsed || *parsed < 1) return false;
+  number = *parsed;
+  return true;
 }
 
 bool IsMapped(const std::vector<PortEntry>& entries, int number) {

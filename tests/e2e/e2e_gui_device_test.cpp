@@ -6,7 +6,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +20,7 @@
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
 #include "tests/support/console_rig.h"
+#include "tests/support/sim_process.h"
 
 namespace tqm {
 namespace {
@@ -38,40 +38,15 @@ std::string HexWithCheck(std::string_view frameText) {
   return GetHEXString(*BuildFrame(frameText));
 }
 
-// The virtual module, started with `args`, ended with the test. Its first output line is the
-// pseudo-terminal to connect to.
-class ModuleProcess {
- public:
-  explicit ModuleProcess(const QStringList& args) {
-    process_.start(QStringLiteral(TQM_SIM_PATH), args + QStringList{QStringLiteral("--quiet")});
-    if (!process_.waitForStarted(kReplyLimitMs)) return;
-    while (!process_.canReadLine() && process_.waitForReadyRead(kReplyLimitMs)) {
-    }
-    path_ = process_.readLine().trimmed();
-  }
-  ~ModuleProcess() {
-    process_.terminate();
-    if (!process_.waitForFinished(kReplyLimitMs)) process_.kill();
-    process_.waitForFinished(kReplyLimitMs);
-  }
-  const QByteArray& Path() const { return path_; }
-
- private:
-  QProcess process_;
-  QByteArray path_;
-};
-
 // The tool's window on the module's line, set up as the program sets itself up: COM1 comes from
 // TQM4820_PORTS, settings live in a scratch INI file, message boxes are recorded.
 class DeviceThroughTheWindow : public ::testing::Test {
  protected:
   // Failures come back to the test so that it stops before touching a window it does not have.
-  ::testing::AssertionResult StartModule(const QStringList& args) {
-    module_ = std::make_unique<ModuleProcess>(args);
-    if (module_->Path().isEmpty()) {
-      return ::testing::AssertionFailure() << "the virtual module did not start";
-    }
-    qputenv("TQM4820_PORTS", "1=" + module_->Path());
+  ::testing::AssertionResult StartModule(const std::vector<std::string>& args) {
+    module_ = std::make_unique<test::SimProcess>(args);
+    if (!module_->ok()) return ::testing::AssertionFailure() << "the virtual module did not start";
+    qputenv("TQM4820_PORTS", QByteArray::fromStdString("1=" + module_->PtyPath()));
     lib_ = std::make_unique<QtSerialLib>();
     settings_ = std::make_unique<QtSettingsStore>(dir_.filePath(QStringLiteral("tqm4820.ini")));
     window_ = std::make_unique<frmMain>(
@@ -151,7 +126,7 @@ class DeviceThroughTheWindow : public ::testing::Test {
   // In the order of setting up; the window goes first on the way down.
   QTemporaryDir dir_;
   QtRuntime runtime_;
-  std::unique_ptr<ModuleProcess> module_;
+  std::unique_ptr<test::SimProcess> module_;
   std::unique_ptr<QtSerialLib> lib_;
   std::unique_ptr<QtSettingsStore> settings_;
   test::FakeMessageBox messages_;

@@ -17,7 +17,6 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -37,6 +36,7 @@
 #include "console/commands.h"
 #include "console/lists.h"
 #include "console/qt/frm_main.h"
+#include "console/qt/monitor_view.h"
 #include "console/qt/qt_settings_store.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
@@ -55,7 +55,7 @@ constexpr int kRate115200 = ModuleRatePosition(115200);
 constexpr qint64 kLoopBoundMs = 1000;
 constexpr std::size_t kRequestBytes = 8;
 
-const QStringList kTemps{QStringLiteral("--temps"), QStringLiteral("21.5,-3.2,19.8,100,0,-40")};
+const std::vector<std::string> kTemps{"--temps", "21.5,-3.2,19.8,100,0,-40"};
 constexpr std::array<std::int16_t, 6> kTenths{215, -32, 198, 1000, 0, -400};
 constexpr std::array<const char*, 6> kShown{"21.5", "-3.2", "19.8", "100.0", "0.0", "-40.0"};
 constexpr std::array<const char*, 6> kFields{"PT_T1", "PT_T2", "PT_T3", "PT_T4", "PT_T5", "PT_T6"};
@@ -649,7 +649,7 @@ TEST_F(WindowUnderFault, UnwritableSettingsLocationKeepsTheToolWorkingAndTheOldF
 TEST_F(WindowUnderFault, TenThousandRequestsWithoutAMissedOrWrongReply) {
   // Each answer in one write: on the fast clock 100 ms of silence are 1 ms of real time, so a
   // scheduling stall between two paced bytes on a busy machine would end the reply early.
-  SimProcess sim(kTemps + QStringList{"--rate", "115200", "--response-delay-ms", "0", "--no-pacing"});
+  SimProcess sim({kTemps[0], kTemps[1], "--rate", "115200", "--response-delay-ms", "0", "--no-pacing"});
   ASSERT_TRUE(sim.ok());
   ASSERT_TRUE(link_.PointAt(sim.PtyPath()));
   Load(fastClock_);
@@ -715,7 +715,7 @@ TEST_F(WindowUnderFault, MonitorOf100000LinesStillAppendsAndScrolls) {
   constexpr int kLines = 100000;
   const std::string line = "发送: " + GetHEXString(AppendCheck({0x01, 0x03, 0x00, 0x28, 0x00, 0x01}));
   for (int i = 0; i < kLines; ++i) Core().AppendMonitor(line);
-  auto* monitor = Find<QPlainTextEdit>("txtMonitor");
+  auto* monitor = Find<MonitorView>("txtMonitor");
   QScrollBar* bar = monitor->verticalScrollBar();
   bar->setValue(0);  // the user scrolled back to the first lines
   NoteWhatTheUserHas();
@@ -723,12 +723,12 @@ TEST_F(WindowUnderFault, MonitorOf100000LinesStillAppendsAndScrolls) {
   ExpectUnharmed();
   const std::string reply = GetHEXString(ChannelReply(215));
   EXPECT_TRUE(Monitor().ends_with("接收: \r\n" + reply + "\r\n"));
-  EXPECT_TRUE(monitor->toPlainText().endsWith(QString::fromStdString("接收: \n" + reply + "\n")));
-  EXPECT_EQ(monitor->document()->blockCount(), 2 + kLines + 4 + 1);  // and the empty last line
-  EXPECT_TRUE(monitor->textCursor().atEnd());
+  EXPECT_TRUE(monitor->ShownText().endsWith(QString::fromStdString("接收: \n" + reply + "\n")));
+  EXPECT_EQ(monitor->LineCount(), 2 + kLines + 4 + 1);  // and the empty last line
+  EXPECT_TRUE(monitor->CaretAtEnd());
   EXPECT_GT(bar->maximum(), 0);
   EXPECT_EQ(bar->value(), bar->maximum());
-  EXPECT_TRUE(monitor->viewport()->rect().intersects(monitor->cursorRect()));
+  EXPECT_TRUE(monitor->viewport()->rect().intersects(monitor->CaretRect()));
 }
 
 }  // namespace

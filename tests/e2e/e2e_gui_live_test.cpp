@@ -22,8 +22,8 @@
 #include "live/live_csv.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
-#include "tests/e2e/fault_rig.h"
 #include "tests/support/console_rig.h"
+#include "tests/support/sim_process.h"
 
 namespace tqm {
 namespace {
@@ -62,7 +62,7 @@ QByteArray FileBytes(const QString& path) {
 class LiveThroughTheWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    sim_ = std::make_unique<test::SimProcess>(QStringList{
+    sim_ = std::make_unique<test::SimProcess>(std::vector<std::string>{
         "--drift", "1.5", "--drift-period-s", "6", "--faulty", "3", "--module-temp", "31.2"});
     ASSERT_TRUE(sim_->ok());
     lib_ = std::make_unique<QtSerialLib>(PortMap::FromSpecText("1=" + sim_->PtyPath()));

@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +19,7 @@
 #include "serial/qt/qt_serial_lib.h"
 #include "tests/support/console_rig.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/sim_process.h"
 
 namespace tqm {
 namespace {
@@ -31,39 +31,15 @@ constexpr int kReplyLimitMs = 5000;
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-// The virtual module as its own process; its first line of output names its pseudo-terminal.
-class SimProcess {
- public:
-  explicit SimProcess(const QStringList& args) {
-    process_.setProgram(QStringLiteral(TQM_SIM_PATH));
-    process_.setArguments(args + QStringList{QStringLiteral("--quiet")});
-    process_.start();
-    if (!process_.waitForStarted(kReplyLimitMs)) return;
-    while (!process_.canReadLine() && process_.waitForReadyRead(kReplyLimitMs)) {
-    }
-    path_ = QString::fromUtf8(process_.readLine()).trimmed().toStdString();
-  }
-  ~SimProcess() {
-    process_.terminate();
-    if (!process_.waitForFinished(kReplyLimitMs)) process_.kill();
-    process_.waitForFinished(kReplyLimitMs);
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  QProcess process_;
-  std::string path_;
-};
-
 TEST(ScanThroughTheWindow, FindsTheModuleAtCom3And19200AndThePortThenReadsIt) {
-  SimProcess sim({"--rate", "19200", "--hw-id", "4660", "--response-delay-ms", "10"});
-  ASSERT_FALSE(sim.Path().empty()) << "the virtual module did not start";
+  test::SimProcess sim({"--rate", "19200", "--hw-id", "4660", "--response-delay-ms", "10"});
+  ASSERT_TRUE(sim.ok()) << "the virtual module did not start";
   test::PtyPair silent1;
   test::PtyPair silent2;
   ASSERT_TRUE(silent1.ok() && silent2.ok());
   QtSerialLib lib(PortMap({{1, silent1.SlavePath(), "silent"},
                            {2, silent2.SlavePath(), "silent"},
-                           {3, sim.Path(), "virtual module"}}));
+                           {3, sim.PtyPath(), "virtual module"}}));
   QtRuntime runtime;
   QTemporaryDir dir;
   QtSettingsStore settings(dir.filePath(QStringLiteral("tqm4820.ini")));

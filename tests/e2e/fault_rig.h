@@ -1,6 +1,6 @@
-// Parts for fault scenarios on the real window: a virtual module process, a test-side peer on a
-// pty master, a device link that can be pointed at a new device (an adapter plugged back in),
-// a probe that measures how long the event loop went without turning, and the process CPU clock.
+// Parts for fault scenarios on the real window: a device link that can be pointed at a new device
+// (an adapter plugged back in), a probe that measures how long the event loop went without
+// turning, and the process CPU clock; the virtual module process and pty pairs come with it.
 #pragma once
 
 #include <sys/ioctl.h>
@@ -9,7 +9,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -20,46 +19,12 @@
 
 #include "codec/frame.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/sim_process.h"
 
 namespace tqm::test {
 
 // Generous: only a hung program should ever reach it.
 inline constexpr int kPatienceMs = 5000;
-
-// The virtual module as its own process, serving on a pty whose path it prints first.
-class SimProcess {
- public:
-  explicit SimProcess(QStringList options) {
-    process_.setProgram(QStringLiteral(TQM_SIM_PATH));
-    process_.setArguments(options << QStringLiteral("--quiet"));
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start();
-    if (!process_.waitForStarted(kPatienceMs)) return;
-    while (!process_.canReadLine() && process_.waitForReadyRead(kPatienceMs)) {
-    }
-    path_ = QString::fromLocal8Bit(process_.readLine()).trimmed().toStdString();
-  }
-  ~SimProcess() { Stop(); }
-  SimProcess(const SimProcess&) = delete;
-  SimProcess& operator=(const SimProcess&) = delete;
-
-  bool ok() const { return !path_.empty(); }
-  const std::string& PtyPath() const { return path_; }
-
-  // Ends the module; its pty goes away with it, as an unplugged adapter does.
-  void Stop() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.terminate();
-    if (!process_.waitForFinished(kPatienceMs)) {
-      process_.kill();
-      process_.waitForFinished(kPatienceMs);
-    }
-  }
-
- private:
-  QProcess process_;
-  std::string path_;
-};
 
 // A fixed device path (a symbolic link) the port map names; re-pointing it stands for the same
 // adapter coming back, since a new pty never gets the old one's path reliably.

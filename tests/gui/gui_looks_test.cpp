@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRawFont>
 #include <QStyle>
+#include <QTest>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
@@ -25,8 +26,11 @@
 #include <string>
 #include <vector>
 
+#include "codec/frame.h"
 #include "console/qt/frm_live.h"
 #include "console/qt/frm_main.h"
+#include "console/qt/frm_profile.h"
+#include "console/qt/monitor_view.h"
 #include "console/qt/ui_font.h"
 #include "startup/frm_splash.h"
 #include "startup/module1.h"
@@ -245,6 +249,36 @@ TEST_F(MainWindowLooksTest, LiveWindowWithAFaultyChannel) {
   ExpectEveryGlyphAndNoClipping(live);
   EXPECT_FALSE(live.Chart()->DrawnFaultMarks(2).isEmpty());
   EXPECT_EQ(live.Table()->item(2, 0)->text(), QStringLiteral("错误"));
+}
+
+TEST_F(MainWindowLooksTest, ProfileWindow) {
+  frmMain window(ConsoleDeps{sio, runtime, settings, messages});
+  window.show();
+  frmProfile& profile = window.ShowProfileWindow();
+  ExpectEveryGlyphAndNoClipping(profile);
+}
+
+// A long monitor with a frame too long for one row and a selection across rows, drawn.
+TEST_F(MainWindowLooksTest, MonitorWithManyLinesAWrappedFrameAndASelection) {
+  frmMain window(ConsoleDeps{sio, runtime, settings, messages});
+  window.show();
+  for (int i = 0; i < 1000; ++i) {
+    window.Core().AppendMonitor("发送: \r\n" + GetHEXString(AppendCheck({0x01, 0x03, 0x00, 0x28, 0x00, 0x06})));
+  }
+  Bytes garbage;
+  for (int i = 0; i < 60; ++i) garbage.push_back(static_cast<std::uint8_t>(0xA0 + i));
+  window.Core().AppendMonitor("接收: \r\n" + GetHEXString(garbage));
+  auto* monitor = window.findChild<MonitorView*>(QStringLiteral("txtMonitor"));
+  ASSERT_NE(monitor, nullptr);
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  monitor->setFocus();  // the caret shows where the selection ends
+  for (int i = 0; i < 4; ++i) QTest::keyClick(monitor, Qt::Key_Up, Qt::ShiftModifier);
+  QApplication::processEvents();
+  Render(window, QStringLiteral("main_window_monitor.png"));
+  EXPECT_EQ(monitor->LineCount(), 2 + 2 * 1000 + 2 + 1);
+  EXPECT_TRUE(monitor->ShownText().endsWith(monitor->SelectedText()));
+  EXPECT_TRUE(monitor->SelectedText().contains(QStringLiteral("\n")));  // reaches back past the frame
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
@@ -23,6 +22,7 @@
 #include "codec/frame.h"
 #include "console/commands.h"
 #include "console/qt/frm_main.h"
+#include "console/qt/monitor_view.h"
 #include "tests/support/console_rig.h"
 
 namespace tqm::test {
@@ -55,7 +55,7 @@ class MainWindow : public ::testing::Test {
   QComboBox* List(const char* name) const { return Find<QComboBox>(name); }
   QLineEdit* Edit(const char* name) const { return Find<QLineEdit>(name); }
   void Click(const char* name) const { QTest::mouseClick(Find<QPushButton>(name), Qt::LeftButton); }
-  QString Shown() const { return Find<QPlainTextEdit>("txtMonitor")->toPlainText(); }
+  QString Shown() const { return Find<MonitorView>("txtMonitor")->ShownText(); }
   const Bytes& LastWrite(int port = 1) { return sio_.Find(port)->writes.back(); }
 
   VirtualRuntime runtime_;
@@ -327,7 +327,7 @@ TEST_F(MainWindow, ModelChoiceRebuildsTheInputTypesAndTypedTextSelectsNoModel) {
 
 TEST_F(MainWindow, MonitorShowsTheCoresTextAndClrReplacesIt) {
   LoadAndOpen();
-  auto* monitor = Find<QPlainTextEdit>("txtMonitor");
+  auto* monitor = Find<MonitorView>("txtMonitor");
   EXPECT_EQ(window_->MonitorText(), U(kMonitorStart));
   EXPECT_EQ(Shown(), U(kMonitorStart).replace("\r\n", "\n"));
 
@@ -337,11 +337,11 @@ TEST_F(MainWindow, MonitorShowsTheCoresTextAndClrReplacesIt) {
   const QString frame = QString::fromStdString(GetHEXString(*BuildFrame("00 03 00 21 00 01")));
   EXPECT_EQ(window_->MonitorText(), U(" 发送: \r\n") + frame + "\r\n");
   EXPECT_EQ(Shown(), U(" 发送: \n") + frame + "\n");
-  EXPECT_TRUE(monitor->textCursor().atEnd());
+  EXPECT_TRUE(monitor->CaretAtEnd());
 
   for (int i = 0; i < 200; ++i) window_->Core().AppendMonitor("line " + std::to_string(i));
   QApplication::processEvents();
-  EXPECT_TRUE(monitor->textCursor().atEnd());
+  EXPECT_TRUE(monitor->CaretAtEnd());
   EXPECT_EQ(monitor->verticalScrollBar()->value(), monitor->verticalScrollBar()->maximum());
   EXPECT_GT(monitor->verticalScrollBar()->maximum(), 0);
   EXPECT_EQ(Shown(), window_->MonitorText().replace("\r\n", "\n"));
@@ -446,7 +446,7 @@ TEST_F(MainWindow, NothingIsClipped) {
     if (qobject_cast<QComboBox*>(field->parent())) continue;
     ExpectTextFits(field, "-3276.8", FieldTextArea(field));
   }
-  auto* monitor = Find<QPlainTextEdit>("txtMonitor");
+  auto* monitor = Find<MonitorView>("txtMonitor");
   EXPECT_EQ(monitor->size(), QSize(630, 107));
   EXPECT_EQ(Find("Command23")->size(), QSize(55, 22));
 }

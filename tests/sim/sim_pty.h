@@ -4,8 +4,6 @@
 #pragma once
 
 #include <poll.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "codec/frame.h"
+#include "tests/support/pty_pair.h"
 #include "tools/tqm4820-sim/line_server.h"
 
 namespace tqm::sim::test {
@@ -29,7 +28,7 @@ class SimOnPty {
  public:
   explicit SimOnPty(ModuleState state, ResponderOptions options = QuickReplies())
       : module_(state), responder_(module_, options) {
-    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) return;
+    if (!pty_.ok()) return;
     SetSlaveSpeed(B9600);
     LineConfig config;
     config.moduleClockMs = [this] { return clockMs_.load(); };
@@ -37,15 +36,13 @@ class SimOnPty {
       std::lock_guard lock(mutex_);
       log_.push_back(line);
     };
-    server_ = std::make_unique<LineServer>(master_, module_, responder_, config);
+    server_ = std::make_unique<LineServer>(pty_.MasterFd(), module_, responder_, config);
     thread_ = std::thread([this] { server_->Serve(); });
   }
 
   ~SimOnPty() {
     if (server_) server_->Stop();
     if (thread_.joinable()) thread_.join();
-    if (master_ >= 0) close(master_);
-    if (slave_ >= 0) close(slave_);
   }
 
   static ResponderOptions QuickReplies() {
@@ -57,21 +54,14 @@ class SimOnPty {
   bool Ok() const { return server_ != nullptr; }
   void SetClockMs(std::uint64_t ms) { clockMs_.store(ms); }
 
-  // Raw line at `speed`, as a serial program sets it; the module reads it through the master.
-  void SetSlaveSpeed(speed_t speed) {
-    termios settings{};
-    tcgetattr(slave_, &settings);
-    cfmakeraw(&settings);
-    cfsetospeed(&settings, speed);
-    cfsetispeed(&settings, speed);
-    tcsetattr(slave_, TCSANOW, &settings);
-  }
+  // The line at `speed`, as a serial program sets it; the module reads it through the master.
+  void SetSlaveSpeed(speed_t speed) { pty_.SetSlaveSpeed(speed); }
 
   // Sends `text` with its check appended.
   void Send(std::string_view text) { SendRaw(*BuildFrame(text)); }
   void SendRaw(const Bytes& frame) {
     sentAtLine_ = CountLines();
-    [[maybe_unused]] const auto written = write(slave_, frame.data(), frame.size());
+    [[maybe_unused]] const auto written = write(pty_.SlaveFd(), frame.data(), frame.size());
   }
 
   // The whole answer to the request just sent (its length told by its own header); empty when
@@ -82,10 +72,10 @@ class SimOnPty {
     while (std::chrono::steady_clock::now() < deadline) {
       if (const auto length = ReplyLength(reply); length && reply.size() >= *length) return reply;
       if (reply.empty() && SilentSince(sentAtLine_)) return reply;
-      pollfd readable{slave_, POLLIN, 0};
+      pollfd readable{pty_.SlaveFd(), POLLIN, 0};
       if (poll(&readable, 1, 10) > 0) {
         std::uint8_t byte = 0;
-        if (read(slave_, &byte, 1) == 1) reply.push_back(byte);
+        if (read(pty_.SlaveFd(), &byte, 1) == 1) reply.push_back(byte);
       }
     }
     return reply;
@@ -125,8 +115,7 @@ class SimOnPty {
 
   Module module_;
   Responder responder_;
-  int master_ = -1;
-  int slave_ = -1;
+  tqm::test::PtyPair pty_;
   std::atomic<std::uint64_t> clockMs_{0};
   std::unique_ptr<LineServer> server_;
   std::thread thread_;

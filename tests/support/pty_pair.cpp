@@ -2,7 +2,6 @@
 
 #include <poll.h>
 #include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -23,6 +22,14 @@ PtyPair::PtyPair() {
     ::cfmakeraw(&raw);
     ::tcsetattr(slave_, TCSANOW, &raw);
   }
+}
+
+void PtyPair::SetSlaveSpeed(speed_t speed) {
+  termios settings{};
+  if (::tcgetattr(slave_, &settings) != 0) return;
+  ::cfsetospeed(&settings, speed);
+  ::cfsetispeed(&settings, speed);
+  ::tcsetattr(slave_, TCSANOW, &settings);
 }
 
 PtyPair::~PtyPair() {

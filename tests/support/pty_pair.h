@@ -1,6 +1,8 @@
-// A pseudo-terminal pair for tests: the slave end is the "serial device" the program opens by
-// path, the master end plays the module on the other side of the line. POSIX only.
+// A pseudo-terminal pair for tests and benchmarks: the slave end is the "serial device" a program
+// opens by path, the master end plays the module on the other side of the line. POSIX only.
 #pragma once
+
+#include <termios.h>
 
 #include <cstddef>
 #include <string>
@@ -22,6 +24,8 @@ class PtyPair {
   // Our own descriptor on the slave, kept open so line settings can be inspected with tcgetattr.
   int SlaveFd() const { return slave_; }
   const std::string& SlavePath() const { return slavePath_; }
+  // The line rate the slave's side reports (B9600, ...), as a serial program sets it.
+  void SetSlaveSpeed(speed_t speed);
 
   // What the module sends: all of `bytes`, true when the master took them.
   bool WriteMaster(const Bytes& bytes);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "codec/frame.h"
+#include "console/lists.h"
 #include "discovery/auto_comm.h"
 #include "serial/comm.h"
 #include "tests/support/fake_serial.h"
@@ -39,7 +40,7 @@ Credit ScanFor(std::int32_t moduleRate, std::uint64_t delayMs) {
   const Subscription windowTick = timer1->Tick.Subscribe([&] { timer1->Stop(); });
   cComm comm(sio, runtime);
   comm.InitObject(*pollTimer);
-  cAutoComm scanner(runtime);
+  cAutoComm scanner(runtime, ScanRates());
   Credit credit;
   bool over = false;
   const Subscription recv = scanner.RecvData.Subscribe([&](const Bytes&, bool&) {

@@ -1,5 +1,5 @@
-// Frame text, the check and the rate list reader, checked against known frames and against a
-// bit-by-bit check written here from the algorithm, not against the table code under test.
+// Frame text, the check, the rate list reader and whole numbers, checked against known frames and
+// against the bit-by-bit reference check, not against the table code under test.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,20 +11,13 @@
 #include <vector>
 
 #include "codec/frame.h"
+#include "codec/numbers.h"
+#include "tests/support/reference_crc.h"
 
 namespace tqm {
 namespace {
 
-// Register preset to all ones; per byte: XOR it in, then eight times halve, XOR-ing the reflected
-// polynomial whenever the bit shifted out was set.
-std::uint16_t BitwiseCrc(std::span<const std::uint8_t> data) {
-  std::uint32_t r = 0xFFFF;
-  for (const std::uint8_t b : data) {
-    r ^= b;
-    for (int bit = 0; bit < 8; ++bit) r = (r % 2 == 1) ? (r / 2) ^ 40961U : r / 2;
-  }
-  return static_cast<std::uint16_t>(r);
-}
+using test::ReferenceCrc;
 
 Bytes Hex(std::string_view text) {
   const auto bytes = GetByteArrForHexString(text, " ");
@@ -90,7 +83,7 @@ TEST(Check, CoversOnlyTheLeadingBytesAsked) {
   GetCRC(data, -1, crcL, crcH);
   EXPECT_EQ((crcH << 8) | crcL, 0xFFFF);
   GetCRC(data, 100, crcL, crcH);
-  EXPECT_EQ((crcH << 8) | crcL, BitwiseCrc(data));
+  EXPECT_EQ((crcH << 8) | crcL, ReferenceCrc(data));
 }
 
 TEST(Check, EqualsTheBitwiseAlgorithmOnEveryLength) {
@@ -102,7 +95,7 @@ TEST(Check, EqualsTheBitwiseAlgorithmOnEveryLength) {
       seed = seed * 1103515245U + 12345U;
       data.push_back(static_cast<std::uint8_t>(seed >> 16));
     }
-    EXPECT_EQ(Crc16(data), BitwiseCrc(data)) << "length " << length;
+    EXPECT_EQ(Crc16(data), ReferenceCrc(data)) << "length " << length;
   }
   const std::string_view digits = "123456789";
   const Bytes ascii(digits.begin(), digits.end());
@@ -183,6 +176,22 @@ TEST(RateList, SignedItemsAndItemsThatAreNoNumber) {
   EXPECT_EQ(initArr_Long("-5,0,2147483647"), (std::vector<std::int32_t>{-5, 0, 2147483647}));
   // Whatever is not a whole decimal number in range reads as 0, one value per item.
   EXPECT_EQ(initArr_Long("12a,,x,2147483648"), (std::vector<std::int32_t>{0, 0, 0, 0}));
+}
+
+TEST(Numbers, HalvesRoundToTheEvenNeighbour) {
+  const std::pair<double, double> cases[] = {{2.5, 2},   {3.5, 4},     {-2.5, -2}, {-3.5, -4},
+                                             {0.5, 0},   {2.4999, 2},  {2.5001, 3}, {-0.4, 0},
+                                             {1707.5, 1708}, {853.33, 853}};
+  for (const auto& [x, rounded] : cases) EXPECT_EQ(RoundHalfEven(x), rounded) << x;
+}
+
+TEST(Numbers, OnlyTextThatIsWhollyAWholeNumberParses) {
+  const std::pair<const char*, std::optional<std::int32_t>> cases[] = {
+      {"12", 12},  {"-3", -3},          {"0", 0},          {"2147483647", 2147483647},
+      {"", {}},    {" 5", {}},          {"5 ", {}},        {"+5", {}},
+      {"-", {}},   {"1.5", {}},         {"12a", {}},       {"2147483648", {}},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(ParseWholeNumber(text), value) << text;
 }
 
 }  // namespace

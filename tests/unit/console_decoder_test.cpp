@@ -1,9 +1,11 @@
-// Reply decoding: every command code's field and format, fault values, list positions the list
-// lacks, damaged, short and exception replies, and the monitor line that follows each decode.
+// Reply decoding: every command code's field and format, fault values, list positions, short and
+// exception replies as rows of reply -> what the window is told; then the core applying that:
+// positions the list lacks, the rate guard, damaged replies, and the monitor lines of a decode.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "console/command_codes.h"
 #include "console/decoder.h"
 #include "tests/support/console_rig.h"
 
@@ -39,6 +41,131 @@ TEST(DecoderFormats, EverySixteenBitValueReadsBackAsItsTenth) {
   }
 }
 
+// What the window is told, as one line: "PT_T1=25.0", "bt#3" (select position 3), "box:..."
+// (a message box), "line:..." (a monitor line after the reply's), joined by " | ".
+std::string Told(const DecodedReply& decoded) {
+  std::string told;
+  const auto add = [&](const std::string& piece) { told += (told.empty() ? "" : " | ") + piece; };
+  for (const FieldUpdate& u : decoded.updates) {
+    add(std::string(ControlName(u.field)) +
+        (u.kind == FieldUpdate::Kind::Text ? "=" + u.text : "#" + std::to_string(u.position)));
+  }
+  if (!decoded.message.empty()) add("box:" + decoded.message);
+  if (decoded.exceptionLine) add("line:" + *decoded.exceptionLine);
+  return told;
+}
+
+constexpr int kTyped = -1;  // the model list shows typed text
+
+struct ReplyRow {
+  std::int32_t code;
+  const char* reply;  // frame text without its check, which is appended
+  std::string told;
+  int model = 0;      // position in the model list (0 "TQM4820R"), or kTyped
+};
+
+void ExpectRows(std::span<const ReplyRow> rows) {
+  for (const ReplyRow& row : rows) {
+    SCOPED_TRACE(std::to_string(row.code) + ": " + row.reply);
+    const Bytes reply = BuildFrame(row.reply).value();
+    const ModuleModel* model =
+        row.model == kTyped ? nullptr : &ModuleModels()[static_cast<std::size_t>(row.model)];
+    EXPECT_EQ(Told(DecodeReplyFor(row.code, reply, model)), row.told);
+  }
+}
+
+TEST(DecodeReply, ValuesInTheirFieldsAndFormats) {
+  using namespace code;
+  const ReplyRow rows[] = {
+      {kCh1Read, "01 03 02 00 FA", "PT_T1=25.0"},
+      {kCh1Read, "01 03 02 F8 00", "PT_T1=错误"},
+      {kCh2Read, "01 03 02 FF FB", "PT_T2=-0.5"},
+      {kCh3Read, "01 03 02 00 00", "PT_T3=0.0"},
+      {kCh4Read, "01 03 02 80 00", "PT_T4=-3276.8"},
+      {kCh5Read, "01 03 02 7F FF", "PT_T5=3276.7"},
+      {kCh6Read, "01 03 02 F8 01", "PT_T6=-204.7"},
+      {kModuleTempRead, "01 03 02 FF FB", "NtcTemp=-0.5"},
+      {kModuleTempRead, "01 03 02 00 FA", "NtcTemp=25"},
+      {kModuleTempRead, "01 03 02 F8 00", "NtcTemp=错误"},
+      {kModuleTempRead, "01 03 02 00 03", "NtcTemp=0.3"},
+      {kIdRead, "01 03 02 0A 0B", "random_ID=2571"},
+      {kIdRead, "01 03 02 FF FF", "random_ID=65535"},
+      {kOffsetRead, "01 03 02 FF 83", "TM_User_revise=-12.5"},
+      {kOffsetRead, "01 03 02 00 FA", "TM_User_revise=25"},
+      {kOffsetRead, "01 03 02 00 00", "TM_User_revise=0"},
+      {kAddrRead, "01 03 02 01 0C", "fhGPRSaddr=12"},
+      {kRelayUpperRead, "01 03 02 00 FA", "ADCOUT1_H=25.0"},
+      {kRelayUpperRead, "01 03 02 F8 00", "ADCOUT1_H=-204.8"},  // no fault test on limits
+      {kRelayLowerRead, "01 03 02 FF FB", "ADCOUT1_L=-0.5"},
+      {kAllTempsRead, "01 03 0C 00 0A 00 14 F8 00 FF FB 01 00 7F FF",
+       "PT_T1=1.0 | PT_T2=2.0 | PT_T3=错误 | PT_T4=-0.5 | PT_T5=25.6 | PT_T6=3276.7"},
+      {kWrite, "01 06 03 D4 00 01", ""},
+  };
+  ExpectRows(rows);
+}
+
+TEST(DecodeReply, LowByteNamesAListPosition) {
+  using namespace code;
+  const ReplyRow rows[] = {
+      {kRateRead, "01 03 02 00 03", "bt#3"},
+      {kRateRead, "01 03 02 01 02", "bt#2"},  // byte 3 is ignored
+      {kRateRead, "01 03 02 00 0C", "bt#12"},
+      {kBacklightRead, "01 03 02 00 01", "LED_ON#1"},
+      {kEnableRead, "01 03 02 00 01", "CH_EN#1"},
+      {kRelaySourceRead, "01 03 02 00 06", "DACOUT_Type1#6"},
+      {kRelayModeRead, "01 03 02 00 01", "relay_mode#1"},
+      {kStopRead, "01 03 02 00 02", "usart_stop#2"},
+      {kParityRead, "01 03 02 00 FF", "usart_PS#255"},
+  };
+  ExpectRows(rows);
+}
+
+TEST(DecodeReply, InputTypeCodeNamesItsPositionForTheModel) {
+  const ReplyRow rows[] = {
+      {code::kInputTypeRead, "01 03 02 00 15", "IN_Type#5", 2},   // K: E-type thermocouple
+      {code::kInputTypeRead, "01 03 02 00 0B", "IN_Type#-1", 1},  // P does not know code 11
+      {code::kInputTypeRead, "01 03 02 00 0C", "IN_Type#3", 0},
+      {code::kInputTypeRead, "01 03 02 00 15", "IN_Type#0", kTyped},
+  };
+  ExpectRows(rows);
+}
+
+TEST(DecodeReply, CommResetIsConfirmedOnlyByItsValue) {
+  const ReplyRow rows[] = {
+      {code::kCommReset, "01 06 01 09 A5 5A", "box:复位成功"},
+      {code::kCommReset, "01 06 01", ""},
+      {code::kCommReset, "01 06 01 09 00 00", ""},
+      {code::kCommReset, "01 06 01 09 A5", ""},
+  };
+  ExpectRows(rows);
+}
+
+TEST(DecodeReply, RepliesTooShortForTheirCodeTellNothing) {
+  using namespace code;
+  const ReplyRow rows[] = {
+      {kCh1Read, "01 03 02 00", ""},
+      {kIdRead, "01 03 02", ""},
+      {kAddrRead, "01 03 02 01", ""},
+      {kBacklightRead, "01 03 02", ""},
+      {kAllTempsRead, "01 03 0C 00 0A 00 14 00 1E", ""},
+  };
+  ExpectRows(rows);
+}
+
+TEST(DecodeReply, ExceptionRepliesFillNothingAndSayWhatFailed) {
+  const std::string read = "line:模块返回异常: 功能码 03 (读寄存器) 执行失败, ";
+  const ReplyRow rows[] = {
+      {code::kCh1Read, "01 83 01", read + "异常码 01 (非法功能)"},
+      {code::kCh1Read, "01 83 02", read + "异常码 02 (非法数据地址)"},
+      {code::kCh1Read, "01 83 03", read + "异常码 03 (非法数据值)"},
+      {code::kCh1Read, "01 83 04", read + "异常码 04 (从站设备故障)"},
+      {code::kCh1Read, "01 83 0B", read + "异常码 0B (未知异常)"},
+      {code::kCommReset, "01 86 02",
+       "line:模块返回异常: 功能码 06 (写单个寄存器) 执行失败, 异常码 02 (非法数据地址)"},
+  };
+  ExpectRows(rows);
+}
+
 class Decoder : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -70,52 +197,19 @@ class Decoder : public ::testing::Test {
   ConsoleRig rig;
 };
 
-struct TextCase {
-  Id id;
-  Bytes data;  // reply without its check
-  Control field;
-  const char* shown;
-};
-
-TEST_F(Decoder, ValuesFillTheirFieldsInTheirFormats) {
-  const TextCase cases[] = {
-      {Id::Ch1Read, {0x01, 0x03, 0x02, 0x00, 0xFA}, Control::PT_T1, "25.0"},
-      {Id::Ch1Read, {0x01, 0x03, 0x02, 0xF8, 0x00}, Control::PT_T1, "错误"},
-      {Id::Ch2Read, {0x01, 0x03, 0x02, 0xFF, 0xFB}, Control::PT_T2, "-0.5"},
-      {Id::Ch3Read, {0x01, 0x03, 0x02, 0x00, 0x00}, Control::PT_T3, "0.0"},
-      {Id::Ch4Read, {0x01, 0x03, 0x02, 0x80, 0x00}, Control::PT_T4, "-3276.8"},
-      {Id::Ch5Read, {0x01, 0x03, 0x02, 0x7F, 0xFF}, Control::PT_T5, "3276.7"},
-      {Id::Ch6Read, {0x01, 0x03, 0x02, 0xF8, 0x01}, Control::PT_T6, "-204.7"},
-      {Id::ModuleTempRead, {0x01, 0x03, 0x02, 0xFF, 0xFB}, Control::NtcTemp, "-0.5"},
-      {Id::ModuleTempRead, {0x01, 0x03, 0x02, 0x00, 0xFA}, Control::NtcTemp, "25"},
-      {Id::ModuleTempRead, {0x01, 0x03, 0x02, 0xF8, 0x00}, Control::NtcTemp, "错误"},
-      {Id::ModuleTempRead, {0x01, 0x03, 0x02, 0x00, 0x03}, Control::NtcTemp, "0.3"},
-      {Id::IdRead, {0x01, 0x03, 0x02, 0x0A, 0x0B}, Control::random_ID, "2571"},
-      {Id::IdRead, {0x01, 0x03, 0x02, 0xFF, 0xFF}, Control::random_ID, "65535"},
-      {Id::OffsetRead, {0x01, 0x03, 0x02, 0xFF, 0x83}, Control::TM_User_revise, "-12.5"},
-      {Id::OffsetRead, {0x01, 0x03, 0x02, 0x00, 0xFA}, Control::TM_User_revise, "25"},
-      {Id::OffsetRead, {0x01, 0x03, 0x02, 0x00, 0x00}, Control::TM_User_revise, "0"},
-      {Id::AddrRead, {0x01, 0x03, 0x02, 0x01, 0x0C}, Control::fhGPRSaddr, "12"},
-      {Id::RelayUpperRead, {0x01, 0x03, 0x02, 0x00, 0xFA}, Control::ADCOUT1_H, "25.0"},
-      {Id::RelayUpperRead, {0x01, 0x03, 0x02, 0xF8, 0x00}, Control::ADCOUT1_H, "-204.8"},
-      {Id::RelayLowerRead, {0x01, 0x03, 0x02, 0xFF, 0xFB}, Control::ADCOUT1_L, "-0.5"},
-  };
-  for (const TextCase& c : cases) {
-    SCOPED_TRACE(std::string(CommandButton(c.id).objectName) + " " + GetHEXString(c.data));
-    PressAndReceive(c.id, c.data);
-    EXPECT_EQ(rig.view.Text(c.field), c.shown);
-    EXPECT_EQ(LastLine(), GetHEXString(AppendCheck(c.data)));
-  }
-}
-
-TEST_F(Decoder, AllSixTemperaturesInOrderWithAFaultOnlyWhereItIs) {
-  PressAndReceive(Id::AllTempsRead, {0x01, 0x03, 0x0C, 0x00, 0x0A, 0x00, 0x14, 0xF8, 0x00,
-                                     0xFF, 0xFB, 0x01, 0x00, 0x7F, 0xFF});
+// The core applying a decode: texts in their fields, then the reply's monitor line.
+TEST_F(Decoder, DecodedTextsReachTheirFieldsAndTheReplyIsLogged) {
+  PressAndReceive(Id::ModuleTempRead, {0x01, 0x03, 0x02, 0x00, 0xFA});
+  EXPECT_EQ(rig.view.Text(Control::NtcTemp), "25");
+  const Bytes all = {0x01, 0x03, 0x0C, 0x00, 0x0A, 0x00, 0x14, 0xF8, 0x00,
+                     0xFF, 0xFB, 0x01, 0x00, 0x7F, 0xFF};
+  PressAndReceive(Id::AllTempsRead, all);
   const std::pair<Control, const char*> shown[] = {
       {Control::PT_T1, "1.0"},  {Control::PT_T2, "2.0"},  {Control::PT_T3, "错误"},
       {Control::PT_T4, "-0.5"}, {Control::PT_T5, "25.6"}, {Control::PT_T6, "3276.7"},
   };
   for (const auto& [field, text] : shown) EXPECT_EQ(rig.view.Text(field), text);
+  EXPECT_EQ(LastLine(), GetHEXString(AppendCheck(all)));
 }
 
 struct SelectCase {
@@ -126,20 +220,16 @@ struct SelectCase {
   int selected;  // what it holds afterwards
 };
 
-TEST_F(Decoder, LowByteSelectsAListPositionWhenTheListHasIt) {
+// The core applying a position: selected where the list has it, else the list stays as it is; the
+// rate list's guard runs on what a reply selects.
+TEST_F(Decoder, APositionIsSelectedWhenTheListHasIt) {
   const SelectCase cases[] = {
       {Id::RateRead, 0x00, 0x03, Control::bt, -1, 3},
-      {Id::RateRead, 0x01, 0x02, Control::bt, -1, 2},  // byte 3 is ignored
       {Id::RateRead, 0x00, 0x09, Control::bt, -1, 5},  // the guard: 56000 shows 9600
       {Id::RateRead, 0x00, 0x08, Control::bt, -1, 5},
       {Id::RateRead, 0x00, 0x0C, Control::bt, -1, -1},
-      {Id::BacklightRead, 0x00, 0x01, Control::LED_ON, -1, 1},
       {Id::BacklightRead, 0x00, 0x07, Control::LED_ON, 1, 1},  // not in the list: unchanged
-      {Id::EnableRead, 0x00, 0x01, Control::CH_EN, -1, 1},
       {Id::RelaySourceRead, 0x00, 0x06, Control::DACOUT_Type1, -1, 6},
-      {Id::RelayModeRead, 0x00, 0x01, Control::relay_mode, -1, 1},
-      {Id::StopRead, 0x00, 0x02, Control::usart_stop, -1, 2},
-      {Id::ParityRead, 0x00, 0x02, Control::usart_PS, -1, 2},
       {Id::ParityRead, 0x00, 0xFF, Control::usart_PS, 0, 0},
   };
   for (const SelectCase& c : cases) {
@@ -151,11 +241,10 @@ TEST_F(Decoder, LowByteSelectsAListPositionWhenTheListHasIt) {
   }
 }
 
-TEST_F(Decoder, InputTypeCodeSelectsItsPositionForTheChosenModel) {
+TEST_F(Decoder, InputTypeCodeSelectsItsPositionForTheModelChosenInTheWindow) {
   const std::tuple<int, std::uint8_t, int> cases[] = {
       {2, 21, 5},   // K: E-type thermocouple
-      {1, 11, -1},  // P does not know code 11
-      {0, 12, 3},
+      {1, 11, -1},  // P does not know code 11: nothing selected
   };
   for (const auto& [model, code, position] : cases) {
     rig.view.Choose(Control::Model, model);
@@ -179,23 +268,6 @@ TEST_F(Decoder, CommResetConfirmationShowsItsMessageBeforeTheMonitorLine) {
   EXPECT_TRUE(LoggedReply(echo));
 }
 
-TEST_F(Decoder, CommResetWithoutTheConfirmationShowsNothingButIsLogged) {
-  for (const Bytes& data : {Bytes{0x01, 0x06, 0x01}, Bytes{0x01, 0x06, 0x01, 0x09, 0x00, 0x00},
-                            Bytes{0x01, 0x06, 0x01, 0x09, 0xA5}}) {
-    PressAndReceive(Id::CommReset, data);
-    EXPECT_TRUE(LoggedReply(AppendCheck(data))) << GetHEXString(data);
-  }
-  EXPECT_TRUE(rig.messages.shown.empty());
-}
-
-TEST_F(Decoder, WriteEchoChangesNoFieldAndIsLogged) {
-  rig.view.SetText(Control::PT_T1, "7.0");
-  const Bytes echo = AppendCheck({0x01, 0x06, 0x03, 0xD4, 0x00, 0x01});
-  PressAndReceiveRaw(Id::RelayOn, echo);
-  EXPECT_EQ(rig.view.Text(Control::PT_T1), "7.0");
-  EXPECT_EQ(LastLine(), GetHEXString(echo));
-}
-
 // What fails the check fills nothing, but the monitor shows what arrived.
 TEST_F(Decoder, BytesThatFailTheCheckFillNothingAndAreShownAsSuch) {
   Bytes damaged = AppendCheck({0x01, 0x03, 0x02, 0x00, 0xFA});
@@ -215,40 +287,12 @@ TEST_F(Decoder, BytesThatFailTheCheckFillNothingAndAreShownAsSuch) {
   }
 }
 
-TEST_F(Decoder, RepliesTooShortForTheirCodeLeaveTheFieldAndAreLogged) {
-  const std::tuple<Id, Bytes, Control> cases[] = {
-      {Id::Ch1Read, {0x01, 0x03, 0x02, 0x00}, Control::PT_T1},
-      {Id::IdRead, {0x01, 0x03, 0x02}, Control::random_ID},
-      {Id::AddrRead, {0x01, 0x03, 0x02, 0x01}, Control::fhGPRSaddr},
-      {Id::AllTempsRead, {0x01, 0x03, 0x0C, 0x00, 0x0A, 0x00, 0x14, 0x00, 0x1E}, Control::PT_T1},
-  };
-  for (const auto& [id, data, field] : cases) {
-    SCOPED_TRACE(GetHEXString(data));
-    PressAndReceive(id, data);
-    EXPECT_EQ(rig.view.Text(field), " ");
-    EXPECT_EQ(LastLine(), GetHEXString(AppendCheck(data)));
-  }
-  rig.view.SetListIndex(Control::LED_ON, 1);
-  PressAndReceive(Id::BacklightRead, {0x01, 0x03, 0x02}, [&] { rig.view.At(Control::LED_ON).index = 1; });
-  EXPECT_EQ(rig.view.ListIndex(Control::LED_ON), 1);
-}
-
-TEST_F(Decoder, ExceptionRepliesFillNothingAndSayWhatFailed) {
-  const std::tuple<std::uint8_t, const char*> meanings[] = {
-      {0x01, "异常码 01 (非法功能)"},     {0x02, "异常码 02 (非法数据地址)"},
-      {0x03, "异常码 03 (非法数据值)"},   {0x04, "异常码 04 (从站设备故障)"},
-      {0x0B, "异常码 0B (未知异常)"},
-  };
-  for (const auto& [code, meaning] : meanings) {
-    const Bytes reply = AppendCheck({0x01, 0x83, code});
-    PressAndReceiveRaw(Id::Ch1Read, reply);
-    EXPECT_EQ(rig.view.Text(Control::PT_T1), " ");
-    EXPECT_TRUE(LoggedReply(reply));
-    EXPECT_EQ(LastLine(), std::string("模块返回异常: 功能码 03 (读寄存器) 执行失败, ") + meaning);
-  }
-  PressAndReceive(Id::CommReset, {0x01, 0x86, 0x02});
-  EXPECT_TRUE(rig.messages.shown.empty());
-  EXPECT_EQ(LastLine(), "模块返回异常: 功能码 06 (写单个寄存器) 执行失败, 异常码 02 (非法数据地址)");
+TEST_F(Decoder, AnExceptionReplyIsLoggedThenExplainedAndFillsNothing) {
+  const Bytes reply = AppendCheck({0x01, 0x83, 0x02});
+  PressAndReceiveRaw(Id::Ch1Read, reply);
+  EXPECT_EQ(rig.view.Text(Control::PT_T1), " ");
+  EXPECT_TRUE(LoggedReply(reply));
+  EXPECT_EQ(LastLine(), "模块返回异常: 功能码 03 (读寄存器) 执行失败, 异常码 02 (非法数据地址)");
 }
 
 TEST_F(Decoder, ASecondReplyToTheSameCommandDecodesTheSameWay) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "codec/frame.h"
+#include "console/lists.h"
 #include "discovery/auto_comm.h"
 #include "serial/comm.h"
 #include "tests/support/fake_serial.h"
@@ -83,7 +84,7 @@ struct ScanRigOf {
   }
 
   cAutoComm& Create() {
-    scanner = std::make_unique<cAutoComm>(runtime);
+    scanner = std::make_unique<cAutoComm>(runtime, ScanRates());
     cAutoComm& s = *scanner;
     subscriptions.push_back(s.RecvData.Subscribe([this](const Bytes& data, bool& isContinue) {
       Note(Recv(data));

@@ -228,6 +228,24 @@ TEST(Sequencer, CancelBetweenRequestsSendsNothingMore) {
   EXPECT_TRUE(rig.view.commandsEnabled);
 }
 
+// A live readout starts its next list from the end of the last one.
+TEST(Sequencer, NextListMayStartFromTheEndedHandler) {
+  SequencerRig rig;
+  int lists = 0;
+  Subscription again = rig.Seq().Ended.Subscribe([&](SeqEnd) {
+    if (++lists < 3) {
+      EXPECT_TRUE(rig.Seq().Start({SeqRequest::Read(1, 0x1F)}));
+    }
+  });
+  ASSERT_TRUE(rig.Seq().Start({SeqRequest::Read(1, 0x1E)}));
+  rig.runtime.AdvanceBy(5000);
+  EXPECT_EQ(lists, 3);
+  EXPECT_EQ(rig.Writes(), 3u);
+  EXPECT_FALSE(rig.Seq().Busy());
+  EXPECT_TRUE(rig.view.commandsEnabled);
+  EXPECT_EQ(rig.Seq().Results()[0].words, std::vector<std::uint16_t>{5});
+}
+
 TEST(Sequencer, PortClosedUnderItEndsTheListAndTheScanButtonComesBack) {
   SequencerRig rig;
   ASSERT_TRUE(rig.Seq().Start(ThreeReads()));

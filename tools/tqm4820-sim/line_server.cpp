@@ -55,12 +55,26 @@ std::int32_t SpeedToRate(unsigned speed) {
   return 0;
 }
 
+namespace {
+std::unique_ptr<Bus> BusOf(Module& module, Responder& responder) {
+  auto bus = std::make_unique<Bus>();
+  bus->Attach(module, responder);
+  return bus;
+}
+}  // namespace
+
 LineServer::LineServer(int fd, Module& module, Responder& responder, LineConfig config)
+    : LineServer(fd, BusOf(module, responder), nullptr, std::move(config)) {}
+
+LineServer::LineServer(int fd, Bus& bus, LineConfig config) : LineServer(fd, nullptr, &bus, std::move(config)) {}
+
+LineServer::LineServer(int fd, std::unique_ptr<Bus> own, Bus* bus, LineConfig config)
     : fd_(fd),
-      module_(module),
-      responder_(responder),
+      ownBus_(std::move(own)),
+      bus_(bus != nullptr ? *bus : *ownBus_),
+      module_(bus_.First()),
       config_(std::move(config)),
-      framer_(FrameGapUs(module.ActiveRate())),
+      framer_(FrameGapUs(module_.ActiveRate())),
       startNs_(MonotonicNs()) {
   if (pipe(wakePipe_) == 0) {
     fcntl(wakePipe_[1], F_SETFL, O_NONBLOCK);
@@ -125,7 +139,7 @@ std::int32_t LineServer::LineRateNow() const {
 
 void LineServer::HandleFrame(const Bytes& frame, std::int32_t heardAtRate) {
   const std::int32_t moduleRate = module_.ActiveRate();
-  if (heardAtRate != moduleRate) {
+  if (!bus_.AnyAt(heardAtRate)) {
     Log("rx " + GetHEXString(frame) + "  (line at " + std::to_string(heardAtRate) +
         " bit/s, module at " + std::to_string(moduleRate) + ": not heard)");
     return;
@@ -133,7 +147,7 @@ void LineServer::HandleFrame(const Bytes& frame, std::int32_t heardAtRate) {
   Log("rx " + GetHEXString(frame));
   const LineSettings before = module_.State().active;
   const std::uint64_t nowMs = config_.moduleClockMs ? config_.moduleClockMs() : 0;
-  const auto pieces = responder_.Respond(frame, nowMs);
+  const auto pieces = bus_.Respond(frame, nowMs, heardAtRate);
   if (pieces.empty()) Log("-- no answer");
   std::uint64_t lineFreeNs = MonotonicNs();
   for (const ReplyPiece& piece : pieces) {
@@ -141,7 +155,7 @@ void LineServer::HandleFrame(const Bytes& frame, std::int32_t heardAtRate) {
     if (stopped_.load()) return;
     Log("tx " + GetHEXString(piece.bytes));
     if (config_.paced) {
-      SendPaced(piece.bytes, moduleRate);
+      SendPaced(piece.bytes, heardAtRate);
     } else {
       SendAtOnce(piece.bytes);
     }

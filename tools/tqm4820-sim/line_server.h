@@ -9,6 +9,9 @@
 #include <functional>
 #include <string>
 
+#include <memory>
+
+#include "tools/tqm4820-sim/bus.h"
 #include "tools/tqm4820-sim/framer.h"
 #include "tools/tqm4820-sim/module.h"
 #include "tools/tqm4820-sim/responder.h"
@@ -39,6 +42,8 @@ std::int32_t SpeedToRate(unsigned speed);
 class LineServer {
  public:
   LineServer(int fd, Module& module, Responder& responder, LineConfig config);
+  // Several modules on the line; the first one's settings are the port's own on a device.
+  LineServer(int fd, Bus& bus, LineConfig config);
   ~LineServer();
   LineServer(const LineServer&) = delete;
   LineServer& operator=(const LineServer&) = delete;
@@ -49,6 +54,7 @@ class LineServer {
   void Stop();
 
  private:
+  LineServer(int fd, std::unique_ptr<Bus> own, Bus* bus, LineConfig config);
   std::int32_t LineRateNow() const;
   void HandleFrame(const Bytes& frame, std::int32_t heardAtRate);
   void SendAtOnce(const Bytes& bytes);
@@ -59,8 +65,9 @@ class LineServer {
   void WaitForWake(int timeoutMs) const;
 
   int fd_;
-  Module& module_;
-  Responder& responder_;
+  std::unique_ptr<Bus> ownBus_;  // the single module's, when constructed with one
+  Bus& bus_;
+  Module& module_;  // the first module on the line
   LineConfig config_;
   RequestFramer framer_;
   int wakePipe_[2] = {-1, -1};

@@ -90,8 +90,17 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  tqm::sim::Bus bus;
   tqm::sim::Module module(config.module);
   tqm::sim::Responder responder(module, config.responder);
+  if (config.stations.empty()) {
+    bus.Attach(module, responder);
+  }
+  for (const std::uint16_t station : config.stations) {
+    tqm::sim::ModuleState state = config.module;
+    state.stored.station = state.active.station = station;
+    bus.Add(state, config.responder);
+  }
   const auto started = std::chrono::steady_clock::now();
   tqm::sim::LineConfig lineConfig;
   lineConfig.kind = config.device.empty() ? tqm::sim::LineKind::PtyMaster : tqm::sim::LineKind::Device;
@@ -103,7 +112,7 @@ int main(int argc, char** argv) {
   if (!config.quiet) {
     lineConfig.log = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
   }
-  LineServer server(line.fd, module, responder, lineConfig);
+  LineServer server(line.fd, bus, lineConfig);
   gServer = &server;
   InstallSignalHandlers();
 

@@ -83,21 +83,16 @@ double Triangle(std::uint64_t nowMs, std::uint32_t periodMs, int channel) {
   return 1.0 - 4.0 * std::fabs(phase - 0.5);
 }
 
+// Model::R, P, K are the positions of the models in the window's list.
+const ModuleModel& ModelOf(Model model) { return ModuleModels()[static_cast<std::size_t>(model)]; }
+
 }  // namespace
 
-// Model::R, P, K are the positions of the models in the window's list.
-std::span<const InputTypeEntry> InputTypesOf(Model model) {
-  return ModuleModels()[static_cast<std::size_t>(model)].inputTypes;
-}
-
 bool ModelTakesInputType(Model model, std::uint16_t code) {
-  for (const InputTypeEntry& entry : InputTypesOf(model)) {
-    if (entry.code == code) return true;
-  }
-  return false;
+  return code <= 0xFF && InputTypeListIndex(ModelOf(model), static_cast<std::uint8_t>(code)) >= 0;
 }
 
-std::uint16_t DefaultInputType(Model model) { return InputTypesOf(model).front().code; }
+std::uint16_t DefaultInputType(Model model) { return ModelOf(model).inputTypes.front().code; }
 
 Bytes ExceptionReply(std::uint8_t station, std::uint8_t function, std::uint8_t code) {
   return AppendCheck(Bytes{station, static_cast<std::uint8_t>(function | 0x80), code});

@@ -6,6 +6,8 @@
 #include <span>
 #include <type_traits>
 
+#include "codec/numbers.h"
+
 namespace tqm::sim {
 namespace {
 
@@ -36,7 +38,7 @@ std::optional<std::int16_t> ParseTenths(std::string_view text) {
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  const double tenths = std::nearbyint(value * 10.0);
+  const double tenths = RoundHalfEven(value * 10.0);
   if (!(tenths >= INT16_MIN && tenths <= INT16_MAX)) return std::nullopt;
   return static_cast<std::int16_t>(tenths);
 }
@@ -176,6 +178,16 @@ Setter SetIntegerList(std::array<T, N> ModuleState::*member, long lowest, long h
   };
 }
 
+std::string SetStations(SimConfig& config, std::string_view text) {
+  config.stations.clear();
+  for (std::string_view item : SplitList(text)) {
+    const auto station = ParseInteger(item, 1, 254);
+    if (!station) return "needs station addresses 1..254 separated by commas";
+    config.stations.push_back(static_cast<std::uint16_t>(*station));
+  }
+  return {};
+}
+
 const std::vector<Option>& Options() {
   static constexpr std::array<std::string_view, 3> kParity{"none", "odd", "even"};
   static constexpr std::array<std::string_view, 3> kStopBits{"1", "1.5", "2"};
@@ -187,6 +199,9 @@ const std::vector<Option>& Options() {
        WholeNumber(1, 254, [](SimConfig& c, long n) {
          c.module.stored.station = c.module.active.station = static_cast<std::uint16_t>(n);
        })},
+      {"stations", "LIST", "a bus: one module per station address (1..254) on the same line, each "
+       "with its own registers and the other options; station 0 then gets garbled bytes (all answer)",
+       SetStations},
       {"rate", "BPS", "line rate (default 9600)", SetLineRate},
       {"parity", "none|odd|even", "parity (default none; a pty cannot carry it, so it is only stored)",
        [](SimConfig& c, std::string_view v) { return SetChoice(c.module.stored.parity, c.module.active.parity, v, kParity); }},

@@ -15,6 +15,8 @@ namespace tqm::sim {
 struct SimConfig {
   ModuleState module;
   ResponderOptions responder;
+  // --stations: one module per address on the same line, each with `module`'s other settings.
+  std::vector<std::uint16_t> stations;
   std::string device;  // empty: create a pseudo-terminal pair
   bool quiet = false;
   bool paced = true;   // answers take their line time; false: each piece leaves in one write

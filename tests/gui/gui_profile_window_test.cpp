@@ -1,0 +1,151 @@
+// The window "模块参数" on Qt's offscreen platform over the scripted serial library and the
+// virtual clock: opened from the menu, its controls, a read shown in the table, the buttons during
+// a run, saving to a folder that cannot be written, opening a bad file. Renders
+// <build>/looks/profile_window.png.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "console/qt/frm_main.h"
+#include "console/qt/frm_profile.h"
+#include "console/protocol/registers.h"
+#include "tests/support/console_rig.h"
+#include "tests/support/fake_module.h"
+
+namespace tqm::test {
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+class ProfileWindow : public ::testing::Test {
+ public:
+  ProfileWindow() {
+    sio_.AddPort(1);
+    module_.regs = {{reg::kStationAddress, 1}, {reg::kLineRate, 5}, {reg::kBacklight, 1},
+                    {reg::kInputType, 0},      {reg::kRelayUpper, 800}, {reg::kHardwareId, 2571},
+                    {reg::kModuleTemperature, 312}, {reg::kChannelOffset + 1, static_cast<std::uint16_t>(-125)}};
+    module_.AttachTo(*sio_.Find(1));
+    main_ = std::make_unique<frmMain>(ConsoleDeps{{sio_, nullptr, nullptr}, runtime_, settings_, messages_});
+    main_->show();
+    main_->findChild<QComboBox*>("Combt")->setCurrentIndex(5);
+    main_->findChild<QPushButton*>("cmdOpenPort")->click();
+    main_->findChild<QLineEdit*>("Slaveaddr")->setText("1");
+    main_->ProfileAction()->trigger();
+    window_ = &main_->ShowProfileWindow();  // the one the menu entry opened
+  }
+  template <typename W = QWidget>
+  W* Find(const char* name) const {
+    W* found = window_->findChild<W*>(QString::fromUtf8(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+  QString Cell(int row, int column) const { return Find<QTableWidget>("tblSettings")->item(row, column)->text(); }
+  void RunToEnd() {
+    ASSERT_TRUE(runtime_.RunUntil([&] { return !window_->Session().Busy(); }, 100000));
+  }
+
+  VirtualRuntime runtime_;
+  FakeSerialLib sio_{&runtime_};
+  FakeSettings settings_;
+  FakeMessageBox messages_;
+  FakeModule module_;
+  std::unique_ptr<frmMain> main_;
+  frmProfile* window_ = nullptr;
+};
+
+TEST_F(ProfileWindow, OpensFromTheToolsMenuWithItsControls) {
+  EXPECT_EQ(main_->ProfileAction()->text(), U("模块参数…"));
+  EXPECT_EQ(window_->windowTitle(), U("模块参数"));
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_EQ(Find<QLineEdit>("txtStation")->text(), U("1"));
+  for (const char* name : {"cmdRead", "cmdWrite", "cmdSave", "cmdOpen", "cmdStop", "cmdBatch"}) Find(name);
+  EXPECT_EQ(Find<QPushButton>("cmdRead")->text(), U("从模块读取"));
+  EXPECT_EQ(Find<QPushButton>("cmdSave")->text(), U("保存到文件…"));
+  EXPECT_FALSE(Find<QCheckBox>("chkCommunication")->isChecked());
+  EXPECT_EQ(Find<QCheckBox>("chkCommunication")->text(), U("包括通信参数"));
+  EXPECT_EQ(Find<QTableWidget>("tblSettings")->rowCount(), 28);
+  EXPECT_EQ(Cell(0, 0), U("站地址"));
+  EXPECT_EQ(Cell(12, 1), U("02F8"));
+  EXPECT_FALSE(Find<QPushButton>("cmdStop")->isEnabled());
+}
+
+TEST_F(ProfileWindow, ReadShowsTheModulesValuesAndOnlyStopWorksMeanwhile) {
+  Find<QPushButton>("cmdRead")->click();
+  EXPECT_FALSE(Find<QPushButton>("cmdWrite")->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>("cmdStop")->isEnabled());
+  EXPECT_FALSE(main_->findChild<QPushButton*>("cmdIdRead")->isEnabled()) << "device buttons off";
+  RunToEnd();
+  EXPECT_TRUE(main_->findChild<QPushButton*>("cmdIdRead")->isEnabled());
+  EXPECT_EQ(Cell(1, 2), U("9600"));
+  EXPECT_EQ(Cell(5, 2), U("PT100三线"));
+  EXPECT_EQ(Cell(13, 2), U("-12.5"));
+  EXPECT_EQ(Cell(20, 2), U("80.0"));
+  EXPECT_EQ(Cell(26, 2), U("2571"));
+  EXPECT_EQ(Cell(27, 2), U("31.2"));
+  EXPECT_EQ(Cell(13, 3), U("-12.5")) << "an empty profile takes the module's values";
+  EXPECT_EQ(Find<QProgressBar>("progress")->value(), Find<QProgressBar>("progress")->maximum());
+  const QString dir = QStringLiteral(TQM_LOOKS_DIR);
+  QDir().mkpath(dir);
+  EXPECT_TRUE(window_->grab().save(dir + "/profile_window.png", "PNG"));
+  EXPECT_TRUE(main_->grab().save(dir + "/main_window_menu.png", "PNG"));
+}
+
+TEST_F(ProfileWindow, SavingWhereNothingCanBeWrittenSaysSoAndKeepsTheValues) {
+  Find<QPushButton>("cmdRead")->click();
+  RunToEnd();
+  window_->SetFileChooser([](QWidget*, bool) { return QStringLiteral("/proc/no-such-folder/p.json"); });
+  Find<QPushButton>("cmdSave")->click();
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_NE(messages_.shown[0].text.find("无法保存文件"), std::string::npos);
+  EXPECT_EQ(Cell(13, 3), U("-12.5"));
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath("p.json");
+  window_->SetFileChooser([&](QWidget*, bool) { return path; });
+  Find<QPushButton>("cmdSave")->click();
+  EXPECT_EQ(messages_.shown.size(), 1u);
+  QFile saved(path);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.readAll().contains("\"format\": \"tqm4820-profile\""));
+}
+
+TEST_F(ProfileWindow, BadFileIsRefusedWithItsReasonAndNothingIsWritten) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("bad.json");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"({"format": "tqm4820-profile", "version": 3})");
+  file.close();
+  window_->SetFileChooser([&](QWidget*, bool) { return path; });
+  sio_.Find(1)->writes.clear();
+  Find<QPushButton>("cmdOpen")->click();
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_NE(messages_.shown[0].text.find("文件版本为 3"), std::string::npos);
+  EXPECT_NE(messages_.shown[0].text.find("未写入任何模块"), std::string::npos);
+  Find<QPushButton>("cmdWrite")->click();  // still no profile
+  EXPECT_TRUE(sio_.Find(1)->writes.empty());
+}
+
+TEST_F(ProfileWindow, StationOutsideOneTo254IsRefused) {
+  Find<QLineEdit>("txtStation")->setText("0");
+  Find<QPushButton>("cmdRead")->click();
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].text, "请输入1~254之间的站地址");
+  Find<QLineEdit>("txtBatchStations")->setText("1-300");
+  Find<QPushButton>("cmdBatch")->click();
+  EXPECT_EQ(messages_.shown.size(), 2u);
+  EXPECT_FALSE(window_->Session().Busy());
+}
+
+}  // namespace
+}  // namespace tqm::test

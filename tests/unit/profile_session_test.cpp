@@ -1,0 +1,236 @@
+// The window "模块参数" without widgets, on the virtual clock against register-level modules:
+// read all, the diff against the profile, write with verification, communication settings last,
+// a module that stops answering, exception replies, another model's file, and a batch.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "console/profile_session.h"
+#include "console/protocol/registers.h"
+#include "tests/support/console_rig.h"
+#include "tests/support/fake_module.h"
+
+namespace tqm::test {
+namespace {
+
+// Words of a K module in ProfileSettings() order.
+const std::array<std::uint16_t, kProfileSettingCount> kModuleWords{
+    1, 5, 0, 0, 1, 16, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 800, static_cast<std::uint16_t>(-100),
+    0, 2, 800, static_cast<std::uint16_t>(-100)};
+
+void Fill(FakeModule& module, const std::array<std::uint16_t, kProfileSettingCount>& words) {
+  for (std::size_t i = 0; i < words.size(); ++i) module.regs[ProfileSettings()[i].address] = words[i];
+  module.regs[reg::kHardwareId] = 2571;
+  module.regs[reg::kModuleTemperature] = 312;
+}
+
+struct SessionRig : ConsoleRig {
+  std::vector<FakeModule> modules;
+  std::unique_ptr<ProfileSession> session;
+
+  explicit SessionRig(std::vector<std::uint8_t> stations = {1}) {
+    LoadAndOpen();
+    view.SetListIndex(Control::Model, 2);  // TQM4820K
+    for (std::uint8_t s : stations) {
+      modules.emplace_back();
+      modules.back().station = s;
+      Fill(modules.back(), kModuleWords);
+    }
+    // One line, every module hears every frame; only the addressed one answers.
+    Line().responder = [this](const Bytes& request, std::int32_t) {
+      std::vector<FakeSerialLib::Piece> pieces;
+      for (FakeModule& m : modules) {
+        for (auto& piece : m.Answer(request)) pieces.push_back(piece);
+      }
+      return pieces;
+    };
+    session = std::make_unique<ProfileSession>(
+        core->Sequencer(), ProfileSession::Hooks{[this] { return SelectedModel(view); },
+                                                 [] { return std::string("2026-12-31T10:15:00+08:00"); }});
+  }
+  bool RunToEnd() { return runtime.RunUntil([&] { return !session->Busy(); }, 200000); }
+  const ProfileRow& Row(const char* name) const {
+    for (std::size_t i = 0; i < kProfileSettingCount; ++i) {
+      if (std::string(ProfileSettings()[i].name) == name) return session->Rows()[i];
+    }
+    throw std::runtime_error(name);
+  }
+  // Opens the profile of `words` for `model`.
+  void OpenProfile(const std::array<std::uint16_t, kProfileSettingCount>& words, const char* model = "TQM4820K") {
+    Profile p;
+    p.model = model;
+    p.words = words;
+    ASSERT_EQ(session->Open(ProfileToJson(p)), std::nullopt);
+  }
+};
+
+TEST(ProfileSession, ReadFillsTheModuleColumnAndAnEmptyProfile) {
+  SessionRig rig;
+  ASSERT_TRUE(rig.session->Read(1));
+  EXPECT_FALSE(rig.view.commandsEnabled);
+  ASSERT_TRUE(rig.RunToEnd());
+  EXPECT_EQ(rig.Line().writes.size(), kProfileSettingCount + 2);  // one register per request
+  for (std::size_t i = 0; i < kProfileSettingCount; ++i) {
+    EXPECT_EQ(rig.session->Rows()[i].module, kModuleWords[i]) << ProfileSettings()[i].name;
+    EXPECT_EQ(rig.session->Rows()[i].state, "已读取");
+  }
+  EXPECT_EQ(rig.session->ModuleHardwareId(), 2571);
+  EXPECT_EQ(rig.session->ModuleTemperature(), 312);
+  ASSERT_TRUE(rig.session->Values().has_value());
+  EXPECT_EQ(rig.session->Values()->words, kModuleWords);
+  EXPECT_EQ(rig.session->Values()->model, "TQM4820K");
+  EXPECT_EQ(rig.session->ProgressDone(), rig.session->ProgressTotal());
+  const auto saved = rig.session->SaveText();
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_NE(saved->find("\"read_at\": \"2026-12-31T10:15:00+08:00\""), std::string::npos);
+  EXPECT_TRUE(rig.view.commandsEnabled);
+}
+
+TEST(ProfileSession, WriteSendsOnlyTheDifferencesWithFunction06ToTheStationThenVerifies) {
+  SessionRig rig;
+  ASSERT_TRUE(rig.session->Read(1));
+  ASSERT_TRUE(rig.RunToEnd());
+  auto words = kModuleWords;
+  words[4] = 0;                                       // backlight off
+  words[13] = static_cast<std::uint16_t>(-125);       // CH2 offset -12.5
+  words[1] = 11;                                      // a communication setting: not without the tick
+  rig.OpenProfile(words);
+  rig.Line().writes.clear();
+  ASSERT_TRUE(rig.session->Write(1, false));
+  ASSERT_TRUE(rig.RunToEnd());
+
+  const auto& w = rig.Line().writes;
+  ASSERT_EQ(w.size(), 4u);
+  EXPECT_EQ(w[0], AppendCheck({1, 6, 0, 0x27, 0, 0}));
+  EXPECT_EQ(w[1], AppendCheck({1, 6, 0x02, 0xF9, 0xFF, 0x83}));  // to station 1, not 00
+  EXPECT_EQ(w[2], AppendCheck({1, 3, 0, 0x27, 0, 1}));
+  EXPECT_EQ(w[3], AppendCheck({1, 3, 0x02, 0xF9, 0, 1}));
+  EXPECT_EQ(rig.Row("背光").state, "已验证");
+  EXPECT_EQ(rig.Row("CH2偏移值").state, "已验证");
+  EXPECT_EQ(rig.Row("CH2偏移值").module, static_cast<std::uint16_t>(-125));
+  EXPECT_EQ(rig.Row("CH1偏移值").state, "相同, 不写入");
+  EXPECT_EQ(rig.Row("波特率").state, "");
+  EXPECT_EQ(rig.session->Status(), "站 1: 写入 2 项, 全部已验证");
+}
+
+TEST(ProfileSession, CommunicationSettingsGoLastWhenTickedAndWaitForARestart) {
+  SessionRig rig;
+  auto words = kModuleWords;
+  words[1] = 6;  // 19200
+  words[0] = 7;  // station 7
+  rig.OpenProfile(words);
+  ASSERT_TRUE(rig.session->Write(1, true));  // not read: every setting is written
+  ASSERT_TRUE(rig.RunToEnd());
+  const auto& w = rig.Line().writes;
+  ASSERT_EQ(w.size(), 2 * kProfileSettingCount);
+  EXPECT_EQ(w[kProfileSettingCount - 4], AppendCheck({1, 6, 0, 0x1E, 0, 7}));
+  EXPECT_EQ(w[kProfileSettingCount - 1], AppendCheck({1, 6, 0, 0x23, 0, 0}));
+  EXPECT_EQ(rig.Row("波特率").state, "已验证, 重启模块后生效");
+  EXPECT_NE(rig.session->Status().find("重启模块"), std::string::npos);
+  EXPECT_EQ(rig.modules[0].station, 1) << "nothing restarts by itself";
+  for (const Bytes& frame : w) EXPECT_NE(frame[3], reg::kRestart & 0xFF) << "no restart request";
+}
+
+TEST(ProfileSession, ModuleThatStopsAnsweringMidWriteLeavesNothingUnverifiedReportedAsDone) {
+  SessionRig rig;
+  rig.modules[0].answers = [](int frame, const Bytes&) { return frame <= 3; };
+  rig.OpenProfile(kModuleWords);
+  ASSERT_TRUE(rig.session->Write(1, false));
+  ASSERT_TRUE(rig.RunToEnd());
+  EXPECT_EQ(rig.session->Rows()[4].state, "已写入, 未验证");  // backlight, the first written
+  EXPECT_EQ(rig.session->Rows()[6].state, "已写入, 未验证");
+  EXPECT_EQ(rig.session->Rows()[7].state, "写入失败: 无应答");  // neither the write nor its retry answered
+  EXPECT_EQ(rig.session->Rows()[8].state, "未执行");
+  for (const ProfileRow& row : rig.session->Rows()) EXPECT_NE(row.state.rfind("已验证", 0), 0u);
+  EXPECT_NE(rig.session->Status().find("模块无应答, 已停止"), std::string::npos);
+  EXPECT_TRUE(rig.view.commandsEnabled);
+}
+
+TEST(ProfileSession, ExceptionShowsItsMeaningAndTheRestGoesOn) {
+  SessionRig rig;
+  rig.modules[0].refused = {reg::kRelayMode};
+  rig.OpenProfile(kModuleWords);
+  ASSERT_TRUE(rig.session->Write(1, false));
+  ASSERT_TRUE(rig.RunToEnd());
+  EXPECT_EQ(rig.Row("RY1模式").state, "写入失败: 异常 02 (非法数据地址)");
+  EXPECT_EQ(rig.Row("RY2下限").state, "已验证");
+  EXPECT_NE(rig.session->Status().find("未成功 1 项 (RY1模式)"), std::string::npos);
+}
+
+TEST(ProfileSession, ValueTheModuleDoesNotKeepFailsVerification) {
+  SessionRig rig;
+  FakeModule& m = rig.modules[0];
+  // Echoes the backlight write but keeps the old value.
+  rig.Line().responder = [&m](const Bytes& request, std::int32_t) {
+    auto pieces = m.Answer(request);
+    if (request[1] == 0x06 && request[3] == 0x27) m.regs[reg::kBacklight] = 1;
+    return pieces;
+  };
+  auto words = kModuleWords;
+  words[4] = 0;
+  rig.OpenProfile(words);
+  ASSERT_TRUE(rig.session->Write(1, false));
+  ASSERT_TRUE(rig.RunToEnd());
+  EXPECT_EQ(rig.Row("背光").state, "验证失败: 读回 开启");
+  EXPECT_NE(rig.session->Status().find("不符 1 项 (背光)"), std::string::npos);
+}
+
+TEST(ProfileSession, AnotherModelsFileSkipsTheInputTypeWithAWarning) {
+  SessionRig rig;
+  auto words = kModuleWords;
+  words[5] = 11;
+  rig.OpenProfile(words, "TQM4820R");
+  EXPECT_NE(rig.session->Status().find("输入类型不写入"), std::string::npos);
+  ASSERT_TRUE(rig.session->Write(1, false));
+  ASSERT_TRUE(rig.RunToEnd());
+  EXPECT_EQ(rig.Row("输入类型").state, "未写入: 文件型号 TQM4820R 与所选型号 TQM4820K 不同");
+  for (const Bytes& frame : rig.Line().writes) EXPECT_NE(frame[3], reg::kInputType & 0xFF);
+  EXPECT_EQ(rig.Row("背光").state, "已验证");
+}
+
+TEST(ProfileSession, BatchGoesStationByStationSkipsTheAbsentOneAndKeepsEachAddress) {
+  SessionRig rig({1, 2});
+  auto words = kModuleWords;
+  words[12] = 55;
+  rig.OpenProfile(words);
+  ASSERT_TRUE(rig.session->Batch({1, 3, 2}, true));
+  ASSERT_TRUE(rig.RunToEnd());
+  const auto& summary = rig.session->Summary();
+  ASSERT_EQ(summary.size(), 3u);
+  EXPECT_EQ(summary[0], "站 1: 写入 25 项, 全部已验证; 通信参数在重启模块 (\"重启模块\") 后生效");
+  EXPECT_EQ(summary[1], "站 3: 无应答, 已跳过");
+  EXPECT_EQ(summary[2], "站 2: 写入 25 项, 全部已验证; 通信参数在重启模块 (\"重启模块\") 后生效");
+  EXPECT_EQ(rig.modules[1].regs[reg::kChannelOffset], 55);
+  EXPECT_EQ(rig.modules[1].regs[reg::kStationAddress], 1) << "the address register keeps its own value";
+  EXPECT_EQ(rig.modules[1].station, 2);
+  EXPECT_EQ(rig.session->ProgressDone(), rig.session->ProgressTotal());
+}
+
+TEST(ProfileSession, StopEndsABatchAndMarksTheRestNotDone) {
+  SessionRig rig({1, 2});
+  rig.OpenProfile(kModuleWords);
+  ASSERT_TRUE(rig.session->Batch({1, 2}, false));
+  rig.runtime.AdvanceBy(2000);
+  rig.session->Stop();
+  EXPECT_FALSE(rig.session->Busy());
+  ASSERT_EQ(rig.session->Summary().size(), 2u);
+  EXPECT_NE(rig.session->Summary()[0].find("已停止"), std::string::npos);
+  EXPECT_EQ(rig.session->Summary()[1], "站 2: 未执行");
+  EXPECT_TRUE(rig.view.commandsEnabled);
+}
+
+TEST(ProfileSession, NothingToWriteWithoutAProfileOrAnOpenPort) {
+  SessionRig rig;
+  EXPECT_FALSE(rig.session->Write(1, false));
+  EXPECT_NE(rig.session->Status().find("请先从模块读取或从文件打开"), std::string::npos);
+  EXPECT_EQ(rig.session->SaveText(), std::nullopt);
+  rig.core->CloseClicked();
+  EXPECT_FALSE(rig.session->Read(1));
+  EXPECT_NE(rig.session->Status().find("请先打开串口"), std::string::npos);
+  EXPECT_TRUE(rig.Line().writes.empty());
+}
+
+}  // namespace
+}  // namespace tqm::test
