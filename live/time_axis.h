@@ -16,6 +16,6 @@ struct TimeAxisLayout {
 
 // At most `maxSteps` steps cover [fromMs, toMs]; `offsetMinutes` is the local offset from UTC,
 // so that hour and day ticks fall on the local clock's hours.
-TimeAxisLayout RoundTimeAxis(std::int64_t fromMs, std::int64_t toMs, std::int32_t offsetMinutes, int maxSteps = 6);
+TimeAxisLayout RoundTimeAxis(std::int64_t fromMs, std::int64_t toMs, std::int32_t offsetMinutes, int maxSteps = 8);
 
 }  // namespace tqm

@@ -130,10 +130,11 @@ TEST(TimeAxis, StartsAndEndsOnRoundLocalClockTimes) {
       {"one sample", kT0, kT0, 480, {kT0, kT0 + s, 2, s}},
       {"ten seconds", kT0, kT0 + 10 * s, 480, {kT0, kT0 + 10 * s, 6, 2 * s}},
       {"a start between ticks", kT0 + 7300, kT0 + 47 * s, 480, {kT0, kT0 + 50 * s, 6, 10 * s}},
-      {"two minutes", kT0, kT0 + 119 * s, 480, {kT0, kT0 + 120 * s, 5, 30 * s}},
+      {"two minutes", kT0, kT0 + 119 * s, 480, {kT0, kT0 + 120 * s, 9, 15 * s}},
       {"a day from 08:00 local", kT0, kT0 + 86399 * s, 480, {kT0 - 2 * h, kT0 + 28 * h, 6, 6 * h}},
       {"hours on a half-hour offset", kT0, kT0 + 5 * h, 330, {kT0 - h / 2, kT0 + 5 * h + h / 2, 7, h}},
-      {"before 1970 (a clock set wrong)", -5 * s, 3 * s, 0, {-6 * s, 4 * s, 6, 2 * s}},
+      {"before 1970 (a clock set wrong)", -5 * s, 3 * s, 0, {-5 * s, 3 * s, 9, s}},
+      {"just over eight steps", kT0 + 500, kT0 + 8 * s + 500, 480, {kT0, kT0 + 10 * s, 6, 2 * s}},
   };
   for (const Case& c : cases) {
     const TimeAxisLayout got = RoundTimeAxis(c.from, c.to, c.offset);
