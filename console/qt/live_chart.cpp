@@ -30,6 +30,9 @@ QColor LiveChart::ChannelColor(int c) {
 LiveChart::LiveChart(QWidget* parent) : QChartView(parent) {
   setObjectName(QStringLiteral("liveChart"));
   setRenderHint(QPainter::Antialiasing);
+  // The fault marks' labels may stand outside the plot area; a partial update after the axes
+  // moved would leave pieces of them behind, so every redraw paints the whole chart.
+  setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
   auto* chart = new QChart;
   chart->legend()->hide();
   chart->setMargins(QMargins(4, 4, 4, 4));
