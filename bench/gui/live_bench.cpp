@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "console/qt/live_chart.h"
-#include "live/sample_store.h"
-#include "live/trend_thinning.h"
+#include "console/live/sample_store.h"
+#include "console/live/trend_thinning.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "live/live_readout.h"
+#include "console/live/live_readout.h"
 
 namespace tqm {
 

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "console/qt/ui_font.h"
-#include "live/live_csv.h"
+#include "console/live/live_csv.h"
 
 namespace tqm {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "console/qt/file_output.h"
 #include "console/qt/live_chart.h"
-#include "live/live_readout.h"
+#include "console/live/live_readout.h"
 
 class QCheckBox;
 class QLabel;

@@ -17,7 +17,7 @@
 #include "console/view.h"
 #include "console/qt/file_output.h"
 #include "console/qt/frm_live.h"
-#include "live/sequencer_link.h"
+#include "console/live/sequencer_link.h"
 #include "serial/runtime.h"
 #include "serial/sio.h"
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "live/time_axis.h"
+#include "console/live/time_axis.h"
 
 namespace tqm {
 namespace {

@@ -9,8 +9,8 @@
 #include <array>
 #include <vector>
 
-#include "live/live_sample.h"
-#include "live/trend_thinning.h"
+#include "console/live/live_sample.h"
+#include "console/live/trend_thinning.h"
 
 class QLineSeries;
 class QScatterSeries;

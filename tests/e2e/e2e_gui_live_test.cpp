@@ -19,7 +19,7 @@
 #include "console/qt/frm_live.h"
 #include "console/qt/frm_main.h"
 #include "console/qt/qt_settings_store.h"
-#include "live/live_csv.h"
+#include "console/live/live_csv.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
 #include "tests/support/console_rig.h"

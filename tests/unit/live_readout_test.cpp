@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "codec/frame.h"
-#include "live/live_csv.h"
-#include "live/live_readout.h"
-#include "live/sequencer_link.h"
+#include "console/live/live_csv.h"
+#include "console/live/live_readout.h"
+#include "console/live/sequencer_link.h"
 #include "tests/support/console_rig.h"
 #include "tests/support/fake_module.h"
 

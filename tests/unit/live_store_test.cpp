@@ -1,10 +1,10 @@
 // The live readout's data: CSV text, statistics over the run, and the chart's thinned curves.
 #include <gtest/gtest.h>
 
-#include "live/live_csv.h"
-#include "live/sample_store.h"
-#include "live/time_axis.h"
-#include "live/trend_thinning.h"
+#include "console/live/live_csv.h"
+#include "console/live/sample_store.h"
+#include "console/live/time_axis.h"
+#include "console/live/trend_thinning.h"
 
 namespace tqm {
 namespace {

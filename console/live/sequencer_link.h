@@ -7,7 +7,7 @@
 #include "console/console_core.h"
 #include "console/sequencer.h"
 #include "console/view.h"
-#include "live/live_readout.h"
+#include "console/live/live_readout.h"
 
 namespace tqm {
 

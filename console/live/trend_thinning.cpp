@@ -1,4 +1,4 @@
-#include "live/trend_thinning.h"
+#include "console/live/trend_thinning.h"
 
 namespace tqm {
 

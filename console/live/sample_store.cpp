@@ -1,4 +1,4 @@
-#include "live/sample_store.h"
+#include "console/live/sample_store.h"
 
 #include <algorithm>
 

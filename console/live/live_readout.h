@@ -12,9 +12,9 @@
 #include <string_view>
 
 #include "console/host.h"
-#include "live/live_sample.h"
-#include "live/sample_store.h"
-#include "live/trend_thinning.h"
+#include "console/live/live_sample.h"
+#include "console/live/sample_store.h"
+#include "console/live/trend_thinning.h"
 #include "serial/event.h"
 #include "serial/runtime.h"
 

@@ -1,4 +1,4 @@
-#include "live/live_csv.h"
+#include "console/live/live_csv.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,9 +1,9 @@
-#include "live/live_readout.h"
+#include "console/live/live_readout.h"
 
 #include <cmath>
 
 #include "console/field_numbers.h"
-#include "live/live_csv.h"
+#include "console/live/live_csv.h"
 
 namespace tqm {
 

@@ -1,4 +1,4 @@
-#include "live/time_axis.h"
+#include "console/live/time_axis.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "live/sequencer_link.h"
+#include "console/live/sequencer_link.h"
 
 #include "console/field_numbers.h"
 #include "console/protocol/registers.h"

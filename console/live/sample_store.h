@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "live/live_sample.h"
+#include "console/live/live_sample.h"
 
 namespace tqm {
 
