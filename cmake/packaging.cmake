@@ -40,6 +40,8 @@ if(TARGET tqm4820)
   install(FILES ${PROJECT_SOURCE_DIR}/assets/icon.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps
           RENAME tqm4820.png)
+  # "帮助" -> "使用说明" opens the installed copy.
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
   # AppStream: what software centres show about the menu entry.
   configure_file(${PROJECT_SOURCE_DIR}/assets/package/tqm4820.metainfo.xml.in
                  ${tqm_docs_dir}/example.brisquel.tqm4820.metainfo.xml @ONLY)
@@ -62,7 +64,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 modules over a serial line (RS-485 through a USB adapter): station address,
 line settings, input type, channel enables and offsets, relays. Shows the live
 temperatures and every frame on the line in a traffic monitor, and searches
-ports and line rates for a module that answers.
+ports and line rates for a module that answers. A live readout draws the six
+temperatures as a trend chart and writes them to CSV, also as a log synced to
+the disk sample by sample.
 .
 Includes tqm4820-sim, a virtual module on a pseudo-terminal for trying the
 tool and testing other Modbus-RTU masters.")

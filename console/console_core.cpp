@@ -128,15 +128,19 @@ void ConsoleCore::ListPorts() {
     ShowMessage("未发现串口!", MessageIcon::Information, "警告");
     return;
   }
+  numbers.resize(static_cast<std::size_t>(found));
+  FillPortList(numbers);
+  SelectStored(Control::ComboPort, kPortKey);
+}
+
+void ConsoleCore::FillPortList(const std::vector<std::int32_t>& numbers) {
   std::vector<std::string> entries;
   std::vector<std::string> toolTips;
-  for (std::int32_t i = 0; i < found; ++i) {
-    const int number = numbers[static_cast<std::size_t>(i)];
+  for (const std::int32_t number : numbers) {
     entries.push_back("COM" + std::to_string(number));
     toolTips.push_back(PortToolTip(deps_.serial.ports, number));
   }
   deps_.view.SetListItems(Control::ComboPort, entries, deps_.serial.ports ? toolTips : std::vector<std::string>{});
-  SelectStored(Control::ComboPort, kPortKey);
 }
 
 // A stored position selects its entry. A port position the list lacks leaves no port selected:
@@ -205,6 +209,17 @@ bool ConsoleCore::LineFreeForSequence() const {
 }
 
 void ConsoleCore::OnSequenceBusy(bool busy) {
+  if (!commandsHeld_) ShowCommandsBusy(busy);
+}
+
+void ConsoleCore::HoldDeviceCommands(bool hold) {
+  if (hold == commandsHeld_) return;
+  const bool before = SequenceBusy();
+  commandsHeld_ = hold;
+  if (SequenceBusy() != before) ShowCommandsBusy(!before);
+}
+
+void ConsoleCore::ShowCommandsBusy(bool busy) {
   IConsoleView& view = deps_.view;
   if (busy) {
     // A reply that comes after the list ended is shown and fills no field.

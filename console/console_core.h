@@ -56,6 +56,9 @@ class ConsoleCore {
   void RateListTouched();
   // A device command button.
   void CommandClicked(CommandId id);
+  // "刷新串口列表" and opening the port list: lists the ports again without touching the open
+  // port, the stored settings or the selection (console_ports.cpp).
+  void RefreshPortList();
 
   // The single path by which frames leave the window: frame text without its check.
   void SendHexCommand(std::string_view frameText);
@@ -73,6 +76,9 @@ class ConsoleCore {
   RequestSequencer& Sequencer() { return *sequencer_; }
   // A list may start: loaded, the port open, no scan running.
   bool LineFreeForSequence() const;
+  // Keeps the device buttons and the scan button off (and their clicks ignored) between lists
+  // too, as a running live readout needs; released, they follow the sequencer again.
+  void HoldDeviceCommands(bool hold);
   // The reply timer runs: a reply came and waits for its decode.
   bool ReplyAwaitingDecode() const { return timer1_ && timer1_->IsRunning(); }
 
@@ -80,6 +86,7 @@ class ConsoleCore {
   // Members are listed roughly in creation order; the .cpp files own their meaning.
   void SetButtonState();
   void ListPorts();
+  void FillPortList(const std::vector<std::int32_t>& numbers);
   void SelectStored(Control list, const char* key);
   void StorePosition(Control list, const char* key);
   void OnComm();
@@ -87,7 +94,8 @@ class ConsoleCore {
   void ShowMessage(const std::string& text, MessageIcon icon, const std::string& title = {});
   // A list starts or ends: device buttons and the scan button off, then back as they were.
   void OnSequenceBusy(bool busy);
-  bool SequenceBusy() const { return sequencer_ && sequencer_->Busy(); }
+  bool SequenceBusy() const { return commandsHeld_ || (sequencer_ && sequencer_->Busy()); }
+  void ShowCommandsBusy(bool busy);
   // Applying a decoded reply (console_decode.cpp).
   void ApplyDecoded(const Bytes& reply, const DecodedReply& decoded);
   void SelectFromReply(Control list, int position);
@@ -116,6 +124,7 @@ class ConsoleCore {
   Subscription onCommSubscription_;
   Subscription timer1Subscription_;
   std::unique_ptr<RequestSequencer> sequencer_;
+  bool commandsHeld_ = false;
   Subscription sequencerBusySubscription_;
   bool scanEnabledBeforeSequence_ = false;
   std::string monitor_;

@@ -14,7 +14,6 @@ namespace tqm {
 namespace {
 
 constexpr std::uint8_t kRead = 0x03;
-constexpr std::uint8_t kWriteOne = 0x06;
 constexpr std::uint8_t kExceptionBit = 0x80;
 constexpr std::size_t kRequestLength = 8;    // station, function, address, word, check
 constexpr std::size_t kExceptionLength = 5;  // station, function | 80, code, check

@@ -93,6 +93,15 @@ class IPortDirectory {
   virtual OpenFailureInfo LastOpenFailure(int port) const = 0;
 };
 
+// A library whose port numbers stand for devices that come and go (USB adapters plugged in after
+// the start) lists the devices again on request. Optional for a backend.
+class IPortRescan {
+ public:
+  virtual ~IPortRescan() = default;
+  // Updates which device each number names; open ports keep theirs.
+  virtual void RescanDevices() = 0;
+};
+
 // A library that can tell when bytes arrive lets the channel stop polling an idle line: the poll
 // timer's wake-ups are most of an idle tool's CPU time. Optional for a backend.
 //
@@ -119,13 +128,18 @@ struct SerialBackend {
   ISerialLib& sio;
   IRxWake* wake = nullptr;               // null: the poll ticks on an idle line
   const IPortDirectory* ports = nullptr;  // null: no tooltips, hints or open-failure reasons
+  IPortRescan* rescan = nullptr;          // null: the devices stay those listed at the start
 
-  SerialBackend(ISerialLib& lib, IRxWake* rxWake, const IPortDirectory* directory)
-      : sio(lib), wake(rxWake), ports(directory) {}
+  SerialBackend(ISerialLib& lib, IRxWake* rxWake, const IPortDirectory* directory,
+                IPortRescan* portRescan = nullptr)
+      : sio(lib), wake(rxWake), ports(directory), rescan(portRescan) {}
 
   template <std::derived_from<ISerialLib> Lib>
   SerialBackend(Lib& lib)  // NOLINT(google-explicit-constructor): a backend is its own value
-      : sio(lib), wake(Capability<IRxWake>(lib)), ports(Capability<const IPortDirectory>(lib)) {}
+      : sio(lib),
+        wake(Capability<IRxWake>(lib)),
+        ports(Capability<const IPortDirectory>(lib)),
+        rescan(Capability<IPortRescan>(lib)) {}
 
  private:
   template <class Interface, class Lib>

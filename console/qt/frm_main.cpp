@@ -28,11 +28,14 @@ frmMain::frmMain(ConsoleDeps deps, QWidget* parent) : QWidget(parent, Qt::Window
   monitor_->SetSource(&core_->MonitorText());  // the monitor draws the core's text in place
   core_->Load();
   AddToolWindows();
+  AddToolEntries();
 }
 
 frmMain::~frmMain() {
   // Unloading closes the port; widget signals that fire while the children are destroyed must
   // no longer reach the core.
+  live_.reset();
+  liveLink_.reset();
   profileWindow_.reset();
   std::unique_ptr<ConsoleCore> core = std::move(core_);
   core.reset();

@@ -15,6 +15,9 @@
 #include "console/console_core.h"
 #include "console/host.h"
 #include "console/view.h"
+#include "console/qt/file_output.h"
+#include "console/qt/frm_live.h"
+#include "console/live/sequencer_link.h"
 #include "serial/runtime.h"
 #include "serial/sio.h"
 
@@ -25,6 +28,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QUrl;
 class QPushButton;
 class QVBoxLayout;
 
@@ -65,6 +69,22 @@ class frmMain : public QWidget, public IConsoleView {
   frmProfile& ShowProfileWindow();
   QAction* ProfileAction() const { return profileAction_; }
 
+  // The live readout, saving the monitor, the port refresh and the help (frm_main_tools.cpp).
+  // "实时曲线…" opens this window; it exists from the first time it is opened.
+  frmLive* LiveWindow() const { return live_.get(); }
+  void ShowLiveWindow();
+  // "保存通讯记录…": the monitor's text exactly as the core keeps it.
+  void SaveMonitorClicked();
+  // Where save dialogs ask for a file; tests put their own answer.
+  void SetFileChooser(SaveFileChooser chooser);
+  // Opens a document or web address (default: the desktop's handler through QDesktopServices).
+  void SetUrlOpener(std::function<void(const QUrl&)> open) { openUrl_ = std::move(open); }
+  // The live readout's clock (default: the system's local time); before the live window opens.
+  void SetLiveClock(IWallClock& clock) { liveClock_ = &clock; }
+  // "帮助" -> "关于"'s text, and what "使用说明" opens.
+  static QString AboutText();
+  static QUrl ManualAddress();
+
   // IConsoleView
   std::string Text(Control c) const override;
   void SetText(Control c, const std::string& text) override;
@@ -89,6 +109,7 @@ class frmMain : public QWidget, public IConsoleView {
   void BuildWindow();
   QMenuBar* BuildMenuBar();  // frm_main_menu.cpp, with the entries of the tool's own windows
   void AddToolWindows();
+  void AddToolEntries();  // frm_main_tools.cpp
   QWidget* BuildTitle();
   QWidget* BuildLeftColumn();
   QWidget* BuildMiddleColumn();
@@ -131,6 +152,13 @@ class frmMain : public QWidget, public IConsoleView {
   QAction* showScan_ = nullptr;
   bool centred_ = false;
   std::unique_ptr<ConsoleCore> core_;
+  // The live readout; both go before the core does.
+  SystemWallClock wallClock_;
+  IWallClock* liveClock_ = &wallClock_;
+  std::function<void(const QUrl&)> openUrl_;
+  SaveFileChooser chooseFile_;
+  std::unique_ptr<SequencerLink> liveLink_;
+  std::unique_ptr<frmLive> live_;
   QAction* profileAction_ = nullptr;
   std::unique_ptr<frmProfile> profileWindow_;  // before core_ is gone: it works through the core
 };

@@ -76,6 +76,12 @@ class CaptionList : public QComboBox {
     return {widest + NonTextWidth() + 1, metrics.height() + 2 * kPadY};
   }
   QSize minimumSizeHint() const override { return sizeHint(); }
+  // Runs before the entries drop down (the port list lists the ports again).
+  std::function<void()> beforePopup;
+  void showPopup() override {
+    if (beforePopup) beforePopup();
+    QComboBox::showPopup();
+  }
   // What the style takes beside the text: frame, margins and the arrow.
   int NonTextWidth() const {
     QStyleOptionComboBox option;
@@ -309,6 +315,9 @@ QGroupBox* frmMain::BuildPortPanel() {
   panel->setFont(UiFont(kPortCaptionPt));
   const QString caption = panel->title();
   QComboBox* port = List(Control::ComboPort, U("端口 ") + caption);
+  static_cast<CaptionList*>(port)->beforePopup = [this] {
+    if (Forwarding()) core_->RefreshPortList();
+  };
   port->setFont(UiFont(kPortCaptionPt));
   port->setMinimumContentsLength(5);  // "COM16" before any port is listed
   QComboBox* rate = List(Control::Combt, U("波特率 ") + caption, "不支持43000");

@@ -121,15 +121,23 @@ PortMap PortMap::FromSpecText(std::string_view text) {
 }
 
 PortMap PortMap::FromDevices(std::vector<PortDescription> devices) {
-  std::sort(devices.begin(), devices.end(), [](const PortDescription& x, const PortDescription& y) {
+  return PortMap().Refreshed(std::move(devices), {});
+}
+
+PortMap PortMap::Refreshed(std::vector<PortDescription> present,
+                           const std::vector<int>& openNumbers) const {
+  std::sort(present.begin(), present.end(), [](const PortDescription& x, const PortDescription& y) {
     return NaturalLess(x.devicePath, y.devicePath);
   });
-  std::vector<PortEntry> entries;
-  int number = 0;
-  for (auto& device : devices) {
-    entries.push_back({++number, std::move(device.devicePath), std::move(device.description)});
+  return PortMap(RenumberPorts(entries_, present, openNumbers));
+}
+
+std::vector<PortDescription> PortMap::SystemDevices() {
+  std::vector<PortDescription> devices;
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+    devices.push_back({info.systemLocation().toStdString(), DescriptionOf(info)});
   }
-  return PortMap(std::move(entries));
+  return devices;
 }
 
 PortMap PortMap::FromSystem() {
@@ -139,11 +147,7 @@ PortMap PortMap::FromSystem() {
 #ifdef Q_OS_WIN
   return ComNumbers();
 #else
-  std::vector<PortDescription> devices;
-  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-    devices.push_back({info.systemLocation().toStdString(), DescriptionOf(info)});
-  }
-  return FromDevices(std::move(devices));
+  return FromDevices(SystemDevices());
 #endif
 }
 

@@ -7,15 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "serial/port_numbering.h"
 #include "serial/sio.h"
 
 namespace tqm {
-
-struct PortEntry {
-  int number = 0;
-  std::string devicePath;
-  std::string description;
-};
 
 // Natural order of device paths: digit runs compare as numbers, so ttyUSB2 < ttyUSB10.
 bool NaturalLess(std::string_view a, std::string_view b);
@@ -32,6 +27,11 @@ class PortMap {
   // The map this machine uses: the TQM4820_PORTS environment variable when it is set, otherwise
   // COM1..COM100 on Windows and the devices Qt Serial Port lists elsewhere.
   static PortMap FromSystem();
+  // The devices the system lists now, numbered by the refresh rules (port_numbering.h).
+  static std::vector<PortDescription> SystemDevices();
+
+  // This map after a refresh that found `present` (in any order) with `openNumbers` open.
+  PortMap Refreshed(std::vector<PortDescription> present, const std::vector<int>& openNumbers) const;
 
   // Empty path when the number is not mapped.
   PortDescription Find(int number) const;

@@ -17,7 +17,7 @@ class QSerialPort;
 
 namespace tqm {
 
-class QtSerialLib : public ISerialLib, public IPortDirectory, public IRxWake {
+class QtSerialLib : public ISerialLib, public IPortDirectory, public IRxWake, public IPortRescan {
  public:
   // Bytes Qt may hold for a port between polls; a flooding device cannot grow it further (the
   // OS buffers and then drops what does not fit, as a UART would).
@@ -25,7 +25,11 @@ class QtSerialLib : public ISerialLib, public IPortDirectory, public IRxWake {
   // Write timeout of a freshly opened port, until someone sets one.
   static constexpr std::uint32_t kDefaultWriteTimeoutMs = 1000;
 
-  explicit QtSerialLib(PortMap map = PortMap::FromSystem());
+  // The system's ports (PortMap::FromSystem); a rescan lists the devices again, unless
+  // TQM4820_PORTS fixes the map.
+  QtSerialLib();
+  // A fixed map, which a rescan leaves as it is.
+  explicit QtSerialLib(PortMap map);
   ~QtSerialLib() override;
   QtSerialLib(const QtSerialLib&) = delete;
   QtSerialLib& operator=(const QtSerialLib&) = delete;
@@ -49,6 +53,8 @@ class QtSerialLib : public ISerialLib, public IPortDirectory, public IRxWake {
   void SetRxWake(int port, std::function<void()> wake) override;
   void ClearRxWake(int port) override;
 
+  void RescanDevices() override;
+
   const PortMap& Map() const { return map_; }
 
  private:
@@ -59,6 +65,7 @@ class QtSerialLib : public ISerialLib, public IPortDirectory, public IRxWake {
   int NoteSettingResult(int port, const OpenPort& p, int result);
 
   PortMap map_;
+  bool followsSystem_ = false;
   std::map<int, std::unique_ptr<OpenPort>> open_;
   std::map<int, Refused> refused_;
   std::map<int, OpenFailureInfo> failures_;

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,11 +20,14 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionFrame>
+#include <QTableWidget>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "codec/frame.h"
+#include "console/qt/frm_live.h"
 #include "console/qt/frm_main.h"
 #include "console/qt/frm_profile.h"
 #include "console/qt/monitor_view.h"
@@ -31,6 +35,7 @@
 #include "startup/frm_splash.h"
 #include "startup/module1.h"
 #include "tests/support/console_rig.h"
+#include "tests/support/fake_module.h"
 #include "tests/support/fake_serial.h"
 #include "tests/support/virtual_runtime.h"
 
@@ -203,6 +208,47 @@ TEST_F(MainWindowLooksTest, MainWindow) {
   EXPECT_EQ(window.minimumSize(), window.maximumSize());
   EXPECT_FALSE(window.windowIcon().isNull());
   ExpectEveryGlyphAndNoClipping(window);
+}
+
+// The live readout after two minutes at 1 s: CH3's sensor faulty from the start, CH5's for a
+// while in the middle, and a stretch where the module did not answer.
+TEST_F(MainWindowLooksTest, LiveWindowWithAFaultyChannel) {
+  struct Clock : IWallClock {
+    explicit Clock(test::VirtualRuntime& r) : runtime(r) {}
+    SampleTime Now() override { return {1798794000000 + static_cast<std::int64_t>(runtime.Now()), 480}; }
+    test::VirtualRuntime& runtime;
+  } clock(runtime);
+  test::FakeModule module;
+  module.AttachTo(*sio.Find(1));
+  frmMain window(ConsoleDeps{sio, runtime, settings, messages});
+  window.SetLiveClock(clock);
+  window.SetListIndex(Control::ComboPort, 0);
+  window.SetListIndex(Control::Combt, 5);
+  window.SetText(Control::Slaveaddr, "1");
+  window.Core().OpenClicked();
+  window.ShowLiveWindow();
+  frmLive& live = *window.LiveWindow();
+  live.resize(900, 620);
+  for (int second = 0; second < 120; ++second) {
+    const double t = second / 20.0;
+    for (std::uint16_t c = 0; c < 6; ++c) {
+      module.regs[static_cast<std::uint16_t>(0x28 + c)] =
+          static_cast<std::uint16_t>(static_cast<std::int16_t>(200 + 30 * c + 15 * std::sin(t + c)));
+    }
+    module.regs[0x2A] = 0xF800;
+    if (second >= 50 && second < 70) module.regs[0x2C] = 0xF800;
+    module.answers = [second](int, const Bytes&) { return second < 85 || second >= 95; };
+    if (second == 0) {
+      ASSERT_TRUE(live.Readout().Start("1"));
+    }
+    runtime.AdvanceBy(1000);
+  }
+  live.Readout().Stop();
+  QCoreApplication::processEvents();  // the layout follows the texts set meanwhile
+  Render(live, QStringLiteral("live_window.png"));
+  ExpectEveryGlyphAndNoClipping(live);
+  EXPECT_FALSE(live.Chart()->DrawnFaultMarks(2).isEmpty());
+  EXPECT_EQ(live.Table()->item(2, 0)->text(), QStringLiteral("错误"));
 }
 
 TEST_F(MainWindowLooksTest, ProfileWindow) {

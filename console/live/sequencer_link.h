@@ -1,0 +1,36 @@
+// The live readout's way to the module: the console's request sequencer, so every sample's
+// frames and replies show in the monitor like a button's. A sample is the read-all request
+// ("读取全部": 03, 0028, count 6) and, when asked, the module temperature (03, 0020, count 1), to
+// the station in the main window's address field at the time of the sample.
+#pragma once
+
+#include "console/console_core.h"
+#include "console/sequencer.h"
+#include "console/view.h"
+#include "console/live/live_readout.h"
+
+namespace tqm {
+
+class SequencerLink : public ILiveLink {
+ public:
+  SequencerLink(ConsoleCore& console, const IConsoleView& view);
+  ~SequencerLink() override;
+
+  bool PortOpen() const override;
+  std::uint32_t SampleTimeMs(bool withModule) const override;
+  bool Read(bool withModule, std::function<void(const LinkReply&)> done) override;
+  void Cancel() override;
+  bool Busy() const override;
+  void SetRunning(bool running) override;
+
+ private:
+  std::vector<SeqRequest> Requests(std::uint8_t station, bool withModule) const;
+  void OnEnded(SeqEnd end);
+
+  ConsoleCore& console_;
+  const IConsoleView& view_;
+  Subscription ended_;
+  std::function<void(const LinkReply&)> done_;
+};
+
+}  // namespace tqm

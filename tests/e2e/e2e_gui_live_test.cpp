@@ -1,0 +1,184 @@
+// The live readout through the real window against the virtual module in its own process, its
+// temperatures drifting: a few samples with the module temperature, what the chart draws and the
+// table shows checked against the replies the module sent (as the monitor logged them), the CSV
+// export and the live log compared line by line, and the monitor saved byte for byte.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "console/qt/frm_live.h"
+#include "console/qt/frm_main.h"
+#include "console/qt/qt_settings_store.h"
+#include "console/live/live_csv.h"
+#include "serial/qt/qt_runtime.h"
+#include "serial/qt/qt_serial_lib.h"
+#include "tests/support/console_rig.h"
+#include "tests/support/sim_process.h"
+
+namespace tqm {
+namespace {
+
+constexpr int kSamples = 4;
+constexpr int kRunLimitMs = 20000;
+// The module's own values, drifting by up to 1.5 degrees (tenths).
+constexpr std::array<int, 6> kBase = {215, 223, 198, 250, 305, 187};
+constexpr int kDrift = 15;
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The six temperatures of every read-all reply in the monitor, in order.
+std::vector<std::array<std::int16_t, 6>> ReadAllReplies(const std::string& monitor) {
+  std::vector<std::array<std::int16_t, 6>> values;
+  const std::string marker = "接收: \r\n";
+  for (std::size_t at = monitor.find(marker); at != std::string::npos; at = monitor.find(marker, at + 1)) {
+    const std::size_t start = at + marker.size();
+    const std::optional<Bytes> reply =
+        GetByteArrForHexString(monitor.substr(start, monitor.find("\r\n", start) - start));
+    if (!reply || reply->size() != 17 || (*reply)[2] != 12) continue;
+    std::array<std::int16_t, 6> v{};
+    for (std::size_t c = 0; c < 6; ++c) {
+      v[c] = static_cast<std::int16_t>((*reply)[3 + 2 * c] << 8 | (*reply)[4 + 2 * c]);
+    }
+    values.push_back(v);
+  }
+  return values;
+}
+
+QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class LiveThroughTheWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim_ = std::make_unique<test::SimProcess>(std::vector<std::string>{
+        "--drift", "1.5", "--drift-period-s", "6", "--faulty", "3", "--module-temp", "31.2"});
+    ASSERT_TRUE(sim_->ok());
+    lib_ = std::make_unique<QtSerialLib>(PortMap::FromSpecText("1=" + sim_->PtyPath()));
+    settings_ = std::make_unique<QtSettingsStore>(dir_.filePath(QStringLiteral("tqm4820.ini")));
+    window_ = std::make_unique<frmMain>(ConsoleDeps{*lib_, runtime_, *settings_, messages_});
+    window_->SetFileChooser([this](const QString&, const QString& suggested, const QString&, bool) {
+      return dir_.filePath(suggested);
+    });
+    window_->show();
+    window_->SetListIndex(Control::ComboPort, 0);
+    window_->SetListIndex(Control::Combt, 5);  // 9600, the module's rate
+    window_->SetText(Control::Slaveaddr, "1");
+    window_->Core().OpenClicked();
+    ASSERT_TRUE(window_->Core().Comm().PortOpen());
+  }
+  void TearDown() override { window_.reset(); }
+
+  template <typename W>
+  W* InLive(const char* name) {
+    W* w = window_->LiveWindow()->findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+
+  QTemporaryDir dir_;
+  QtRuntime runtime_;
+  std::unique_ptr<test::SimProcess> sim_;
+  std::unique_ptr<QtSerialLib> lib_;
+  std::unique_ptr<QtSettingsStore> settings_;
+  test::FakeMessageBox messages_;
+  std::unique_ptr<frmMain> window_;
+};
+
+TEST_F(LiveThroughTheWindow, SamplesChartTableCsvLogAndSavedMonitorAgreeWithTheModule) {
+  window_->ShowLiveWindow();
+  frmLive& live = *window_->LiveWindow();
+  InLive<QCheckBox>("liveReadModule")->setChecked(true);
+  InLive<QLineEdit>("liveInterval")->setText(QStringLiteral("1.5"));
+  InLive<QCheckBox>("liveLog")->click();  // the chooser answers 实时记录.csv
+  ASSERT_TRUE(live.Readout().Logging());
+  QTest::mouseClick(InLive<QPushButton>("liveStart"), Qt::LeftButton);
+  ASSERT_TRUE(live.Readout().Running()) << (messages_.shown.empty() ? "" : messages_.shown[0].text);
+  auto* readButton = window_->findChild<QPushButton*>(QStringLiteral("cmdAllTempsRead"));
+  ASSERT_NE(readButton, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return live.Readout().Store().Size() >= kSamples; }, kRunLimitMs));
+  EXPECT_FALSE(readButton->isEnabled());  // held off for the whole run
+  QTest::mouseClick(InLive<QPushButton>("liveStop"), Qt::LeftButton);
+  EXPECT_TRUE(readButton->isEnabled());
+
+  // Samples are what the module sent: the replies in the monitor, drifting around its values.
+  const std::vector<LiveSample>& samples = live.Readout().Store().Samples();
+  const auto replies = ReadAllReplies(window_->Core().MonitorText());
+  ASSERT_EQ(replies.size(), samples.size());
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(samples[i].answered);
+    EXPECT_EQ(samples[i].channels, replies[i]);
+    EXPECT_TRUE(samples[i].IsFault(2));
+    for (std::size_t c : {0u, 1u, 3u, 4u, 5u}) EXPECT_NEAR(samples[i].channels[c], kBase[c], kDrift);
+    EXPECT_EQ(samples[i].module, 312);
+  }
+
+  // The chart draws each sample of CH1 at its time and value, CH3 not at all but marked.
+  const auto drawn = live.Chart()->DrawnSegments(0);
+  ASSERT_EQ(drawn.size(), 1u);
+  ASSERT_EQ(drawn[0].size(), static_cast<qsizetype>(samples.size()));
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    EXPECT_EQ(drawn[0][static_cast<qsizetype>(i)].x(), static_cast<double>(samples[i].time.utcMs));
+    EXPECT_NEAR(drawn[0][static_cast<qsizetype>(i)].y(), samples[i].channels[0] / 10.0, 1e-9);
+  }
+  EXPECT_TRUE(live.Chart()->DrawnSegments(2).empty());
+  EXPECT_EQ(live.Chart()->DrawnFaultMarks(2).size(), 1);
+
+  // The table: current, lowest, highest and average of CH2 over the run.
+  std::int16_t low = replies[0][1];
+  std::int16_t high = replies[0][1];
+  double sum = 0;
+  for (const auto& r : replies) {
+    low = std::min(low, r[1]);
+    high = std::max(high, r[1]);
+    sum += r[1];
+  }
+  QTableWidget* table = live.Table();
+  EXPECT_EQ(table->item(1, 0)->text().toStdString(), OneDecimal(replies.back()[1]));
+  EXPECT_EQ(table->item(1, 1)->text().toStdString(), OneDecimal(low));
+  EXPECT_EQ(table->item(1, 2)->text().toStdString(), OneDecimal(high));
+  EXPECT_EQ(table->item(1, 3)->text(), QString::number(sum / static_cast<double>(replies.size()) / 10.0, 'f', 1));
+  EXPECT_EQ(table->item(2, 0)->text(), U("错误"));
+
+  // The export and the live log hold the same lines: the header, then one record per sample
+  // with the module's values, CH3 empty, the module temperature last.
+  QTest::mouseClick(InLive<QPushButton>("liveExport"), Qt::LeftButton);
+  QStringList exported;
+  for (const QString& name : QDir(dir_.path()).entryList({QStringLiteral("实时曲线-*.csv")})) {
+    exported = QString::fromUtf8(FileBytes(dir_.filePath(name))).split(QStringLiteral("\r\n"));
+  }
+  const QStringList logged =
+      QString::fromUtf8(FileBytes(dir_.filePath(U("实时记录.csv")))).split(QStringLiteral("\r\n"));
+  // The header, the records, and nothing after the last CR LF.
+  ASSERT_EQ(exported.size(), static_cast<qsizetype>(samples.size()) + 2);
+  EXPECT_EQ(exported[0], QStringLiteral("time,ch1,ch2,ch3,ch4,ch5,ch6,module"));
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const auto cell = [&](int c) { return OneDecimal(replies[i][static_cast<std::size_t>(c)]); };
+    const std::string expected = IsoLocalTime(samples[i].time) + "," + cell(0) + "," + cell(1) + ",," +
+                                 cell(3) + "," + cell(4) + "," + cell(5) + ",31.2";
+    EXPECT_EQ(exported[static_cast<qsizetype>(i) + 1].toStdString(), expected);
+  }
+  EXPECT_EQ(logged, exported);
+  EXPECT_TRUE(exported.back().isEmpty());
+  EXPECT_TRUE(QDateTime::fromString(exported[1].section(QLatin1Char(','), 0, 0), Qt::ISODateWithMs).isValid());
+
+  // The monitor, saved: every byte the core logged.
+  window_->SaveMonitorClicked();
+  EXPECT_EQ(FileBytes(dir_.filePath(U("通讯记录.txt"))), QByteArray::fromStdString(window_->Core().MonitorText()));
+  EXPECT_TRUE(messages_.shown.empty());
+}
+
+}  // namespace
+}  // namespace tqm

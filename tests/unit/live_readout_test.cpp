@@ -1,0 +1,192 @@
+// The live readout on the virtual clock: samples through the request sequencer at the interval,
+// faults and silence, the interval's minimum, the port closing, and the CSV log.
+#include <gtest/gtest.h>
+
+#include "codec/frame.h"
+#include "console/live/live_csv.h"
+#include "console/live/live_readout.h"
+#include "console/live/sequencer_link.h"
+#include "tests/support/console_rig.h"
+#include "tests/support/fake_module.h"
+
+namespace tqm::test {
+namespace {
+
+constexpr std::int64_t kT0 = 1798761600000;  // 2027-01-01T00:00:00Z
+
+struct VirtualWallClock : IWallClock {
+  explicit VirtualWallClock(VirtualRuntime& r) : runtime(r) {}
+  SampleTime Now() override { return {kT0 + static_cast<std::int64_t>(runtime.Now()), 480}; }
+  VirtualRuntime& runtime;
+};
+
+struct MemoryCsv : ICsvFile {
+  MemoryCsv(std::string* t, int okAppends) : text(t), appendsLeft(okAppends) {}
+  bool IsEmpty() const override { return text->empty(); }
+  bool Append(std::string_view s) override {
+    if (appendsLeft-- <= 0) return false;
+    *text += s;
+    return true;
+  }
+  std::string Path() const override { return "/media/usb/log.csv"; }
+  std::string* text;
+  int appendsLeft;
+};
+
+struct LiveRig : ConsoleRig {
+  FakeModule module;
+  VirtualWallClock clock{runtime};
+  std::unique_ptr<SequencerLink> link;
+  std::unique_ptr<LiveReadout> readout;
+  std::vector<std::string> notices;
+  Subscription noticeSubscription;
+
+  LiveRig() {
+    LoadAndOpen();
+    view.SetText(Control::Slaveaddr, "1");
+    // 21.5, 22.3, fault, 25.0, -0.5, 18.7; module 31.2
+    module.regs = {{0x28, 215}, {0x29, 223}, {0x2A, 0xF800}, {0x2B, 250}, {0x2C, 0xFFFB}, {0x2D, 187},
+                   {0x20, 312}};
+    module.AttachTo(Line());
+    link = std::make_unique<SequencerLink>(*core, view);
+    readout = std::make_unique<LiveReadout>(LiveDeps{*link, runtime, clock, messages});
+    noticeSubscription = readout->Notice.Subscribe([this](const std::string& t) { notices.push_back(t); });
+  }
+  ~LiveRig() {
+    readout.reset();
+    link.reset();
+  }
+  std::size_t Samples() const { return readout->Store().Size(); }
+};
+
+TEST(LiveReadout, ReadsAllAtTheIntervalThroughTheButtonsPathWithTheButtonsOff) {
+  LiveRig rig;
+  ASSERT_TRUE(rig.readout->Start("1"));
+  rig.runtime.AdvanceBy(3500);  // samples at 0, 1, 2 and 3 s, each answered within 0.7 s
+  EXPECT_FALSE(rig.view.commandsEnabled);  // also between samples
+
+  ASSERT_EQ(rig.Samples(), 4u);
+  const LiveSample& s = rig.readout->Store().Samples()[1];
+  EXPECT_EQ(s.time.utcMs, kT0 + 1000);
+  EXPECT_TRUE(s.answered);
+  EXPECT_EQ(s.channels, (std::array<std::int16_t, 6>{215, 223, kFaultTenths, 250, -5, 187}));
+  EXPECT_TRUE(s.IsFault(2));
+  EXPECT_FALSE(s.moduleRead);
+  const std::string readAll = "发送: \r\n" + GetHEXString(AppendCheck({0x01, 0x03, 0x00, 0x28, 0x00, 0x06}));
+  EXPECT_NE(rig.core->MonitorText().find(readAll), std::string::npos);
+  EXPECT_EQ(rig.Line().writes.size(), 4u);
+
+  rig.readout->Stop();
+  EXPECT_TRUE(rig.view.commandsEnabled);
+  rig.runtime.AdvanceBy(3000);
+  EXPECT_EQ(rig.Samples(), 4u);
+}
+
+TEST(LiveReadout, SilenceAndBadChecksAreSamplesWithoutAnswer) {
+  LiveRig rig;
+  rig.module.answers = [](int frame, const Bytes&) { return frame != 2 && frame != 3; };  // 2nd sample and its retry
+  rig.module.damaged = {};
+  ASSERT_TRUE(rig.readout->Start("1"));
+  rig.runtime.AdvanceBy(4500);
+  rig.module.damaged = {0x28};
+  rig.runtime.AdvanceBy(1000);
+
+  const SampleStore& store = rig.readout->Store();
+  ASSERT_GE(store.Size(), 4u);
+  EXPECT_TRUE(store.Samples()[0].answered);
+  EXPECT_FALSE(store.Samples()[1].answered);
+  EXPECT_TRUE(store.Samples()[2].answered);
+  EXPECT_FALSE(store.Samples().back().answered);
+  EXPECT_EQ(store.NoAnswerCount(), 2);
+  EXPECT_TRUE(rig.readout->Running());
+  EXPECT_EQ(store.Stats(0).count, static_cast<std::int64_t>(store.Size()) - 2);
+  EXPECT_EQ(store.Stats(2).count, 0);  // a faulty sensor has no statistics
+}
+
+TEST(LiveReadout, IntervalBelowTheLineMinimumOrNotANumberIsRefused) {
+  LiveRig rig;
+  // At 9600 bps: 450 ms reply path + 27 ms for both frames + 150 ms margin, up to a tenth.
+  EXPECT_EQ(rig.readout->MinimumIntervalMs(), 700u);
+  rig.readout->SetReadModule(true);
+  EXPECT_EQ(rig.readout->MinimumIntervalMs(), 1300u);  // + 450 + 16 + 150 for the module temperature
+
+  for (const char* text : {"1", "abc", "", "1e9"}) {
+    EXPECT_FALSE(rig.readout->Start(text)) << text;
+  }
+  ASSERT_EQ(rig.messages.shown.size(), 4u);
+  EXPECT_EQ(rig.messages.shown[0].text,
+            "间隔须在 1.3 到 3600.0 秒之间（最小值是当前波特率下读取一次所需的时间）");
+  EXPECT_EQ(rig.messages.shown[1].text.rfind("间隔不是数字。", 0), 0u);
+  EXPECT_TRUE(rig.Line().writes.empty());
+  EXPECT_FALSE(rig.readout->Running());
+
+  EXPECT_TRUE(rig.readout->Start("1.3"));
+  rig.runtime.AdvanceBy(1000);
+  ASSERT_EQ(rig.Samples(), 1u);
+  EXPECT_TRUE(rig.readout->Store().Samples()[0].HasModule());
+  EXPECT_EQ(rig.readout->Store().Samples()[0].module, 312);
+}
+
+TEST(LiveReadout, PortClosingStopsTheReadoutAndKeepsTheSamples) {
+  LiveRig rig;
+  ASSERT_TRUE(rig.readout->Start("1"));
+  rig.runtime.AdvanceBy(2100);  // two samples in, the third on its way
+  rig.core->CloseClicked();
+  rig.runtime.AdvanceBy(2000);
+
+  EXPECT_FALSE(rig.readout->Running());
+  EXPECT_EQ(rig.Samples(), 2u);
+  ASSERT_EQ(rig.notices.size(), 1u);
+  EXPECT_EQ(rig.notices[0], "串口已关闭或串口设备已移除，实时读取已停止");
+  EXPECT_TRUE(rig.view.commandsEnabled);
+  EXPECT_EQ(CsvText(rig.readout->Store().Samples()).size(), CsvHeader().size() + 2 * CsvRecord(rig.readout->Store().Samples()[0]).size());
+}
+
+TEST(LiveReadout, AnAdapterPulledOutStopsTheReadoutAndKeepsTheSamples) {
+  LiveRig rig;
+  ASSERT_TRUE(rig.readout->Start("1"));
+  rig.runtime.AdvanceBy(1500);
+  rig.Line().failing.insert("sio_write");  // the device has gone: writes fail
+  rig.runtime.AdvanceBy(2000);
+
+  EXPECT_FALSE(rig.readout->Running());
+  EXPECT_FALSE(rig.core->Comm().PortOpen());
+  EXPECT_EQ(rig.Samples(), 2u);
+  ASSERT_EQ(rig.notices.size(), 1u);
+  EXPECT_EQ(rig.notices[0], "串口已关闭或串口设备已移除，实时读取已停止");
+  EXPECT_NE(rig.core->MonitorText().find("发送失败: 串口已断开 (COM1)"), std::string::npos);
+  EXPECT_TRUE(rig.view.commandsEnabled);
+}
+
+TEST(LiveReadout, PortClosedBetweenSamplesOfALongIntervalEndsTheReadoutSoon) {
+  LiveRig rig;
+  ASSERT_TRUE(rig.readout->Start("600"));
+  rig.runtime.AdvanceBy(2000);
+  rig.core->CloseClicked();
+  rig.runtime.AdvanceBy(LiveReadout::kPortWatchMs);
+  EXPECT_FALSE(rig.readout->Running());
+  EXPECT_TRUE(rig.view.commandsEnabled);
+  EXPECT_EQ(rig.notices, (std::vector<std::string>{"串口已关闭，实时读取已停止"}));
+  EXPECT_EQ(rig.Samples(), 1u);
+}
+
+TEST(LiveReadout, LogAppendsEachSampleAndAFailingFileStopsOnlyTheLog) {
+  LiveRig rig;
+  std::string written;
+  ASSERT_TRUE(rig.readout->StartLog(std::make_unique<MemoryCsv>(&written, 3)));  // header + 2 records
+  ASSERT_TRUE(rig.readout->Start("1"));
+  rig.runtime.AdvanceBy(1500);
+  EXPECT_EQ(written, CsvText(rig.readout->Store().Samples()));
+  rig.runtime.AdvanceBy(2000);
+
+  EXPECT_TRUE(rig.readout->Running());
+  EXPECT_FALSE(rig.readout->Logging());
+  ASSERT_EQ(rig.notices.size(), 1u);
+  EXPECT_EQ(rig.notices[0], "写入记录文件失败，记录已停止：/media/usb/log.csv（已写入的内容保留）");
+  const auto& samples = rig.readout->Store().Samples();
+  EXPECT_EQ(written, CsvHeader() + CsvRecord(samples[0]) + CsvRecord(samples[1]));
+  EXPECT_EQ(samples.size(), 4u);
+}
+
+}  // namespace
+}  // namespace tqm::test
