@@ -18,14 +18,18 @@
 
 namespace tqm {
 
-class Win32SerialLib : public ISerialLib, public IPortDirectory {
+class Win32SerialLib : public ISerialLib, public IPortDirectory, public IPortRescan {
  public:
   // Write timeout of a freshly opened port, until someone sets one.
   static constexpr std::uint32_t kDefaultWriteTimeoutMs = 1000;
   // The driver's queues; a flooding device cannot grow them further.
   static constexpr std::uint32_t kQueueBytes = 64 * 1024;
 
-  explicit Win32SerialLib(PortMap map = PortMap::FromSystem());
+  // The system's ports (PortMap::FromSystem); a rescan reads their descriptions again (an
+  // adapter plugged in since), unless TQM4820_PORTS fixes the map.
+  Win32SerialLib();
+  // A fixed map, which a rescan leaves as it is.
+  explicit Win32SerialLib(PortMap map);
   ~Win32SerialLib() override;
   Win32SerialLib(const Win32SerialLib&) = delete;
   Win32SerialLib& operator=(const Win32SerialLib&) = delete;
@@ -47,6 +51,8 @@ class Win32SerialLib : public ISerialLib, public IPortDirectory {
   std::vector<Refused> RefusedDevices() const override { return {}; }
   OpenFailureInfo LastOpenFailure(int port) const override;
 
+  void RescanDevices() override;
+
  private:
   struct OpenPort;
   OpenPort* Find(int port);
@@ -54,6 +60,7 @@ class Win32SerialLib : public ISerialLib, public IPortDirectory {
   int Failed(int port, OpenFailure kind, int result);
 
   PortMap map_;
+  bool followsSystem_ = false;
   std::map<int, std::unique_ptr<OpenPort>> open_;
   std::map<int, OpenFailureInfo> failures_;
 };

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "codec/frame.h"
+#include "console/qt/frm_live.h"
 #include "console/qt/frm_main.h"
 #include "console/qt/frm_profile.h"
 #include "startup/tool_app.h"
@@ -32,6 +33,8 @@ constexpr int kStartLimitMs = 20000;
 constexpr int kScanLimitMs = 60000;
 constexpr int kRigLimitMs = 15000;
 constexpr int kProfileLimitMs = 60000;
+constexpr int kLiveLimitMs = 30000;
+constexpr std::size_t kLiveSamples = 3;
 constexpr int k19200 = 6;
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -175,6 +178,38 @@ TEST_F(WindowsTool, TheProfileWindowReadsEverySettingOfTheModule) {
     profile.grab().save(QDir(qEnvironmentVariable("TQM_WINE_SHOTS")).filePath("profile-read.png"));
   }
   profile.close();
+  Click("cmdClosePort");
+}
+
+// "实时曲线" (工具 menu): samples of the six temperatures, drawn with Qt Charts, the faulty
+// channel marked rather than drawn.
+TEST_F(WindowsTool, TheLiveWindowChartsTheModulesTemperatures) {
+  ASSERT_NE(Window(), nullptr);
+  ASSERT_TRUE(Open());
+  Window()->ShowLiveWindow();
+  frmLive* live = Window()->LiveWindow();
+  ASSERT_NE(live, nullptr);
+  EXPECT_TRUE(live->isVisible());
+  live->findChild<QLineEdit*>(QStringLiteral("liveInterval"))->setText(QStringLiteral("1"));
+  live->findChild<QPushButton*>(QStringLiteral("liveStart"))->click();
+  ASSERT_TRUE(live->Readout().Running());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return live->Readout().Store().Size() >= kLiveSamples; },
+                              kLiveLimitMs))
+      << "samples: " << live->Readout().Store().Size();
+  live->findChild<QPushButton*>(QStringLiteral("liveStop"))->click();
+  EXPECT_FALSE(live->Readout().Running());
+  for (const LiveSample& sample : live->Readout().Store().Samples()) {
+    ASSERT_TRUE(sample.answered);
+    EXPECT_EQ(sample.channels[0], 215);
+    EXPECT_TRUE(sample.IsFault(2));
+  }
+  EXPECT_EQ(live->Chart()->DrawnSegments(0).size(), 1u);
+  EXPECT_TRUE(live->Chart()->DrawnSegments(2).empty());
+  EXPECT_EQ(live->Chart()->DrawnFaultMarks(2).size(), 1);
+  if (!qEnvironmentVariableIsEmpty("TQM_WINE_SHOTS")) {
+    live->grab().save(QDir(qEnvironmentVariable("TQM_WINE_SHOTS")).filePath("live.png"));
+  }
+  live->close();
   Click("cmdClosePort");
 }
 
