@@ -219,8 +219,8 @@ TEST_F(WindowsTool, KeepsWorkingWhenTheModuleGoesAwayAndReadsANewOne) {
   ASSERT_TRUE(AskRig("unplug")) << "the rig did not end the module";
 
   // The port stays open on a line that is gone: the poll goes on, cheaply.
-  // wine counts processor time in 10 ms steps: ten seconds tell 0.1 % apart.
-  constexpr int kWatchMs = 10000;
+  // wine counts processor time in 10 ms steps: twenty seconds tell 0.05 % apart.
+  constexpr int kWatchMs = 20000;
   const double before = CpuMs();
   IdleFor(kWatchMs);
   const double usedPercent = (CpuMs() - before) / kWatchMs * 100.0;
