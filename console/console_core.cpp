@@ -105,6 +105,7 @@ void ConsoleCore::Load() {
   onCommSubscription_ = oComm_->OnComm.Subscribe([this] { OnComm(); });
   sequencer_ = std::make_unique<RequestSequencer>(*this, deps_.runtime);
   sequencerBusySubscription_ = sequencer_->BusyChanged.Subscribe([this](bool busy) { OnSequenceBusy(busy); });
+  sequencerHeldSubscription_ = sequencer_->HeldChanged.Subscribe([this](bool held) { HoldDeviceCommands(held); });
   loaded_ = true;
 
   IConsoleView& view = deps_.view;
@@ -167,6 +168,7 @@ void ConsoleCore::Unload() {
   if (!loaded_) return;
   loaded_ = false;
   sequencerBusySubscription_.Reset();
+  sequencerHeldSubscription_.Reset();
   sequencer_.reset();  // it sends through the channel: gone first
   oComm_->CloseComm();
   ReleaseScanner();

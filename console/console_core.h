@@ -76,9 +76,6 @@ class ConsoleCore {
   RequestSequencer& Sequencer() { return *sequencer_; }
   // A list may start: loaded, the port open, no scan running.
   bool LineFreeForSequence() const;
-  // Keeps the device buttons and the scan button off (and their clicks ignored) between lists
-  // too, as a running live readout needs; released, they follow the sequencer again.
-  void HoldDeviceCommands(bool hold);
   // The reply timer runs: a reply came and waits for its decode.
   bool ReplyAwaitingDecode() const { return timer1_ && timer1_->IsRunning(); }
 
@@ -94,6 +91,9 @@ class ConsoleCore {
   void ShowMessage(const std::string& text, MessageIcon icon, const std::string& title = {});
   // A list starts or ends: device buttons and the scan button off, then back as they were.
   void OnSequenceBusy(bool busy);
+  // While a run holds the sequencer, the device buttons and the scan button stay off (and their
+  // clicks are ignored) between its lists too; released, they follow the sequencer again.
+  void HoldDeviceCommands(bool hold);
   bool SequenceBusy() const { return commandsHeld_ || (sequencer_ && sequencer_->Busy()); }
   void ShowCommandsBusy(bool busy);
   // Applying a decoded reply (console_decode.cpp).
@@ -126,6 +126,7 @@ class ConsoleCore {
   std::unique_ptr<RequestSequencer> sequencer_;
   bool commandsHeld_ = false;
   Subscription sequencerBusySubscription_;
+  Subscription sequencerHeldSubscription_;
   bool scanEnabledBeforeSequence_ = false;
   std::string monitor_;
   bool allowMonitor_ = true;

@@ -52,6 +52,17 @@ ProfileSession::ProfileSession(RequestSequencer& sequencer, Hooks hooks)
   doneSubscription_ = sequencer_.RequestDone.Subscribe(
       [this](std::size_t index, const SeqResult& result) { OnRequestDone(index, result); });
   endSubscription_ = sequencer_.Ended.Subscribe([this](SeqEnd end) { OnEnded(end); });
+  heldSubscription_ = sequencer_.HeldChanged.Subscribe([this](bool) { Notify(); });
+}
+
+ProfileSession::~ProfileSession() {
+  heldSubscription_.Reset();
+  sequencer_.Release(holder_);
+}
+
+std::string ProfileSession::Blocked() const {
+  const std::string other = sequencer_.HeldByOther(holder_);
+  return other.empty() ? other : other + ", 请先停止";
 }
 
 std::optional<std::vector<std::uint8_t>> ProfileSession::ParseStations(const std::string& text) {
@@ -78,13 +89,23 @@ std::optional<std::vector<std::uint8_t>> ProfileSession::ParseStations(const std
 }
 
 bool ProfileSession::Begin(Job job, std::vector<SeqRequest> requests) {
-  if (!sequencer_.Start(std::move(requests))) {
-    status_ = sequencer_.Busy() ? "正在通讯, 请稍候" : "请先打开串口 (自动查找进行中时也不能通讯)";
+  if (!sequencer_.Hold(holder_) || !sequencer_.Start(std::move(requests), &holder_)) {
+    const std::string blocked = Blocked();
+    status_ = !blocked.empty()        ? blocked
+              : sequencer_.Busy()     ? "正在通讯, 请稍候"
+                                      : "请先打开串口 (自动查找进行中时也不能通讯)";
+    sequencer_.Release(holder_);  // a batch's later station that cannot start ends the batch
     Notify();
     return false;
   }
   job_ = job;
   return true;
+}
+
+// The job is over, whatever its end: the module is free for the other windows again.
+void ProfileSession::EndJob() {
+  job_ = Job::None;
+  sequencer_.Release(holder_);
 }
 
 bool ProfileSession::Read(std::uint8_t station) {
@@ -268,7 +289,7 @@ void ProfileSession::OnEnded(SeqEnd end) {
 }
 
 void ProfileSession::EndRead(SeqEnd end) {
-  job_ = Job::None;
+  EndJob();
   bool all = true;
   for (ProfileRow& row : rows_) {
     if (row.state == "读取中") row.state = "未读取";
@@ -334,7 +355,7 @@ void ProfileSession::EndWrite(SeqEnd end) {
   }
   const std::string line = StationLine(end);
   if (job_ == Job::Write) {
-    job_ = Job::None;
+    EndJob();
     status_ = line;
     Notify();
     return;
@@ -351,7 +372,7 @@ void ProfileSession::EndWrite(SeqEnd end) {
   for (std::size_t k = stationIndex_ + 1; k < stations_.size(); ++k) {
     summary_.push_back("站 " + std::to_string(stations_[k]) + ": 未执行");
   }
-  job_ = Job::None;
+  EndJob();
   status_ = "批量写入结束: " + std::to_string(stations_.size()) + " 个站";
   Notify();
 }

@@ -28,17 +28,25 @@ class ProfileSession {
     std::function<std::string()> now;           // ISO 8601 local time with its offset
   };
 
+  // What the other windows are told while a read, write or batch runs.
+  static constexpr const char* kBusyText = "模块参数正在读写模块";
+
   ProfileSession(RequestSequencer& sequencer, Hooks hooks);
+  ~ProfileSession();
   ProfileSession(const ProfileSession&) = delete;
   ProfileSession& operator=(const ProfileSession&) = delete;
 
-  // Each returns false with Status() saying why when it cannot start (a list runs, the port is
-  // closed, no profile to write ...).
+  // Each returns false with Status() saying why when it cannot start (another window's run holds
+  // the module, the port is closed, no profile to write ...). A job holds the sequencer from its
+  // first request to its end, a batch across all its stations.
   bool Read(std::uint8_t station);
   bool Write(std::uint8_t station, bool includeCommunication);
   bool Batch(std::vector<std::uint8_t> stations, bool includeCommunication);
   void Stop();
   bool Busy() const { return job_ != Job::None; }
+  // While another window's run holds the module (the live readout): why Read, Write and Batch
+  // are refused, "实时曲线正在读取模块, 请先停止"; else empty. Changed tells when it changes.
+  std::string Blocked() const;
 
   // The profile column; "从文件打开…" replaces it, and a read fills it while it is empty.
   const std::optional<Profile>& Values() const { return profile_; }
@@ -68,6 +76,7 @@ class ProfileSession {
  private:
   enum class Job { None, Read, Write, Batch };
   bool Begin(Job job, std::vector<SeqRequest> requests);
+  void EndJob();
   std::vector<std::size_t> Plan(bool includeCommunication, bool batch);
   bool StartStationWrite();
   void OnRequestDone(std::size_t index, const SeqResult& result);
@@ -84,6 +93,8 @@ class ProfileSession {
   Hooks hooks_;
   Subscription doneSubscription_;
   Subscription endSubscription_;
+  Subscription heldSubscription_;
+  const SeqHolder holder_{kBusyText};
 
   std::optional<Profile> profile_;
   std::array<ProfileRow, kProfileSettingCount> rows_{};

@@ -78,8 +78,10 @@ std::uint32_t RequestSequencer::TimeoutMs(const SeqRequest& request) const {
   return kReplyPathMs + lineMs + kMarginMs;
 }
 
-bool RequestSequencer::Start(std::vector<SeqRequest> requests) {
+bool RequestSequencer::Start(std::vector<SeqRequest> requests, const SeqHolder* by) {
   if (busy_ || requests.empty() || !console_.LineFreeForSequence()) return false;
+  if (holder_ != nullptr && holder_ != by) return false;
+  startedBy_ = by;
   requests_ = std::move(requests);
   results_.assign(requests_.size(), SeqResult{});
   next_ = 0;
@@ -89,6 +91,24 @@ bool RequestSequencer::Start(std::vector<SeqRequest> requests) {
   attempts_ = 0;
   SendCurrent();
   return true;
+}
+
+bool RequestSequencer::Hold(const SeqHolder& holder) {
+  if (holder_ == &holder) return true;
+  if (holder_ != nullptr || (busy_ && startedBy_ != &holder) || !console_.LineFreeForSequence()) return false;
+  holder_ = &holder;
+  HeldChanged.Raise(true);
+  return true;
+}
+
+void RequestSequencer::Release(const SeqHolder& holder) {
+  if (holder_ != &holder) return;
+  holder_ = nullptr;
+  HeldChanged.Raise(false);
+}
+
+std::string RequestSequencer::HeldByOther(const SeqHolder& me) const {
+  return holder_ != nullptr && holder_ != &me ? holder_->busyText : std::string{};
 }
 
 void RequestSequencer::SendCurrent() {

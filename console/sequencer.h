@@ -3,6 +3,8 @@
 // until its reply is decoded or its timeout passes; silence gets one retry, and silence after the
 // retry ends the list (the module is gone: the rest is not tried). While a list runs, the
 // console disables its device buttons and the scan button; they come back at every end.
+// A run of several lists by one user (the live readout between its samples, a batch between its
+// stations) holds the sequencer for its whole length, so no other user's list falls in between.
 #pragma once
 
 #include <cstddef>
@@ -63,6 +65,11 @@ struct SeqResult {
   std::int16_t Signed() const { return words.empty() ? 0 : static_cast<std::int16_t>(words[0]); }
 };
 
+// Whoever holds the sequencer for a run; `busyText` tells the others what runs meanwhile.
+struct SeqHolder {
+  std::string busyText;  // "实时曲线正在读取模块"
+};
+
 // How a whole list ended.
 enum class SeqEnd { Completed, Cancelled, Silence, PortClosed };
 
@@ -83,9 +90,21 @@ class RequestSequencer {
   RequestSequencer(const RequestSequencer&) = delete;
   RequestSequencer& operator=(const RequestSequencer&) = delete;
 
-  // Starts sending `requests`. Refused (false, nothing sent) while a list runs, during a scan,
-  // with the port closed, or for an empty list.
-  bool Start(std::vector<SeqRequest> requests);
+  // Starts sending `requests` for `by` (no one in particular when null). Refused (false, nothing
+  // sent) while a list runs, while someone else holds the sequencer, during a scan, with the port
+  // closed, or for an empty list.
+  bool Start(std::vector<SeqRequest> requests, const SeqHolder* by = nullptr);
+  // Takes the sequencer for a run: until Release, the console keeps its device buttons and the
+  // scan button off, and lists of anyone else are refused. Refused (false, nothing changes) while
+  // another holds it or runs a list, during a scan or with the port closed; true when `holder`
+  // holds it already.
+  bool Hold(const SeqHolder& holder);
+  // Lets go (no-op unless `holder` holds it): the buttons come back unless a list still runs.
+  void Release(const SeqHolder& holder);
+  // The holder, or null.
+  const SeqHolder* Holder() const { return holder_; }
+  // What another user's run is doing while it holds the sequencer ("" when `me` may start).
+  std::string HeldByOther(const SeqHolder& me) const;
   // Stops at once: the request waiting for its reply becomes Cancelled, the rest NotTried. A
   // reply that comes later shows in the monitor and fills nothing. No-op when idle.
   void Cancel();
@@ -107,6 +126,8 @@ class RequestSequencer {
   Event<SeqEnd> Ended;
   // When Busy() changes (the console's buttons follow it).
   Event<bool> BusyChanged;
+  // When Holder() changes: true when taken, false when let go.
+  Event<bool> HeldChanged;
 
   // Console side (console_decode.cpp): a reply as the decoder read it (null when its check
   // failed), and the port closing.
@@ -124,6 +145,8 @@ class RequestSequencer {
   bool ReplyInProgress() const;
 
   ConsoleCore& console_;
+  const SeqHolder* holder_ = nullptr;
+  const SeqHolder* startedBy_ = nullptr;  // who started the running list
   std::unique_ptr<ITimer> timer_;
   Subscription timerSubscription_;
   std::vector<SeqRequest> requests_;

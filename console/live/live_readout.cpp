@@ -17,6 +17,12 @@ LiveReadout::LiveReadout(LiveDeps deps)
   tickSubscription_ = timer_->Tick.Subscribe([this] { OnTick(); });
   portWatch_->SetInterval(kPortWatchMs);
   watchSubscription_ = portWatch_->Tick.Subscribe([this] { WatchPort(); });
+  holdSubscription_ = deps_.link.HoldChanged.Subscribe([this] { BlockedChanged.Raise(); });
+}
+
+std::string LiveReadout::Blocked() const {
+  const std::string other = deps_.link.OtherRun();
+  return other.empty() ? other : other + "，请先停止";
 }
 
 // The device buttons stay off while the readout runs, so a port closed during a long interval
@@ -38,6 +44,10 @@ void LiveReadout::Refuse(const std::string& text) {
 
 bool LiveReadout::Start(std::string_view intervalSeconds) {
   if (running_) return false;
+  if (const std::string blocked = Blocked(); !blocked.empty()) {
+    Refuse(blocked);
+    return false;
+  }
   if (!deps_.link.PortOpen()) {
     Refuse("串口未打开!");
     return false;
@@ -56,12 +66,15 @@ bool LiveReadout::Start(std::string_view intervalSeconds) {
     Refuse(range);
     return false;
   }
+  if (!deps_.link.Hold()) {
+    Refuse("正在进行其他通讯，请稍后再开始");
+    return false;
+  }
   intervalMs_ = static_cast<std::uint32_t>(ms);
   store_.Clear();
   trend_.Clear();
   ++run_;
   running_ = true;
-  deps_.link.SetRunning(true);
   RunningChanged.Raise(true);
   timer_->SetInterval(intervalMs_);
   timer_->Start();
@@ -79,7 +92,7 @@ void LiveReadout::Stop() {
     reading_ = false;
     deps_.link.Cancel();
   }
-  deps_.link.SetRunning(false);
+  deps_.link.Release();
   RunningChanged.Raise(false);
 }
 
@@ -95,8 +108,8 @@ void LiveReadout::OnTick() {
     return;
   }
   // A sample still on its way (a retry after silence takes longer than the interval) keeps its
-  // turn, and so do another window's requests.
-  if (reading_ || deps_.link.Busy()) return;
+  // turn. Other windows' requests cannot come between samples: the run holds the module.
+  if (reading_) return;
   const SampleTime time = deps_.clock.Now();
   const std::uint64_t run = run_;
   reading_ = true;

@@ -40,10 +40,15 @@ class ILiveLink {
   // request path refuses (busy with other requests, a scan, the port closed, a bad address).
   virtual bool Read(bool withModule, std::function<void(const LinkReply&)> done) = 0;
   virtual void Cancel() = 0;
-  // Another user's requests are running (the readout skips its turn, it does not stop).
-  virtual bool Busy() const = 0;
-  // The readout started or stopped: while it runs, the device buttons stay off between samples.
-  virtual void SetRunning(bool running) = 0;
+  // Takes the module for the readout's whole run: the device buttons stay off between samples,
+  // and no other window's requests fall in between. False when another window's run holds it
+  // (or the line is not free).
+  virtual bool Hold() = 0;
+  virtual void Release() = 0;
+  // What another window's run is doing while it holds the module ("模块参数正在读写模块"), or
+  // empty; HoldChanged tells when it changes.
+  virtual std::string OtherRun() const = 0;
+  Event<> HoldChanged;
 };
 
 class IWallClock {
@@ -85,6 +90,9 @@ class LiveReadout {
   // "停止": the samples stay and can be exported.
   void Stop();
   bool Running() const { return running_; }
+  // While another window's run holds the module: why "开始" is refused, else empty.
+  // BlockedChanged tells when it changes.
+  std::string Blocked() const;
   void SetReadModule(bool on) { readModule_ = on; }
   bool ReadModule() const { return readModule_; }
 
@@ -104,6 +112,7 @@ class LiveReadout {
   // A line for the window's status text (why the readout or the log stopped).
   Event<const std::string&> Notice;
   Event<bool> RunningChanged;
+  Event<> BlockedChanged;
 
  private:
   void OnTick();
@@ -117,6 +126,7 @@ class LiveReadout {
   Subscription tickSubscription_;
   std::unique_ptr<ITimer> portWatch_;
   Subscription watchSubscription_;
+  Subscription holdSubscription_;
   SampleStore store_;
   TrendThinner trend_;
   std::unique_ptr<ICsvFile> log_;

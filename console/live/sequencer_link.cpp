@@ -8,11 +8,13 @@ namespace tqm {
 SequencerLink::SequencerLink(ConsoleCore& console, const IConsoleView& view)
     : console_(console), view_(view) {
   ended_ = console_.Sequencer().Ended.Subscribe([this](SeqEnd end) { OnEnded(end); });
+  held_ = console_.Sequencer().HeldChanged.Subscribe([this](bool) { HoldChanged.Raise(); });
 }
 
 SequencerLink::~SequencerLink() {
+  held_.Reset();
   Cancel();
-  SetRunning(false);
+  Release();
 }
 
 bool SequencerLink::PortOpen() const { return console_.Comm().PortOpen(); }
@@ -35,7 +37,7 @@ bool SequencerLink::Read(bool withModule, std::function<void(const LinkReply&)> 
   const std::optional<std::uint8_t> station = StationAddressByte(view_.Text(Control::Slaveaddr));
   if (!station || done_) return false;
   done_ = std::move(done);
-  if (!console_.Sequencer().Start(Requests(*station, withModule))) {
+  if (!console_.Sequencer().Start(Requests(*station, withModule), &holder_)) {
     done_ = nullptr;
     return false;
   }
@@ -69,8 +71,10 @@ void SequencerLink::Cancel() {
   console_.Sequencer().Cancel();
 }
 
-bool SequencerLink::Busy() const { return console_.Sequencer().Busy(); }
+bool SequencerLink::Hold() { return console_.Sequencer().Hold(holder_); }
 
-void SequencerLink::SetRunning(bool running) { console_.HoldDeviceCommands(running); }
+void SequencerLink::Release() { console_.Sequencer().Release(holder_); }
+
+std::string SequencerLink::OtherRun() const { return console_.Sequencer().HeldByOther(holder_); }
 
 }  // namespace tqm

@@ -20,8 +20,12 @@ class SequencerLink : public ILiveLink {
   std::uint32_t SampleTimeMs(bool withModule) const override;
   bool Read(bool withModule, std::function<void(const LinkReply&)> done) override;
   void Cancel() override;
-  bool Busy() const override;
-  void SetRunning(bool running) override;
+  bool Hold() override;
+  void Release() override;
+  std::string OtherRun() const override;
+
+  // What the other windows are told while the readout runs.
+  static constexpr const char* kBusyText = "实时曲线正在读取模块";
 
  private:
   std::vector<SeqRequest> Requests(std::uint8_t station, bool withModule) const;
@@ -30,6 +34,8 @@ class SequencerLink : public ILiveLink {
   ConsoleCore& console_;
   const IConsoleView& view_;
   Subscription ended_;
+  Subscription held_;
+  const SeqHolder holder_{kBusyText};
   std::function<void(const LinkReply&)> done_;
 };
 

@@ -53,6 +53,7 @@ frmLive::frmLive(FrmLiveDeps deps, QWidget* parent)
   subscriptions_.push_back(readout_->SampleAdded.Subscribe([this] { ShowSamples(); }));
   subscriptions_.push_back(readout_->Notice.Subscribe([this](const std::string& t) { ShowNotice(t); }));
   subscriptions_.push_back(readout_->RunningChanged.Subscribe([this](bool on) { ShowRunning(on); }));
+  subscriptions_.push_back(readout_->BlockedChanged.Subscribe([this] { ShowRunning(readout_->Running()); }));
   ShowRunning(false);
   ShowSamples();
   resize(900, 620);
@@ -210,12 +211,17 @@ void frmLive::closeEvent(QCloseEvent* event) {
 
 void frmLive::StartClicked() {
   RefreshMinimum();
+  lastNotice_.clear();
   notice_->clear();
   readout_->Start(interval_->text().toStdString());
 }
 
 void frmLive::ShowRunning(bool running) {
-  start_->setEnabled(!running);
+  // While the profile window holds the module, "开始" waits, and the notice line says why.
+  const QString blocked = Q(readout_->Blocked());
+  start_->setEnabled(!running && blocked.isEmpty());
+  start_->setToolTip(blocked);
+  notice_->setText(blocked.isEmpty() ? lastNotice_ : blocked);
   stop_->setEnabled(running);
   interval_->setEnabled(!running);
   readModule_->setEnabled(!running);
@@ -223,6 +229,7 @@ void frmLive::ShowRunning(bool running) {
 }
 
 void frmLive::ShowNotice(const std::string& text) {
+  lastNotice_ = Q(text);
   notice_->setText(Q(text));
   log_->setChecked(readout_->Logging());
 }

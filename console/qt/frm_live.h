@@ -79,6 +79,7 @@ class frmLive : public QWidget {
   QLabel* noAnswer_ = nullptr;
   QLabel* notice_ = nullptr;
   std::vector<Subscription> subscriptions_;
+  QString lastNotice_;  // why the readout or the log stopped; back once another window's run lets go
   QString autoInterval_ = QStringLiteral("1");  // what the tool last put in the interval field
   bool chartStale_ = false;
 };

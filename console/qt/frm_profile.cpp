@@ -213,10 +213,16 @@ void frmProfile::Refresh() {
                                                     batchStations_, communication_}) {
     w->setEnabled(!busy);
   }
+  // While the live readout holds the module, the buttons that talk to it wait, and say why.
+  const QString blocked = Q(s.Blocked());
+  for (QPushButton* b : {read_, write_, batch_}) {
+    if (!blocked.isEmpty()) b->setEnabled(false);
+    b->setToolTip(blocked);
+  }
   stop_->setEnabled(busy);
   progress_->setMaximum(static_cast<int>(std::max<std::size_t>(s.ProgressTotal(), 1)));
   progress_->setValue(static_cast<int>(s.ProgressDone()));
-  status_->setText(Q(s.Status()));
+  status_->setText(blocked.isEmpty() ? Q(s.Status()) : blocked);
   QString summary;
   for (const std::string& line : s.Summary()) summary += Q(line) + '\n';
   if (summary_->toPlainText() != summary.trimmed()) summary_->setPlainText(summary.trimmed());

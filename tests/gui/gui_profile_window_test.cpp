@@ -1,7 +1,8 @@
 // The window "模块参数" on Qt's offscreen platform over the scripted serial library and the
 // virtual clock: opened from the menu, its controls, a read shown in the table, the buttons during
-// a run, saving to a folder that cannot be written, opening a bad file. Renders
-// <build>/looks/profile_window.png.
+// a run, saving to a folder that cannot be written, opening a bad file, one run at a time beside
+// the live window. Renders <build>/looks/profile_window.png and the two windows waiting for each
+// other (profile_waits_for_live.png, live_waits_for_profile.png).
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "console/qt/frm_live.h"
 #include "console/qt/frm_main.h"
 #include "console/qt/frm_profile.h"
 #include "console/protocol/registers.h"
@@ -145,6 +148,43 @@ TEST_F(ProfileWindow, StationOutsideOneTo254IsRefused) {
   Find<QPushButton>("cmdBatch")->click();
   EXPECT_EQ(messages_.shown.size(), 2u);
   EXPECT_FALSE(window_->Session().Busy());
+}
+
+// Whichever window runs holds the module: the other's buttons that talk to it wait and say why,
+// and come back when the run ends.
+TEST_F(ProfileWindow, LiveReadoutAndProfileRunsWaitForEachOther) {
+  main_->ShowLiveWindow();
+  frmLive& live = *main_->LiveWindow();
+  auto* start = live.findChild<QPushButton*>(QStringLiteral("liveStart"));
+  auto* notice = live.findChild<QLabel*>(QStringLiteral("liveNotice"));
+  const QString dir = QStringLiteral(TQM_LOOKS_DIR);
+  QDir().mkpath(dir);
+
+  start->click();
+  ASSERT_TRUE(live.Readout().Running());
+  runtime_.AdvanceBy(1500);
+  const QString liveRuns = U("实时曲线正在读取模块, 请先停止");
+  for (const char* name : {"cmdRead", "cmdWrite", "cmdBatch"}) {
+    EXPECT_FALSE(Find<QPushButton>(name)->isEnabled()) << name;
+    EXPECT_EQ(Find<QPushButton>(name)->toolTip(), liveRuns) << name;
+  }
+  EXPECT_TRUE(Find<QPushButton>("cmdOpen")->isEnabled()) << "files are not the module";
+  EXPECT_EQ(Find<QLabel>("lblStatus")->text(), liveRuns);
+  EXPECT_TRUE(window_->grab().save(dir + "/profile_waits_for_live.png", "PNG"));
+  live.findChild<QPushButton*>(QStringLiteral("liveStop"))->click();
+  EXPECT_TRUE(Find<QPushButton>("cmdRead")->isEnabled());
+  EXPECT_EQ(Find<QPushButton>("cmdRead")->toolTip(), QString());
+  EXPECT_EQ(Find<QLabel>("lblStatus")->text(), QString());
+
+  Find<QPushButton>("cmdRead")->click();
+  const QString profileRuns = U("模块参数正在读写模块，请先停止");
+  EXPECT_FALSE(start->isEnabled());
+  EXPECT_EQ(start->toolTip(), profileRuns);
+  EXPECT_EQ(notice->text(), profileRuns);
+  EXPECT_TRUE(live.grab().save(dir + "/live_waits_for_profile.png", "PNG"));
+  RunToEnd();
+  EXPECT_TRUE(start->isEnabled());
+  EXPECT_EQ(notice->text(), QString());
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The live readout on the virtual clock: samples through the request sequencer at the interval,
-// faults and silence, the interval's minimum, the port closing, and the CSV log.
+// faults and silence, the interval's minimum, the port closing, the CSV log, and one run at a time
+// beside the profile window.
 #include <gtest/gtest.h>
 
 #include "codec/frame.h"
 #include "console/live/live_csv.h"
 #include "console/live/live_readout.h"
 #include "console/live/sequencer_link.h"
+#include "console/profile_session.h"
 #include "tests/support/console_rig.h"
 #include "tests/support/fake_module.h"
 
@@ -186,6 +188,98 @@ TEST(LiveReadout, LogAppendsEachSampleAndAFailingFileStopsOnlyTheLog) {
   const auto& samples = rig.readout->Store().Samples();
   EXPECT_EQ(written, CsvHeader() + CsvRecord(samples[0]) + CsvRecord(samples[1]));
   EXPECT_EQ(samples.size(), 4u);
+}
+
+// The live readout and the profile window on one console: whichever runs holds the module.
+struct SharedRig : LiveRig {
+  std::unique_ptr<ProfileSession> profile;
+  int profileChanges = 0;
+  int liveBlockChanges = 0;
+  std::vector<Subscription> subscriptions;
+
+  SharedRig() {
+    profile = std::make_unique<ProfileSession>(
+        core->Sequencer(), ProfileSession::Hooks{[this] { return SelectedModel(view); }, [] { return std::string(); }});
+    subscriptions.push_back(profile->Changed.Subscribe([this] { ++profileChanges; }));
+    subscriptions.push_back(readout->BlockedChanged.Subscribe([this] { ++liveBlockChanges; }));
+  }
+  ~SharedRig() {
+    subscriptions.clear();
+    profile.reset();
+  }
+  bool ProfileToEnd() { return runtime.RunUntil([&] { return !profile->Busy(); }, 200000); }
+};
+
+TEST(LiveReadout, RunKeepsTheProfileWindowsRequestsOutUntilItStops) {
+  SharedRig rig;
+  ASSERT_TRUE(rig.profile->Read(1));
+  ASSERT_TRUE(rig.ProfileToEnd());
+  ASSERT_TRUE(rig.profile->Values().has_value());
+  ASSERT_TRUE(rig.readout->Start("1"));
+  EXPECT_EQ(rig.profile->Blocked(), "实时曲线正在读取模块, 请先停止");
+  rig.runtime.AdvanceBy(1500);  // between two samples
+  const std::size_t frames = rig.Line().writes.size();
+
+  EXPECT_FALSE(rig.profile->Read(1));
+  EXPECT_EQ(rig.profile->Status(), "实时曲线正在读取模块, 请先停止");
+  EXPECT_FALSE(rig.profile->Write(1, false));
+  EXPECT_FALSE(rig.profile->Batch({1, 2}, false));
+  EXPECT_FALSE(rig.profile->Busy());
+  rig.runtime.AdvanceBy(3000);
+  EXPECT_EQ(rig.Line().writes.size(), frames + 3) << "only the samples' frames";
+  const auto& samples = rig.readout->Store().Samples();
+  ASSERT_EQ(samples.size(), 5u);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    EXPECT_EQ(samples[i].time.utcMs, samples[0].time.utcMs + 1000 * static_cast<std::int64_t>(i)) << "no tick skipped";
+    EXPECT_TRUE(samples[i].answered) << i;
+  }
+
+  const int changes = rig.profileChanges;
+  rig.readout->Stop();
+  EXPECT_GT(rig.profileChanges, changes) << "the profile window hears that the module is free";
+  EXPECT_EQ(rig.profile->Blocked(), "");
+  EXPECT_TRUE(rig.view.commandsEnabled);
+  ASSERT_TRUE(rig.profile->Read(1));
+  EXPECT_FALSE(rig.view.commandsEnabled);
+  ASSERT_TRUE(rig.ProfileToEnd());
+  EXPECT_TRUE(rig.view.commandsEnabled);
+}
+
+// A batch holds the module across its stations; "开始" comes back at every end of it.
+TEST(LiveReadout, ProfileRunRefusesTheStartUntilItEndsWhateverItsEnd) {
+  enum class End { Completes, Stopped, PortClosed };
+  for (End end : {End::Completes, End::Stopped, End::PortClosed}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    SharedRig rig;
+    ASSERT_TRUE(rig.profile->Read(1));
+    ASSERT_TRUE(rig.ProfileToEnd());
+    rig.liveBlockChanges = 0;
+    std::vector<bool> held;
+    Subscription heldSubscription = rig.core->Sequencer().HeldChanged.Subscribe([&](bool h) { held.push_back(h); });
+    ASSERT_TRUE(rig.profile->Batch({1, 2}, false));  // station 2 is silent
+    EXPECT_EQ(rig.readout->Blocked(), "模块参数正在读写模块，请先停止");
+    EXPECT_EQ(rig.liveBlockChanges, 1);
+
+    rig.runtime.AdvanceBy(1000);
+    EXPECT_FALSE(rig.readout->Start("1"));
+    ASSERT_FALSE(rig.messages.shown.empty());
+    EXPECT_EQ(rig.messages.shown.back().text, "模块参数正在读写模块，请先停止");
+    EXPECT_FALSE(rig.readout->Running());
+    if (end == End::Stopped) rig.profile->Stop();
+    if (end == End::PortClosed) rig.core->CloseClicked();
+    ASSERT_TRUE(rig.ProfileToEnd());
+    EXPECT_EQ(rig.profile->Summary().size(), 2u);
+
+    EXPECT_EQ(held, (std::vector<bool>{true, false})) << "one hold over both stations";
+    EXPECT_EQ(rig.readout->Blocked(), "");
+    EXPECT_EQ(rig.liveBlockChanges, 2);
+    EXPECT_EQ(rig.readout->Store().Size(), 0u);
+    if (end != End::PortClosed) {
+      EXPECT_TRUE(rig.readout->Start("1"));
+      rig.runtime.AdvanceBy(500);
+      EXPECT_EQ(rig.Samples(), 1u);
+    }
+  }
 }
 
 }  // namespace

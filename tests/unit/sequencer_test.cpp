@@ -277,6 +277,45 @@ TEST(Sequencer, RefusesToStartWithoutAnOpenPortAnEmptyListOrWhileRunning) {
   EXPECT_TRUE(rig.ends.size() == 1u);
 }
 
+// A run of lists holds the sequencer: the buttons stay off between its lists, nobody else's list
+// starts in between, and at the release everything is as before.
+TEST(Sequencer, HolderKeepsTheButtonsOffBetweenItsListsAndRefusesOthers) {
+  SequencerRig rig;
+  const SeqHolder live{"实时曲线正在读取模块"};
+  const SeqHolder profile{"模块参数正在读写模块"};
+  std::vector<bool> held;
+  Subscription heldSubscription = rig.Seq().HeldChanged.Subscribe([&](bool h) { held.push_back(h); });
+
+  ASSERT_TRUE(rig.Seq().Hold(live));
+  EXPECT_TRUE(rig.Seq().Hold(live)) << "holding again changes nothing";
+  EXPECT_FALSE(rig.view.commandsEnabled);
+  EXPECT_FALSE(rig.view.IsEnabled(Control::Command1));
+  ASSERT_TRUE(rig.Seq().Start({SeqRequest::Read(1, 0x1E)}, &live));
+  ASSERT_TRUE(rig.RunToEnd());
+  EXPECT_FALSE(rig.view.commandsEnabled) << "between the holder's lists";
+
+  EXPECT_FALSE(rig.Seq().Hold(profile));
+  EXPECT_FALSE(rig.Seq().Start(ThreeReads(), &profile));
+  EXPECT_FALSE(rig.Seq().Start(ThreeReads()));
+  EXPECT_EQ(rig.Seq().HeldByOther(profile), "实时曲线正在读取模块");
+  EXPECT_EQ(rig.Seq().HeldByOther(live), "");
+  rig.Seq().Release(profile);  // not the holder: no effect
+  EXPECT_EQ(rig.Seq().Holder(), &live);
+  EXPECT_EQ(rig.Writes(), 1u);
+
+  rig.Seq().Release(live);
+  EXPECT_TRUE(rig.view.commandsEnabled);
+  EXPECT_FALSE(rig.view.IsEnabled(Control::Command1)) << "the port is open: the scan stays off";
+  EXPECT_EQ(rig.Seq().HeldByOther(profile), "");
+  // A list of no one in particular runs: a run cannot take the sequencer in the middle of it.
+  ASSERT_TRUE(rig.Seq().Start(ThreeReads()));
+  EXPECT_FALSE(rig.Seq().Hold(profile));
+  rig.Seq().Cancel();
+  rig.core->CloseClicked();
+  EXPECT_FALSE(rig.Seq().Hold(profile)) << "the port is closed";
+  EXPECT_EQ(held, (std::vector<bool>{true, false}));
+}
+
 struct TimeoutCase {
   int rateIndex;  // Combt position
   int stopBit;
