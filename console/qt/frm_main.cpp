@@ -185,9 +185,15 @@ void frmMain::CentreOnScreen() {
   const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   centred_ = true;
-  QRect frame = frameGeometry();
-  frame.moveCenter(screen->availableGeometry().center());
-  move(frame.topLeft());
+  move(CentredTopLeft(frameGeometry().size(), screen->availableGeometry()));
+}
+
+QPoint CentredTopLeft(const QSize& frame, const QRect& workArea) {
+  QRect placed(QPoint(0, 0), frame);
+  placed.moveCenter(workArea.center());
+  if (placed.top() < workArea.top()) placed.moveTop(workArea.top());
+  if (placed.left() < workArea.left()) placed.moveLeft(workArea.left());
+  return placed.topLeft();
 }
 
 }  // namespace tqm

@@ -3,6 +3,9 @@
 // widget events (clicks, list changes, focus leaving the rate list) to the core.
 #pragma once
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -39,6 +42,11 @@ enum class MainMenu { File, Tools, Help };
 
 class frmProfile;
 class MonitorView;
+
+// Where a window of `frame` size goes: centred in `workArea`, except that a window taller or
+// wider than the work area (a laptop screen at 150 % scaling) keeps its title bar and left edge
+// inside it, so it can still be grabbed and moved.
+QPoint CentredTopLeft(const QSize& frame, const QRect& workArea);
 
 class frmMain : public QWidget, public IConsoleView {
   Q_OBJECT

@@ -97,6 +97,27 @@ TEST_F(MainWindow, AccessibleNamesTellTheInteractiveControlsApart) {
   EXPECT_EQ(Find("cmdRelayModeRead")->accessibleName(), U("读取模式 继电器输出设置"));
 }
 
+// A window that does not fit the work area (the fixed window at 150 % scaling on a laptop: about
+// 984 x 1029 against a 690-pixel-high work area) keeps its title bar on the screen.
+TEST(MainWindowPlacement, CentresWhereItFitsAndKeepsTheTitleBarInTheWorkAreaWhereNot) {
+  struct Case {
+    QSize frame;
+    QRect workArea;
+    QPoint topLeft;
+  };
+  const Case cases[] = {
+      {{656, 720}, {0, 0, 1280, 1024}, {312, 152}},       // fits: centred
+      {{984, 1029}, {0, 0, 1280, 690}, {148, 0}},         // too tall: top of the work area
+      {{984, 1029}, {0, 40, 1280, 650}, {148, 40}},       // taskbar at the top
+      {{1400, 800}, {1920, 0, 1280, 1000}, {1920, 100}},  // too wide, on a second screen
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CentredTopLeft(c.frame, c.workArea), c.topLeft)
+        << c.frame.width() << "x" << c.frame.height() << " in " << c.workArea.width() << "x"
+        << c.workArea.height() << "+" << c.workArea.x() << "+" << c.workArea.y();
+  }
+}
+
 TEST_F(MainWindow, IsFixedCentredAndCaptioned) {
   frmMain& w = Load();
   // The content keeps its size below the menu bar; the window is taller by the bar.
