@@ -1,4 +1,4 @@
-// Menu entries of the main window beyond the specification's window: the live readout, saving
+// Menu entries of the main window beyond its device panels: the live readout, saving
 // the monitor, listing the ports again, and the help.
 #include <QCoreApplication>
 #include <QDesktopServices>
