@@ -21,4 +21,10 @@ std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {
   return value;
 }
 
+std::optional<std::int32_t> ParseBlankedWholeNumber(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::nullopt;
+  return ParseWholeNumber(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
 }  // namespace tqm

@@ -16,4 +16,7 @@ double RoundHalfEven(double x);
 // else: empty text, blanks, a sign alone or a plus, "1.5", "12a", beyond 32 bits.
 std::optional<std::int32_t> ParseWholeNumber(std::string_view text);
 
+// The same with blanks (spaces) before and after the number allowed, as typed into a field.
+std::optional<std::int32_t> ParseBlankedWholeNumber(std::string_view text);
+
 }  // namespace tqm

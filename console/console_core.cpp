@@ -21,10 +21,7 @@ constexpr const char* kMonitorStart = "本软件不支持43000波特率\r\n自�
 
 // A whole decimal number, blanks around it allowed; anything else reads as `fallback`.
 std::int32_t WholeNumberOr(std::string_view text, std::int32_t fallback) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return fallback;
-  return ParseWholeNumber(text.substr(first, text.find_last_not_of(' ') - first + 1))
-      .value_or(fallback);
+  return ParseBlankedWholeNumber(text).value_or(fallback);
 }
 
 std::string PortToolTip(const IPortDirectory* ports, int number) {
@@ -187,7 +184,7 @@ void ConsoleCore::OpenClicked() {
                                                view.ListIndex(Control::Parity));
   SetButtonState();
   if (result == cComm::kOpenFailed || result == cComm::kBadRate) {
-    // No message box, as ever; the monitor says why, so the user is not left guessing.
+    // No message box: the monitor says why, so the user is not left guessing.
     std::string reason = result == cComm::kBadRate ? "本软件不支持波特率 " + std::to_string(rate)
                                                    : OpenFailureReason(deps_.serial.ports, portNumber);
     AppendMonitor("打开失败: " + PortName(deps_.serial.ports, portNumber) +

@@ -3,21 +3,11 @@
 
 namespace tqm {
 
-// The load's listing opens and closes every number, which would close an open port; here the
-// open port is listed without being touched.
+// The open port stays open and listed.
 void ConsoleCore::RefreshPortList() {
   if (deps_.serial.rescan != nullptr) deps_.serial.rescan->RescanDevices();
-  const bool open = oComm_->PortOpen();
-  const std::int32_t openNumber = oComm_->PortNumber();
   std::vector<std::int32_t> numbers;
-  for (std::int32_t port = 1; port <= cComm::kMaxPortNumber; ++port) {
-    if (open && port == openNumber) {
-      numbers.push_back(port);
-      continue;
-    }
-    if (deps_.serial.sio.sio_open(port) == sio::kOk) numbers.push_back(port);
-    deps_.serial.sio.sio_close(port);
-  }
+  numbers.resize(static_cast<std::size_t>(oComm_->GetComPortList(numbers)));
   // The selection follows its port, not its position.
   const std::string selected = deps_.view.Text(Control::ComboPort);
   FillPortList(numbers);

@@ -57,8 +57,12 @@ std::optional<std::uint16_t> StationAddressWord(std::string_view text) {
 std::optional<std::uint16_t> FieldTenths(std::string_view text) {
   const std::optional<double> value = ParseFieldNumber(text);
   if (!value) return std::nullopt;
-  const double tenths = RoundHalfEven(*value * 10.0);
-  if (tenths < -32768.0 || tenths > 32767.0) return std::nullopt;
+  return TenthsWord(*value);
+}
+
+std::optional<std::uint16_t> TenthsWord(double degrees) {
+  const double tenths = RoundHalfEven(degrees * 10.0);
+  if (!std::isfinite(tenths) || tenths < -32768.0 || tenths > 32767.0) return std::nullopt;
   return static_cast<std::uint16_t>(static_cast<std::int16_t>(tenths));
 }
 

@@ -26,4 +26,7 @@ std::optional<std::uint16_t> StationAddressWord(std::string_view text);
 // tenths must lie in -32768 ... 32767.
 std::optional<std::uint16_t> FieldTenths(std::string_view text);
 
+// Degrees as that 16-bit count of tenths; nullopt outside -3276.8 ... 3276.7 or not finite.
+std::optional<std::uint16_t> TenthsWord(double degrees);
+
 }  // namespace tqm

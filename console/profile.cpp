@@ -2,10 +2,8 @@
 #include "console/profile.h"
 
 #include <array>
-#include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "codec/numbers.h"
 #include "console/decoder.h"
 #include "console/field_numbers.h"
 #include "console/lists.h"
@@ -54,7 +52,6 @@ constexpr std::array<const char*, 3> kStopTexts{"1.0", "1.5", "2.0"};
 constexpr std::array<const char*, 3> kParityNames{"none", "odd", "even"};
 constexpr std::array<const char*, 2> kModeNames{"alarm", "control"};
 constexpr std::array<const char*, 7> kSourceNames{"remote", "ch1", "ch2", "ch3", "ch4", "ch5", "ch6"};
-const auto& kRates = kModuleRates;
 
 // The entry of a window list at a position, as the window would show the setting.
 std::string Entry(Control list, std::uint8_t position) {
@@ -63,11 +60,8 @@ std::string Entry(Control list, std::uint8_t position) {
 }
 
 const InputTypeEntry* InputTypeOf(const ModuleModel* model, std::uint8_t code) {
-  if (model == nullptr) return nullptr;
-  for (const InputTypeEntry& entry : model->inputTypes) {
-    if (entry.code == code) return &entry;
-  }
-  return nullptr;
+  const int position = model != nullptr ? InputTypeListIndex(*model, code) : -1;
+  return position < 0 ? nullptr : &model->inputTypes[static_cast<std::size_t>(position)];
 }
 
 double Degrees(std::uint16_t word) { return static_cast<std::int16_t>(word) / 10.0; }
@@ -114,11 +108,9 @@ std::uint16_t Choice(const Json& value, const std::array<const char*, N>& names,
 // Degrees with one decimal, as the offset and limit fields take them: -3276.8 ... 3276.7.
 std::uint16_t Tenths(const Json& value, const std::string& path, const char* name) {
   if (!value.is_number()) throw Bad{path + " (" + name + ") 应为数值, 而不是 " + Shown(value)};
-  const double tenths = RoundHalfEven(value.get<double>() * 10.0);
-  if (!std::isfinite(tenths) || tenths < -32768.0 || tenths > 32767.0) {
-    throw Bad{path + " (" + name + ") 的值 " + Shown(value) + " 超出范围 -3276.8~3276.7"};
-  }
-  return static_cast<std::uint16_t>(static_cast<std::int16_t>(tenths));
+  const std::optional<std::uint16_t> word = TenthsWord(value.get<double>());
+  if (!word) throw Bad{path + " (" + name + ") 的值 " + Shown(value) + " 超出范围 -3276.8~3276.7"};
+  return *word;
 }
 
 const Json& Entries(const Json& object, const char* key, const std::string& path, std::size_t count) {
@@ -160,11 +152,10 @@ void ReadHeader(const Json& root, Profile& profile) {
 
 std::uint16_t ReadRate(const Json& settings) {
   const long long rate = Whole(Member(settings, "rate", "settings.rate"), "settings.rate");
-  for (std::size_t i = 0; i < kRates.size(); ++i) {
-    const auto position = static_cast<int>(i);
-    if (kRates[i] == rate && position != kRatePosition43000 && position != kRatePosition56000) {
-      return static_cast<std::uint16_t>(i);
-    }
+  const bool inList = rate >= 0 && rate <= kModuleRates.back();
+  const int position = inList ? ModuleRatePosition(static_cast<std::int32_t>(rate)) : -1;
+  if (position >= 0 && position != kRatePosition43000 && position != kRatePosition56000) {
+    return static_cast<std::uint16_t>(position);
   }
   throw Bad{"settings.rate (波特率) 的值 " + std::to_string(rate) + " 不是模块可用的波特率"};
 }
@@ -216,11 +207,20 @@ Json Name(const std::array<const char*, N>& names, std::uint16_t word) {
   return Low(word) < N ? Json(names[Low(word)]) : Json(Low(word));
 }
 
-Json RateValue(std::uint16_t word) { return Low(word) < kRates.size() ? Json(kRates[Low(word)]) : Json(nullptr); }
+Json RateValue(std::uint16_t word) {
+  return Low(word) < kModuleRates.size() ? Json(kModuleRates[Low(word)]) : Json(nullptr);
+}
 
 }  // namespace
 
 std::span<const SettingInfo> ProfileSettings() { return kSettings; }
+
+std::size_t SettingRow(SettingKind kind, int index) {
+  for (std::size_t i = 0; i < kSettings.size(); ++i) {
+    if (kSettings[i].kind == kind && kSettings[i].index == index) return i;
+  }
+  return kSettings.size();  // no such setting: past the end, as find does
+}
 
 const ModuleModel* ModelNamed(const std::string& name) {
   for (const ModuleModel& model : ModuleModels()) {
@@ -233,7 +233,7 @@ std::string SettingText(const SettingInfo& setting, std::uint16_t word, const Mo
   const std::uint8_t low = Low(word);
   switch (setting.kind) {
     case K::Station: return std::to_string(low);
-    case K::Rate: return low < kRates.size() ? std::to_string(kRates[low]) : "位置 " + std::to_string(low);
+    case K::Rate: return Entry(Control::bt, low);
     case K::StopBits: return Entry(Control::usart_stop, low);
     case K::Parity: return Entry(Control::usart_PS, low);
     case K::Backlight: return Entry(Control::LED_ON, low);
@@ -261,32 +261,31 @@ bool SameSetting(const SettingInfo& setting, std::uint16_t a, std::uint16_t b) {
 }
 
 std::string ProfileToJson(const Profile& profile) {
-  const auto& w = profile.words;
+  const auto word = [&profile](K kind, int index = 0) { return profile.words[SettingRow(kind, index)]; };
   const ModuleModel* model = ModelNamed(profile.model);
-  const InputTypeEntry* input = InputTypeOf(model, Low(w[5]));
+  const InputTypeEntry* input = InputTypeOf(model, Low(word(K::InputType)));
   Json settings;
-  settings["rate"] = RateValue(w[1]);
-  settings["parity"] = Name(kParityNames, w[3]);
-  settings["stop_bits"] = Name(kStopTexts, w[2]);
-  settings["backlight"] = Low(w[4]) != 0;
-  settings["input_type"] = Low(w[5]);
+  settings["rate"] = RateValue(word(K::Rate));
+  settings["parity"] = Name(kParityNames, word(K::Parity));
+  settings["stop_bits"] = Name(kStopTexts, word(K::StopBits));
+  settings["backlight"] = Low(word(K::Backlight)) != 0;
+  settings["input_type"] = Low(word(K::InputType));
   settings["input_type_name"] = input != nullptr ? Json(input->text) : Json(nullptr);
   Json channels = Json::array();
   for (int c = 0; c < reg::kChannels; ++c) {
     Json channel;
-    channel["enabled"] = Low(w[6 + static_cast<std::size_t>(c)]) != 0;
-    channel["offset"] = Degrees(w[12 + static_cast<std::size_t>(c)]);
+    channel["enabled"] = Low(word(K::Enable, c)) != 0;
+    channel["offset"] = Degrees(word(K::Offset, c));
     channels.push_back(channel);
   }
   settings["channels"] = channels;
   Json relays = Json::array();
   for (int r = 0; r < reg::kRelays; ++r) {
-    const std::size_t first = 18 + 4 * static_cast<std::size_t>(r);
     Json relay;
-    relay["mode"] = Name(kModeNames, w[first]);
-    relay["source"] = Name(kSourceNames, w[first + 1]);
-    relay["upper"] = Degrees(w[first + 2]);
-    relay["lower"] = Degrees(w[first + 3]);
+    relay["mode"] = Name(kModeNames, word(K::RelayMode, r));
+    relay["source"] = Name(kSourceNames, word(K::RelaySource, r));
+    relay["upper"] = Degrees(word(K::RelayUpper, r));
+    relay["lower"] = Degrees(word(K::RelayLower, r));
     relays.push_back(relay);
   }
   settings["relays"] = relays;
@@ -295,7 +294,7 @@ std::string ProfileToJson(const Profile& profile) {
   root["format"] = kFormat;
   root["version"] = kVersion;
   root["model"] = profile.model;
-  root["station"] = Low(w[0]);
+  root["station"] = Low(word(K::Station));
   root["read_at"] = profile.readAt.empty() ? Json(nullptr) : Json(profile.readAt);
   root["hardware_id"] = profile.hardwareId ? Json(*profile.hardwareId) : Json(nullptr);
   root["module_temperature"] =

@@ -32,6 +32,8 @@ struct SettingInfo {
 // input type, six enables, six offsets, then mode, source, upper and lower of each relay.
 std::span<const SettingInfo> ProfileSettings();
 inline constexpr std::size_t kProfileSettingCount = 26;
+// Where a setting stands in that order (and in Profile::words): `index` is the channel or relay.
+std::size_t SettingRow(SettingKind kind, int index = 0);
 
 // Text of a register word as the window shows that setting ("9600", "1.5", "开启", "-12.5",
 // "K型热电偶"); `model` names input types (null: the code). Unknown values show their number.

@@ -1,24 +1,22 @@
 // Read, write with verification and batch over the sequencer, and the rows' states.
 #include "console/profile_session.h"
 
-#include <charconv>
 #include <set>
 #include <string_view>
 #include <variant>
 
+#include "codec/numbers.h"
 #include "console/protocol/registers.h"
 
 namespace tqm {
 namespace {
 
-constexpr std::size_t kInputTypeRow = 5;
-constexpr std::size_t kStationRow = 0;
+const std::size_t kInputTypeRow = SettingRow(SettingKind::InputType);
+const std::size_t kStationRow = SettingRow(SettingKind::Station);
 constexpr const char* kPending = "待写入";
 constexpr const char* kWritten = "已写入";
 constexpr const char* kVerified = "已验证";
 constexpr const char* kRestartNote = "已验证, 重启模块后生效";
-
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 std::string Names(const std::vector<std::string>& names) {
   std::string text;
@@ -34,15 +32,6 @@ std::string EndNote(SeqEnd end) {
     case SeqEnd::PortClosed: return "; 串口已关闭";
   }
   return {};
-}
-
-std::optional<int> Number(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  int value = 0;
-  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc{} || ptr != text.data() + text.size()) return std::nullopt;
-  return value;
 }
 
 }  // namespace
@@ -77,8 +66,8 @@ std::optional<std::vector<std::uint8_t>> ProfileSession::ParseStations(const std
     const std::size_t comma = rest.find(',');
     const std::string_view item = rest.substr(0, comma);
     const std::size_t dash = item.find('-');
-    const auto first = Number(item.substr(0, dash));
-    const auto last = dash == std::string_view::npos ? first : Number(item.substr(dash + 1));
+    const auto first = ParseBlankedWholeNumber(item.substr(0, dash));
+    const auto last = dash == std::string_view::npos ? first : ParseBlankedWholeNumber(item.substr(dash + 1));
     if (!first || !last || *first < 1 || *last > 254 || *first > *last) return std::nullopt;
     for (int s = *first; s <= *last; ++s) {
       if (seen.insert(s).second) stations.push_back(static_cast<std::uint8_t>(s));
@@ -133,8 +122,10 @@ bool ProfileSession::Read(std::uint8_t station) {
   return true;
 }
 
+const ModuleModel* ProfileSession::ChosenModel() const { return hooks_.model ? hooks_.model() : nullptr; }
+
 bool ProfileSession::ModelMatches() const {
-  const ModuleModel* chosen = hooks_.model ? hooks_.model() : nullptr;
+  const ModuleModel* chosen = ChosenModel();
   return chosen != nullptr && profile_ && profile_->model == chosen->name;
 }
 
@@ -150,11 +141,11 @@ std::vector<std::size_t> ProfileSession::Plan(bool includeCommunication, bool ba
     ProfileRow& row = rows_[i];
     row.state.clear();
     if (s.communication() && (!includeCommunication || (batch && i == kStationRow))) {
-      row.state = s.communication() && includeCommunication ? "批量写入时不改站地址" : "";
+      if (includeCommunication) row.state = "批量写入时不改站地址";
       continue;
     }
     if (i == kInputTypeRow && !ModelMatches()) {
-      const ModuleModel* chosen = hooks_.model ? hooks_.model() : nullptr;
+      const ModuleModel* chosen = ChosenModel();
       row.state = "未写入: 文件型号 " + profile_->model + " 与所选型号 " +
                   (chosen != nullptr ? chosen->name : "(未选择)") + " 不同";
       continue;
@@ -275,7 +266,7 @@ void ProfileSession::OnWriteDone(std::size_t index, const SeqResult& result) {
   } else if (SameSetting(s, result.words[0], profile_->words[setting])) {
     row.state = s.communication() ? kRestartNote : kVerified;
   } else {
-    row.state = "验证失败: 读回 " + SettingText(s, result.words[0], hooks_.model ? hooks_.model() : nullptr);
+    row.state = "验证失败: 读回 " + SettingText(s, result.words[0], ChosenModel());
   }
 }
 
@@ -296,7 +287,7 @@ void ProfileSession::EndRead(SeqEnd end) {
     all = all && row.module.has_value();
   }
   readStation_ = station_;
-  const ModuleModel* chosen = hooks_.model ? hooks_.model() : nullptr;
+  const ModuleModel* chosen = ChosenModel();
   // A profile taken from the module follows each new read; one opened from a file stays.
   if (all && (!profile_ || !profileFromFile_)) {
     Profile p;
@@ -323,11 +314,11 @@ std::string ProfileSession::StationLine(SeqEnd end) const {
   for (std::size_t i : plan_) {
     const ProfileRow& row = rows_[i];
     const char* name = ProfileSettings()[i].name;
-    answered = answered || StartsWith(row.state, kWritten) || StartsWith(row.state, "写入失败: 异常");
-    if (StartsWith(row.state, kVerified)) {
+    answered = answered || row.state.starts_with(kWritten) || row.state.starts_with("写入失败: 异常");
+    if (row.state.starts_with(kVerified)) {
       ++verified;
       communication = communication || ProfileSettings()[i].communication();
-    } else if (StartsWith(row.state, "验证失败")) {
+    } else if (row.state.starts_with("验证失败")) {
       differing.push_back(name);
     } else {
       failed.push_back(name);
@@ -383,7 +374,7 @@ std::optional<std::string> ProfileSession::Open(const std::string& fileText) {
   profile_ = std::get<Profile>(std::move(parsed));
   profileFromFile_ = true;
   for (ProfileRow& row : rows_) row.state.clear();
-  const ModuleModel* chosen = hooks_.model ? hooks_.model() : nullptr;
+  const ModuleModel* chosen = ChosenModel();
   status_ = "已打开配置 (" + profile_->model + ", 站 " + std::to_string(profile_->words[kStationRow] & 0xFF) + ")";
   if (!ModelMatches()) {
     status_ += "; 与所选型号 " + std::string(chosen != nullptr ? chosen->name : "(未选择)") + " 不同, 输入类型不写入";

@@ -58,8 +58,6 @@ class ProfileSession {
   const std::array<ProfileRow, kProfileSettingCount>& Rows() const { return rows_; }
   std::optional<std::uint16_t> ModuleHardwareId() const { return hardwareId_; }
   std::optional<std::int16_t> ModuleTemperature() const { return moduleTemperature_; }
-  // The station the module column was read from.
-  std::optional<std::uint8_t> ReadStation() const { return readStation_; }
 
   const std::string& Status() const { return status_; }
   // One line per station of the last batch.
@@ -86,6 +84,7 @@ class ProfileSession {
   void EndRead(SeqEnd end);
   void EndWrite(SeqEnd end);
   std::string StationLine(SeqEnd end) const;
+  const ModuleModel* ChosenModel() const;
   bool ModelMatches() const;
   void Notify() { Changed.Raise(); }
 

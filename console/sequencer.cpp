@@ -3,7 +3,6 @@
 #include "console/sequencer.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "console/console_core.h"
 #include "console/decoder.h"
@@ -49,11 +48,9 @@ std::string OutcomeText(const SeqResult& result) {
     case SeqOutcome::NotTried: return "未执行";
     case SeqOutcome::Value: return "正常";
     case SeqOutcome::Silence: return "无应答";
-    case SeqOutcome::Exception: {
-      char code[3];
-      std::snprintf(code, sizeof code, "%02X", result.exceptionCode);
-      return std::string("异常 ") + code + " (" + ExceptionMeaning(result.exceptionCode) + ")";
-    }
+    case SeqOutcome::Exception:
+      return "异常 " + GetHEXString({&result.exceptionCode, 1}) + " (" +
+             ExceptionMeaning(result.exceptionCode) + ")";
     case SeqOutcome::BadCheck: return "校验错误";
     case SeqOutcome::Mismatch: return "应答不符";
     case SeqOutcome::Cancelled: return "已停止";

@@ -60,8 +60,6 @@ struct SeqResult {
   int attempts = 0;  // frames sent for this request (2 after a retry)
   Bytes reply;       // the bytes taken as the reply (empty for silence)
 
-  // The low byte of the first register, as list positions and codes are read.
-  std::uint8_t LowByte() const { return words.empty() ? 0 : static_cast<std::uint8_t>(words[0] & 0xFF); }
   std::int16_t Signed() const { return words.empty() ? 0 : static_cast<std::int16_t>(words[0]); }
 };
 
@@ -111,8 +109,6 @@ class RequestSequencer {
 
   bool Busy() const { return busy_; }
   std::size_t Total() const { return requests_.size(); }
-  // Requests finished so far: progress is DoneCount() of Total().
-  std::size_t DoneCount() const { return next_; }
   // Results of the last list, one per request; valid after it ended too.
   const std::vector<SeqResult>& Results() const { return results_; }
   const std::vector<SeqRequest>& Requests() const { return requests_; }
@@ -129,8 +125,8 @@ class RequestSequencer {
   // When Holder() changes: true when taken, false when let go.
   Event<bool> HeldChanged;
 
-  // Console side (console_decode.cpp): a reply as the decoder read it (null when its check
-  // failed), and the port closing.
+  // Console side: a reply as the decoder read it (null when its check failed), and the port
+  // closing.
   bool AwaitingReply() const { return busy_ && waiting_; }
   void TakeReply(const Bytes& reply, const DecodedReply* decoded);
   void PortClosed();

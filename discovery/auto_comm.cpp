@@ -6,10 +6,6 @@
 #include "codec/numbers.h"
 
 namespace tqm {
-namespace {
-
-
-}  // namespace
 
 cAutoComm::cAutoComm(IRuntime& runtime, std::vector<std::int32_t> baudList)
     : runtime_(runtime), baudList_(std::move(baudList)), alive_(std::make_shared<bool>(true)) {}

@@ -28,6 +28,11 @@ std::int32_t cComm::GetComPortList(std::vector<std::int32_t>& outComPortList) {
   outComPortList.assign(kMaxPortNumber, 0);
   std::int32_t found = 0;
   for (int port = 1; port <= kMaxPortNumber; ++port) {
+    // The channel's own open port is listed untouched: trying it would close it.
+    if (portOpen_ && port == portNumber_) {
+      outComPortList[static_cast<std::size_t>(found++)] = port;
+      continue;
+    }
     if (sio_.sio_open(port) == sio::kOk) outComPortList[static_cast<std::size_t>(found++)] = port;
     sio_.sio_close(port);
   }

@@ -35,7 +35,8 @@ class cComm {
 
   // Stops the timer, sets 50 ms and polls on its ticks from now on.
   void InitObject(ITimer& oFrmTimer);
-  // Tries port numbers 1..100; outComPortList becomes 100 entries, the found numbers first.
+  // Tries port numbers 1..100 (the open port, if any, counts as found without being tried);
+  // outComPortList becomes 100 entries, the found numbers first.
   std::int32_t GetComPortList(std::vector<std::int32_t>& outComPortList);
   // StopBit 0 one, 1 two; Parity 0 none, 1 odd, 2 even; other values keep the last setting.
   std::int32_t OpenComm(std::int32_t ComPort, std::int32_t Baudrate, std::int32_t StopBit,
