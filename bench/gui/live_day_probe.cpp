@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "bench/app/probe_support.h"
+#include "console/lists.h"
 #include "console/qt/frm_live.h"
 #include "console/qt/frm_main.h"
 #include "tests/support/console_rig.h"
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
   tqm::frmMain window(tqm::ConsoleDeps{sio, runtime, settings, messages});
   window.SetLiveClock(clock);
   window.show();
-  window.SetListIndex(tqm::Control::Combt, 5);
+  window.SetListIndex(tqm::Control::Combt, tqm::kRatePosition9600);
   window.SetText(tqm::Control::Slaveaddr, "1");
   window.Core().OpenClicked();
   window.ShowLiveWindow();

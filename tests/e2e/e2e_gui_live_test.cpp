@@ -16,10 +16,11 @@
 #include <QTest>
 #include <memory>
 
+#include "console/lists.h"
+#include "console/live/live_csv.h"
 #include "console/qt/frm_live.h"
 #include "console/qt/frm_main.h"
 #include "console/qt/qt_settings_store.h"
-#include "console/live/live_csv.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
 #include "tests/support/console_rig.h"
@@ -73,7 +74,7 @@ class LiveThroughTheWindow : public ::testing::Test {
     });
     window_->show();
     window_->SetListIndex(Control::ComboPort, 0);
-    window_->SetListIndex(Control::Combt, 5);  // 9600, the module's rate
+    window_->SetListIndex(Control::Combt, kRatePosition9600);  // the module's rate
     window_->SetText(Control::Slaveaddr, "1");
     window_->Core().OpenClicked();
     ASSERT_TRUE(window_->Core().Comm().PortOpen());

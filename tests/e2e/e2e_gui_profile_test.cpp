@@ -16,23 +16,22 @@
 #include <string>
 #include <vector>
 
+#include "console/lists.h"
 #include "console/qt/frm_main.h"
 #include "console/qt/frm_profile.h"
+#include "console/qt/qt_settings_store.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
-#include "console/qt/qt_settings_store.h"
-#include "tests/e2e/fault_rig.h"
 #include "tests/support/console_rig.h"
+#include "tests/support/sim_process.h"
 
 namespace tqm::test {
 namespace {
 
-constexpr int k9600 = 5;
 constexpr int kModelK = 2;
 // A read is 28 requests and a full write 2 x 22, about half a second each; only a stuck run
 // comes near this.
 constexpr int kRunLimitMs = 120000;
-constexpr int kProfileRows = 26;
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -82,7 +81,7 @@ class ProfileThroughTheWindow : public ::testing::Test {
   ::testing::AssertionResult OpenCom(int position) {
     if (window_->Core().Comm().PortOpen()) Main<QPushButton>("cmdClosePort")->click();
     Main<QComboBox>("ComboPort")->setCurrentIndex(position);
-    Main<QComboBox>("Combt")->setCurrentIndex(k9600);
+    Main<QComboBox>("Combt")->setCurrentIndex(kRatePosition9600);
     Main<QPushButton>("cmdOpenPort")->click();
     if (!window_->Core().Comm().PortOpen()) return ::testing::AssertionFailure() << "the port did not open";
     return ::testing::AssertionSuccess();
@@ -149,7 +148,7 @@ TEST_F(ProfileThroughTheWindow, ReadSaveApplyToAnotherModuleAndVerify) {
   EXPECT_FALSE(written.contains(U("01 06 00 1F"))) << "communication settings only when asked";
   EXPECT_TRUE(profile_->Session().Status().rfind("站 1: 写入 ", 0) == 0);
   EXPECT_NE(profile_->Session().Status().find("全部已验证"), std::string::npos) << profile_->Session().Status();
-  for (int row = 4; row < kProfileRows; ++row) {
+  for (int row = 4; row < static_cast<int>(kProfileSettingCount); ++row) {
     EXPECT_EQ(Cell(row, 2), Cell(row, 3)) << Cell(row, 0).toStdString();
   }
   EXPECT_EQ(Cell(26, 2), U("7")) << "the identifier is information, never written";

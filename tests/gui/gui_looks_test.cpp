@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "codec/frame.h"
+#include "console/lists.h"
 #include "console/qt/frm_live.h"
 #include "console/qt/frm_main.h"
 #include "console/qt/frm_profile.h"
@@ -223,7 +224,7 @@ TEST_F(MainWindowLooksTest, LiveWindowWithAFaultyChannel) {
   frmMain window(ConsoleDeps{sio, runtime, settings, messages});
   window.SetLiveClock(clock);
   window.SetListIndex(Control::ComboPort, 0);
-  window.SetListIndex(Control::Combt, 5);
+  window.SetListIndex(Control::Combt, kRatePosition9600);
   window.SetText(Control::Slaveaddr, "1");
   window.Core().OpenClicked();
   window.ShowLiveWindow();

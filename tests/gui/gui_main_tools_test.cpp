@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "console/lists.h"
 #include "console/qt/frm_live.h"
 #include "console/qt/frm_main.h"
 #include "tests/support/console_rig.h"
@@ -90,7 +91,7 @@ TEST_F(MainWindowTools, HelpNamesTheProgramAndOpensTheManual) {
 
 // The field follows the open rate's minimum until the user types: a typed value is what starts.
 TEST_F(MainWindowTools, LiveIntervalFollowsTheMinimumUntilTheUserTypesOne) {
-  window_->SetListIndex(Control::Combt, 5);  // 9600
+  window_->SetListIndex(Control::Combt, kRatePosition9600);
   window_->Core().OpenClicked();
   window_->ShowLiveWindow();
   frmLive& live = *window_->LiveWindow();

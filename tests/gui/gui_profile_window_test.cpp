@@ -18,10 +18,11 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "console/lists.h"
+#include "console/protocol/registers.h"
 #include "console/qt/frm_live.h"
 #include "console/qt/frm_main.h"
 #include "console/qt/frm_profile.h"
-#include "console/protocol/registers.h"
 #include "tests/support/console_rig.h"
 #include "tests/support/fake_module.h"
 
@@ -40,7 +41,7 @@ class ProfileWindow : public ::testing::Test {
     module_.AttachTo(*sio_.Find(1));
     main_ = std::make_unique<frmMain>(ConsoleDeps{{sio_, nullptr, nullptr}, runtime_, settings_, messages_});
     main_->show();
-    main_->findChild<QComboBox*>("Combt")->setCurrentIndex(5);
+    main_->findChild<QComboBox*>("Combt")->setCurrentIndex(kRatePosition9600);
     main_->findChild<QPushButton*>("cmdOpenPort")->click();
     main_->findChild<QLineEdit*>("Slaveaddr")->setText("1");
     main_->ProfileAction()->trigger();

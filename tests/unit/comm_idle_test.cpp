@@ -167,7 +167,7 @@ TEST(CommIdle, ParkedAndPlainPollReadAndReportOnTheSameTicks) {
               scripts.size(), differences, parkedTicks, plainTicks);
   EXPECT_GE(scripts.size(), 800u);
   EXPECT_EQ(differences, 0);
-  EXPECT_LT(parkedTicks * 2, plainTicks) << "an idle line still wakes the poll";
+  EXPECT_LT(parkedTicks * 4, plainTicks) << "an idle line still wakes the poll";
 }
 
 // The library's side of the contract: a wake armed while bytes already wait comes from the event
@@ -216,6 +216,18 @@ TEST(CommIdle, CloseWhileParkedLeavesThePollRunningOnItsBeat) {
   runtime.AdvanceBy(1000);
   EXPECT_EQ(ticks, ticksWhenParked + 21);
   EXPECT_EQ(timer->Interval(), cComm::kPollMs);
+
+  // Opened again after the parked close: the poll takes the line's bytes as on any open.
+  int reports = 0;
+  const Subscription onComm = comm.OnComm.Subscribe([&] { ++reports; });
+  ASSERT_EQ(comm.OpenComm(kPort, 19200, 0, 0), cComm::kOpened);
+  EXPECT_TRUE(timer->IsRunning());
+  EXPECT_EQ(timer->Interval(), cComm::kPollMs);
+  runtime.AdvanceBy(500);
+  sio.Feed(kPort, {1, 2, 3});
+  runtime.AdvanceBy(500);
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(comm.GetData(), (Bytes{1, 2, 3}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Listing the ports again: the open port, the selection and the stored settings stay.
 #include <gtest/gtest.h>
 
+#include "console/lists.h"
 #include "tests/support/console_rig.h"
 
 namespace tqm::test {
@@ -27,7 +28,7 @@ TEST(ConsolePorts, RefreshKeepsTheOpenPortItsSelectionAndTheSettings) {
       ConsoleDeps{{rig.sio, nullptr, nullptr, &rescan}, rig.runtime, rig.settings, rig.messages}, rig.view);
   rig.core->Load();
   ASSERT_EQ(rig.view.Text(Control::ComboPort), "COM3");
-  rig.view.SetListIndex(Control::Combt, 5);
+  rig.view.SetListIndex(Control::Combt, kRatePosition9600);
   rig.core->OpenClicked();
   ASSERT_TRUE(rig.core->Comm().PortOpen());
   const auto stored = rig.settings.values;

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "codec/frame.h"
+#include "console/protocol/module_rates.h"
 #include "console/qt/frm_live.h"
 #include "console/qt/frm_main.h"
 #include "console/qt/frm_profile.h"
@@ -35,7 +36,7 @@ constexpr int kRigLimitMs = 15000;
 constexpr int kProfileLimitMs = 60000;
 constexpr int kLiveLimitMs = 30000;
 constexpr std::size_t kLiveSamples = 3;
-constexpr int k19200 = 6;
+constexpr int k19200 = tqm::ModuleRatePosition(19200);
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
