@@ -17,7 +17,5 @@ std::string CsvText(const std::vector<LiveSample>& samples);  // header and ever
 
 // 2026-12-31T17:05:09.250+08:00
 std::string IsoLocalTime(SampleTime t);
-// Tenths with one decimal: 253 -> "25.3", -5 -> "-0.5", 0 -> "0.0".
-std::string OneDecimal(std::int16_t tenths);
 
 }  // namespace tqm

@@ -94,7 +94,6 @@ class LiveReadout {
   // BlockedChanged tells when it changes.
   std::string Blocked() const;
   void SetReadModule(bool on) { readModule_ = on; }
-  bool ReadModule() const { return readModule_; }
 
   // The shortest interval at the open rate, in ms, rounded up to a tenth of a second.
   std::uint32_t MinimumIntervalMs() const;

@@ -6,10 +6,12 @@
 #include <array>
 #include <cstdint>
 
+#include "console/protocol/registers.h"
+
 namespace tqm {
 
-inline constexpr int kLiveChannels = 6;
-inline constexpr std::int16_t kFaultTenths = -2048;  // a faulty sensor reads this
+inline constexpr int kLiveChannels = reg::kChannels;
+inline constexpr std::int16_t kFaultTenths = reg::kSensorFault;  // a faulty sensor reads this
 
 // Wall-clock time of a sample: milliseconds since 1970-01-01 UTC, and the local offset then
 // (kept per sample, so a run across a daylight-saving change writes correct local times).

@@ -11,15 +11,16 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "console/qt/ui_font.h"
+#include "console/decoder.h"
 #include "console/live/live_csv.h"
+#include "console/qt/ui_font.h"
 
 namespace tqm {
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-QString Degrees(std::int16_t tenths) { return Q(OneDecimal(tenths)); }
+QString Degrees(std::int16_t tenths) { return Q(FormatOneDecimal(tenths)); }
 
 QString CurrentText(const LiveSample* last, int c) {
   if (last == nullptr) return {};
@@ -41,10 +42,10 @@ SampleTime SystemWallClock::Now() {
   return {now.toMSecsSinceEpoch(), now.offsetFromUtc() / 60};
 }
 
-frmLive::frmLive(FrmLiveDeps deps, QWidget* parent)
+frmLive::frmLive(LiveDeps deps, QWidget* parent)
     : QWidget(parent, Qt::Window),
       deps_(deps),
-      readout_(std::make_unique<LiveReadout>(LiveDeps{deps.link, deps.runtime, deps.clock, deps.messages})),
+      readout_(std::make_unique<LiveReadout>(deps)),
       chooseFile_(DialogSaveFileChooser(this)) {
   setObjectName(QStringLiteral("frmLive"));
   setWindowTitle(QStringLiteral("实时曲线"));

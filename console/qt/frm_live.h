@@ -24,18 +24,11 @@ class SystemWallClock : public IWallClock {
   SampleTime Now() override;
 };
 
-struct FrmLiveDeps {
-  ILiveLink& link;
-  IRuntime& runtime;
-  IMessageBox& messages;
-  IWallClock& clock;
-};
-
 class frmLive : public QWidget {
   Q_OBJECT
 
  public:
-  explicit frmLive(FrmLiveDeps deps, QWidget* parent = nullptr);
+  explicit frmLive(LiveDeps deps, QWidget* parent = nullptr);
   ~frmLive() override;
 
   LiveReadout& Readout() { return *readout_; }
@@ -62,7 +55,7 @@ class frmLive : public QWidget {
   void ShowNotice(const std::string& text);
   std::array<bool, kLiveChannels> Visible() const;
 
-  FrmLiveDeps deps_;
+  LiveDeps deps_;
   std::unique_ptr<LiveReadout> readout_;
   SaveFileChooser chooseFile_;
   QLineEdit* interval_ = nullptr;

@@ -115,8 +115,8 @@ class frmMain : public QWidget, public IConsoleView {
  private:
   // Construction (frm_main_build.cpp).
   void BuildWindow();
-  QMenuBar* BuildMenuBar();  // frm_main_menu.cpp, with the entries of the tool's own windows
-  void AddToolWindows();
+  QMenuBar* BuildMenuBar();  // frm_main_menu.cpp
+  void AddToolWindows();     // "模块参数…"
   void AddToolEntries();  // frm_main_tools.cpp
   QWidget* BuildTitle();
   QWidget* BuildLeftColumn();

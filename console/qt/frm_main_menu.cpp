@@ -1,5 +1,5 @@
-// The main window's menu bar: "文件", "工具", "帮助", and the entries that open the tool's other
-// windows. Other windows add theirs with AddMenuEntry.
+// The main window's menu bar: "文件", "工具", "帮助", and the entry that opens "模块参数". The
+// other entries (frm_main_tools.cpp) are added with AddMenuEntry.
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>

@@ -46,7 +46,7 @@ void frmMain::SetFileChooser(SaveFileChooser chooser) {
 void frmMain::ShowLiveWindow() {
   if (!live_) {
     liveLink_ = std::make_unique<SequencerLink>(*core_, *this);
-    live_ = std::make_unique<frmLive>(FrmLiveDeps{*liveLink_, deps_.runtime, deps_.messages, *liveClock_});
+    live_ = std::make_unique<frmLive>(LiveDeps{*liveLink_, deps_.runtime, *liveClock_, deps_.messages});
     live_->SetFileChooser(chooseFile_);
   }
   live_->show();

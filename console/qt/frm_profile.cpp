@@ -13,15 +13,15 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "console/decoder.h"
 #include "console/field_numbers.h"
 #include "console/models.h"
-#include "console/qt/ui_font.h"
 #include "console/protocol/registers.h"
+#include "console/qt/file_output.h"
+#include "console/qt/ui_font.h"
 
 namespace tqm {
 namespace {
@@ -263,10 +263,9 @@ void frmProfile::SaveClicked() {
   if (!text) return;  // the status line says why
   const QString path = chooseFile_(this, true);
   if (path.isEmpty()) return;
-  QSaveFile file(path);
-  const QByteArray bytes = QByteArray::fromStdString(*text);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    Tell(U("无法保存文件: ") + path + '\n' + file.errorString() + U("\n窗口中的参数未受影响, 请换一个位置保存。"));
+  QString error;
+  if (!WriteWholeFile(path, QByteArray::fromStdString(*text), &error)) {
+    Tell(U("无法保存文件: ") + path + '\n' + error + U("\n窗口中的参数未受影响, 请换一个位置保存。"));
     return;
   }
   status_->setText(U("已保存到 ") + path);

@@ -82,13 +82,12 @@ QLineSeries* LiveChart::Piece(int c, std::size_t i) {
   return pieces[i];
 }
 
-void LiveChart::SetValueRange(const TrendThinner& trend, const std::array<bool, kLiveChannels>& visible) {
+void LiveChart::SetValueRange(const std::array<Curve, kLiveChannels>& curves) {
   double low = 0;
   double high = 0;
   bool any = false;
-  for (int c = 0; c < kLiveChannels; ++c) {
-    if (!visible[static_cast<std::size_t>(c)]) continue;
-    for (const auto& piece : trend.Segments(c)) {
+  for (const Curve& curve : curves) {
+    for (const auto& piece : curve) {
       for (const TrendPoint& p : piece) {
         const double v = p.tenths * kDegreesPerTenth;
         low = any ? std::min(low, v) : v;
@@ -131,14 +130,19 @@ void LiveChart::ShowTimeRange(qint64 firstMs, qint64 lastMs) {
 
 void LiveChart::Show(const TrendThinner& trend, const std::array<bool, kLiveChannels>& visible) {
   if (trend.BucketCount() > 0) ShowTimeRange(trend.FirstMs(), trend.LastMs());
-  SetValueRange(trend, visible);
+  // Each shown channel's pieces, made once: the value range needs them before they are drawn.
+  std::array<Curve, kLiveChannels> curves;
+  for (int c = 0; c < kLiveChannels; ++c) {
+    if (visible[static_cast<std::size_t>(c)]) curves[static_cast<std::size_t>(c)] = trend.Segments(c);
+  }
+  SetValueRange(curves);
   const double bottom = valueAxis_->min();
   for (int c = 0; c < kLiveChannels; ++c) {
     const auto ci = static_cast<std::size_t>(c);
     std::size_t used = 0;
     QList<QPointF> marks;
     if (visible[ci]) {
-      for (const auto& piece : trend.Segments(c)) {
+      for (const auto& piece : curves[ci]) {
         QList<QPointF> points;
         points.reserve(static_cast<qsizetype>(piece.size()));
         for (const TrendPoint& p : piece) points.append(At(p));

@@ -34,13 +34,13 @@ class LiveChart : public QChartView {
   std::vector<QList<QPointF>> DrawnSegments(int c) const;
   QList<QPointF> DrawnFaultMarks(int c) const;
   QDateTimeAxis* TimeAxis() const { return timeAxis_; }
-  QValueAxis* ValueAxis() const { return valueAxis_; }
 
  private:
   QLineSeries* Piece(int c, std::size_t i);
   // Ticks on round local clock times; seconds shown while a step is shorter than a minute.
   void ShowTimeRange(qint64 firstMs, qint64 lastMs);
-  void SetValueRange(const TrendThinner& trend, const std::array<bool, kLiveChannels>& visible);
+  using Curve = std::vector<std::vector<TrendPoint>>;  // a channel's pieces between gaps
+  void SetValueRange(const std::array<Curve, kLiveChannels>& curves);
 
   QDateTimeAxis* timeAxis_ = nullptr;
   QValueAxis* valueAxis_ = nullptr;

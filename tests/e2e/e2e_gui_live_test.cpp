@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "console/lists.h"
+#include "console/decoder.h"
 #include "console/live/live_csv.h"
 #include "console/qt/frm_live.h"
 #include "console/qt/frm_main.h"
@@ -147,9 +148,9 @@ TEST_F(LiveThroughTheWindow, SamplesChartTableCsvLogAndSavedMonitorAgreeWithTheM
     sum += r[1];
   }
   QTableWidget* table = live.Table();
-  EXPECT_EQ(table->item(1, 0)->text().toStdString(), OneDecimal(replies.back()[1]));
-  EXPECT_EQ(table->item(1, 1)->text().toStdString(), OneDecimal(low));
-  EXPECT_EQ(table->item(1, 2)->text().toStdString(), OneDecimal(high));
+  EXPECT_EQ(table->item(1, 0)->text().toStdString(), FormatOneDecimal(replies.back()[1]));
+  EXPECT_EQ(table->item(1, 1)->text().toStdString(), FormatOneDecimal(low));
+  EXPECT_EQ(table->item(1, 2)->text().toStdString(), FormatOneDecimal(high));
   EXPECT_EQ(table->item(1, 3)->text(), QString::number(sum / static_cast<double>(replies.size()) / 10.0, 'f', 1));
   EXPECT_EQ(table->item(2, 0)->text(), U("错误"));
 
@@ -166,7 +167,7 @@ TEST_F(LiveThroughTheWindow, SamplesChartTableCsvLogAndSavedMonitorAgreeWithTheM
   ASSERT_EQ(exported.size(), static_cast<qsizetype>(samples.size()) + 2);
   EXPECT_EQ(exported[0], QStringLiteral("time,ch1,ch2,ch3,ch4,ch5,ch6,module"));
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    const auto cell = [&](int c) { return OneDecimal(replies[i][static_cast<std::size_t>(c)]); };
+    const auto cell = [&](int c) { return FormatOneDecimal(replies[i][static_cast<std::size_t>(c)]); };
     const std::string expected = IsoLocalTime(samples[i].time) + "," + cell(0) + "," + cell(1) + ",," +
                                  cell(3) + "," + cell(4) + "," + cell(5) + ",31.2";
     EXPECT_EQ(exported[static_cast<qsizetype>(i) + 1].toStdString(), expected);

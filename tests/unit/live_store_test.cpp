@@ -1,6 +1,7 @@
 // The live readout's data: CSV text, statistics over the run, and the chart's thinned curves.
 #include <gtest/gtest.h>
 
+#include "console/decoder.h"
 #include "console/live/live_csv.h"
 #include "console/live/sample_store.h"
 #include "console/live/time_axis.h"
@@ -29,7 +30,7 @@ TEST(LiveCsv, OneDecimalKeepsSignAndDigit) {
   const std::vector<std::pair<std::int16_t, const char*>> cases = {
       {253, "25.3"}, {250, "25.0"}, {0, "0.0"}, {-5, "-0.5"}, {-35, "-3.5"},
       {-32768, "-3276.8"}, {32767, "3276.7"}};
-  for (const auto& [tenths, text] : cases) EXPECT_EQ(OneDecimal(tenths), text) << tenths;
+  for (const auto& [tenths, text] : cases) EXPECT_EQ(FormatOneDecimal(tenths), text) << tenths;
 }
 
 TEST(LiveCsv, LocalTimeCarriesItsOffset) {
