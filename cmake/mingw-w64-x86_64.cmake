@@ -2,7 +2,7 @@
 # std::thread needs). Programs built here run on Linux under wine, which ctest and GoogleTest's
 # test discovery use as the emulator.
 #
-# Extra prefixes to search (a GoogleTest built with this toolchain, host header-only packages)
+# Extra prefixes to search (a GoogleTest built with this toolchain)
 # go in TQM_MINGW_PREFIXES; the Qt for mingw adds itself through its own qt.toolchain.cmake,
 # which loads this file.
 set(CMAKE_SYSTEM_NAME Windows)

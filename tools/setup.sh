@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 lacks to build, run and test the tool.
-# Quick when everything is already there: it only asks dpkg.
+# Installs what a fresh Debian 12 lacks to build, run and test the tool, and the packages named
+# as arguments (tools/build-windows adds the cross-build's). Quick when everything is already
+# there: it only asks dpkg.
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,7 @@ packages=(
   clang libclang-rt-14-dev
   dpkg-dev file desktop-file-utils
   scdoc lintian appstream
+  "$@"
 )
 
 missing=()

@@ -145,9 +145,23 @@ PortMap PortMap::FromSystem() {
     return FromSpecText(qEnvironmentVariable("TQM4820_PORTS").toStdString());
   }
 #ifdef Q_OS_WIN
-  return ComNumbers();
+  PortMap map = ComNumbers();
 #else
-  return FromDevices(SystemDevices());
+  PortMap map = FromDevices(SystemDevices());
+#endif
+  map.followsSystem_ = true;
+  return map;
+}
+
+PortMap PortMap::Rescanned(const std::vector<int>& openNumbers) const {
+  if (!followsSystem_) return *this;
+#ifdef Q_OS_WIN
+  (void)openNumbers;
+  return FromSystem();
+#else
+  PortMap map = Refreshed(SystemDevices(), openNumbers);
+  map.followsSystem_ = true;
+  return map;
 #endif
 }
 

@@ -27,11 +27,14 @@ class PortMap {
   // The map this machine uses: the TQM4820_PORTS environment variable when it is set, otherwise
   // COM1..COM100 on Windows and the devices Qt Serial Port lists elsewhere.
   static PortMap FromSystem();
-  // The devices the system lists now, numbered by the refresh rules (port_numbering.h).
+  // The devices the system lists now, unnumbered (Refreshed numbers them).
   static std::vector<PortDescription> SystemDevices();
 
   // This map after a refresh that found `present` (in any order) with `openNumbers` open.
   PortMap Refreshed(std::vector<PortDescription> present, const std::vector<int>& openNumbers) const;
+  // This map after the system's devices may have changed: a map FromSystem() made follows them
+  // (on Windows COMn is the system's own number, elsewhere as Refreshed); any other stays fixed.
+  PortMap Rescanned(const std::vector<int>& openNumbers) const;
 
   // Empty path when the number is not mapped.
   PortDescription Find(int number) const;
@@ -39,6 +42,7 @@ class PortMap {
 
  private:
   std::vector<PortEntry> entries_;
+  bool followsSystem_ = false;
 };
 
 }  // namespace tqm

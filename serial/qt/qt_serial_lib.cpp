@@ -169,20 +169,14 @@ std::string GroupGrantingAccessTo(const std::string& path) {
 }
 #endif
 
-QtSerialLib::QtSerialLib()
-    : map_(PortMap::FromSystem()), followsSystem_(!qEnvironmentVariableIsSet("TQM4820_PORTS")) {}
+QtSerialLib::QtSerialLib() : map_(PortMap::FromSystem()) {}
 
 QtSerialLib::QtSerialLib(PortMap map) : map_(std::move(map)) {}
 
 void QtSerialLib::RescanDevices() {
-  if (!followsSystem_) return;
-#ifdef Q_OS_WIN
-  map_ = PortMap::FromSystem();  // COMn is the system's own number
-#else
   std::vector<int> open;
   for (const auto& [number, port] : open_) open.push_back(number);
-  map_ = map_.Refreshed(PortMap::SystemDevices(), open);
-#endif
+  map_ = map_.Rescanned(open);
 }
 
 QtSerialLib::~QtSerialLib() = default;

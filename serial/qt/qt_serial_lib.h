@@ -65,7 +65,6 @@ class QtSerialLib : public ISerialLib, public IPortDirectory, public IRxWake, pu
   int NoteSettingResult(int port, const OpenPort& p, int result);
 
   PortMap map_;
-  bool followsSystem_ = false;
   std::map<int, std::unique_ptr<OpenPort>> open_;
   std::map<int, Refused> refused_;
   std::map<int, OpenFailureInfo> failures_;

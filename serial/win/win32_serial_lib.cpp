@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <QtGlobal>
-
 #include <utility>
 
 #include "serial/rates.h"
@@ -82,16 +80,13 @@ std::wstring DevicePathOf(const std::string& name) {
 
 }  // namespace
 
-Win32SerialLib::Win32SerialLib()
-    : map_(PortMap::FromSystem()), followsSystem_(!qEnvironmentVariableIsSet("TQM4820_PORTS")) {}
+Win32SerialLib::Win32SerialLib() : map_(PortMap::FromSystem()) {}
 
 Win32SerialLib::Win32SerialLib(PortMap map) : map_(std::move(map)) {}
 
 // COMn is the system's own number n, so only the descriptions change; an open port's handle
 // does not depend on them.
-void Win32SerialLib::RescanDevices() {
-  if (followsSystem_) map_ = PortMap::FromSystem();
-}
+void Win32SerialLib::RescanDevices() { map_ = map_.Rescanned({}); }
 
 Win32SerialLib::~Win32SerialLib() = default;
 

@@ -60,7 +60,6 @@ class Win32SerialLib : public ISerialLib, public IPortDirectory, public IPortRes
   int Failed(int port, OpenFailure kind, int result);
 
   PortMap map_;
-  bool followsSystem_ = false;
   std::map<int, std::unique_ptr<OpenPort>> open_;
   std::map<int, OpenFailureInfo> failures_;
 };

@@ -27,7 +27,6 @@ class Bus {
 
   // The module that sets the line's own settings on a real port: the first one.
   Module& First() { return *members_.front().module; }
-  std::size_t Size() const { return members_.size(); }
   // Whether some module listens at this rate.
   bool AnyAt(std::int32_t rate) const;
 
