@@ -228,8 +228,8 @@ void RequestSequencer::Cancel() {
 }
 
 void RequestSequencer::PortClosed() {
-  if (!busy_) return;
-  Finish(SeqEnd::PortClosed, SeqOutcome::PortClosed);
+  if (busy_) Finish(SeqEnd::PortClosed, SeqOutcome::PortClosed);
+  LineClosed.Raise();
 }
 
 // `current` is what the request in flight becomes; the ones after it stay NotTried.

@@ -124,6 +124,9 @@ class RequestSequencer {
   Event<bool> BusyChanged;
   // When Holder() changes: true when taken, false when let go.
   Event<bool> HeldChanged;
+  // When the port closes (by "关闭", or because its device went away), after a running list
+  // has ended.
+  Event<> LineClosed;
 
   // Console side: a reply as the decoder read it (null when its check failed), and the port
   // closing.

@@ -7,28 +7,26 @@
 
 namespace tqm {
 
+constexpr const char* kPortClosedNotice = "串口已关闭，实时读取已停止";
+
 std::string SecondsText(std::uint32_t ms) {
   const std::uint32_t tenths = (ms + 99) / 100;
   return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
-LiveReadout::LiveReadout(LiveDeps deps)
-    : deps_(deps), timer_(deps.runtime.CreateTimer()), portWatch_(deps.runtime.CreateTimer()) {
+LiveReadout::LiveReadout(LiveDeps deps) : deps_(deps), timer_(deps.runtime.CreateTimer()) {
   tickSubscription_ = timer_->Tick.Subscribe([this] { OnTick(); });
-  portWatch_->SetInterval(kPortWatchMs);
-  watchSubscription_ = portWatch_->Tick.Subscribe([this] { WatchPort(); });
+  // The device buttons stay off while the readout runs, so a port closed during a long interval
+  // ends it at once, not at the next sample. A sample in flight ends through its own reply.
+  closedSubscription_ = deps_.link.PortClosed.Subscribe([this] {
+    if (running_ && !reading_) StopWith(kPortClosedNotice);
+  });
   holdSubscription_ = deps_.link.HoldChanged.Subscribe([this] { BlockedChanged.Raise(); });
 }
 
 std::string LiveReadout::Blocked() const {
   const std::string other = deps_.link.OtherRun();
   return other.empty() ? other : other + "，请先停止";
-}
-
-// The device buttons stay off while the readout runs, so a port closed during a long interval
-// must end it soon, not at the next sample.
-void LiveReadout::WatchPort() {
-  if (running_ && !reading_ && !deps_.link.PortOpen()) StopWith("串口已关闭，实时读取已停止");
 }
 
 LiveReadout::~LiveReadout() { Stop(); }
@@ -78,7 +76,6 @@ bool LiveReadout::Start(std::string_view intervalSeconds) {
   RunningChanged.Raise(true);
   timer_->SetInterval(intervalMs_);
   timer_->Start();
-  portWatch_->Start();
   OnTick();
   return true;
 }
@@ -87,7 +84,6 @@ void LiveReadout::Stop() {
   if (!running_) return;
   running_ = false;
   timer_->Stop();
-  portWatch_->Stop();
   if (reading_) {
     reading_ = false;
     deps_.link.Cancel();
@@ -104,7 +100,7 @@ void LiveReadout::StopWith(const std::string& why) {
 void LiveReadout::OnTick() {
   if (!running_) return;
   if (!deps_.link.PortOpen()) {
-    StopWith("串口已关闭，实时读取已停止");
+    StopWith(kPortClosedNotice);
     return;
   }
   // A sample still on its way (a retry after silence takes longer than the interval) keeps its
@@ -121,7 +117,7 @@ void LiveReadout::OnTick() {
   if (!started) {
     reading_ = false;
     StopWith(deps_.link.PortOpen() ? "请求未能发出（站地址无效或正在进行其他通讯），实时读取已停止"
-                                   : "串口已关闭，实时读取已停止");
+                                   : kPortClosedNotice);
   }
 }
 

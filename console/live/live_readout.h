@@ -49,6 +49,8 @@ class ILiveLink {
   // empty; HoldChanged tells when it changes.
   virtual std::string OtherRun() const = 0;
   Event<> HoldChanged;
+  // The port was closed, by the user or because its device went away.
+  Event<> PortClosed;
 };
 
 class IWallClock {
@@ -76,8 +78,6 @@ struct LiveDeps {
 class LiveReadout {
  public:
   static constexpr std::uint32_t kMaxIntervalMs = 3600 * 1000;
-  // How soon a port closed between two samples of a long interval ends the readout.
-  static constexpr std::uint32_t kPortWatchMs = 500;
 
   explicit LiveReadout(LiveDeps deps);
   ~LiveReadout();
@@ -115,7 +115,6 @@ class LiveReadout {
 
  private:
   void OnTick();
-  void WatchPort();
   void OnReply(SampleTime time, const LinkReply& reply);
   void StopWith(const std::string& why);
   void Refuse(const std::string& text);
@@ -123,8 +122,7 @@ class LiveReadout {
   LiveDeps deps_;
   std::unique_ptr<ITimer> timer_;
   Subscription tickSubscription_;
-  std::unique_ptr<ITimer> portWatch_;
-  Subscription watchSubscription_;
+  Subscription closedSubscription_;
   Subscription holdSubscription_;
   SampleStore store_;
   TrendThinner trend_;

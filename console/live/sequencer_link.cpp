@@ -9,6 +9,7 @@ SequencerLink::SequencerLink(ConsoleCore& console, const IConsoleView& view)
     : console_(console), view_(view) {
   ended_ = console_.Sequencer().Ended.Subscribe([this](SeqEnd end) { OnEnded(end); });
   held_ = console_.Sequencer().HeldChanged.Subscribe([this](bool) { HoldChanged.Raise(); });
+  closed_ = console_.Sequencer().LineClosed.Subscribe([this] { PortClosed.Raise(); });
 }
 
 SequencerLink::~SequencerLink() {

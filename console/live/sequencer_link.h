@@ -35,6 +35,7 @@ class SequencerLink : public ILiveLink {
   const IConsoleView& view_;
   Subscription ended_;
   Subscription held_;
+  Subscription closed_;
   const SeqHolder holder_{kBusyText};
   std::function<void(const LinkReply&)> done_;
 };

@@ -165,7 +165,6 @@ TEST(LiveReadout, PortClosedBetweenSamplesOfALongIntervalEndsTheReadoutSoon) {
   ASSERT_TRUE(rig.readout->Start("600"));
   rig.runtime.AdvanceBy(2000);
   rig.core->CloseClicked();
-  rig.runtime.AdvanceBy(LiveReadout::kPortWatchMs);
   EXPECT_FALSE(rig.readout->Running());
   EXPECT_TRUE(rig.view.commandsEnabled);
   EXPECT_EQ(rig.notices, (std::vector<std::string>{"串口已关闭，实时读取已停止"}));
