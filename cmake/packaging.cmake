@@ -54,8 +54,8 @@ endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tqm4820)
-set(CPACK_PACKAGE_VENDOR "Brisquel")
-set(CPACK_PACKAGE_CONTACT "Brisquel <support@brisquel.example>")
+set(CPACK_PACKAGE_VENDOR "${TQM_MAKER_NAME}")
+set(CPACK_PACKAGE_CONTACT "${TQM_MAKER_NAME} <support@brisquel.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 # Debian's extended description (CPack puts the summary line above it): lines of at most 80
 # characters.

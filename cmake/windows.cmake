@@ -3,8 +3,6 @@
 # and the tests run in place (under wine when cross-built); install rules that lay out the same
 # folder; and the target `windows_package`, which makes the 64-bit NSIS installer and the portable
 # zip in <build>/package.
-set(TQM_MAKER_NAME "Brisquel" CACHE STRING "The maker's name in the version resource and installer")
-
 if(NOT TARGET tqm4820)
   return()
 endif()

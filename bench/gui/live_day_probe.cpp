@@ -20,18 +20,13 @@
 #include "console/qt/frm_main.h"
 #include "tests/support/console_rig.h"
 #include "tests/support/fake_module.h"
+#include "tests/support/virtual_wall_clock.h"
 
 namespace {
 
 constexpr int kSamples = 86400;
 
 double MiB(long kib) { return static_cast<double>(kib) / 1024.0; }
-
-struct DayClock : tqm::IWallClock {
-  explicit DayClock(tqm::test::VirtualRuntime& r) : runtime(r) {}
-  tqm::SampleTime Now() override { return {1798761600000 + static_cast<std::int64_t>(runtime.Now()), 480}; }
-  tqm::test::VirtualRuntime& runtime;
-};
 
 }  // namespace
 
@@ -45,7 +40,7 @@ int main(int argc, char** argv) {
   tqm::test::FakeSettings settings;
   tqm::test::FakeMessageBox messages;
   tqm::test::FakeModule module;
-  DayClock clock(runtime);
+  tqm::test::VirtualWallClock clock(runtime, 1798761600000);  // 2027-01-01T00:00:00Z
   module.AttachTo(sio.AddPort(1));
 
   tqm::frmMain window(tqm::ConsoleDeps{sio, runtime, settings, messages});

@@ -39,6 +39,7 @@
 #include "tests/support/fake_module.h"
 #include "tests/support/fake_serial.h"
 #include "tests/support/virtual_runtime.h"
+#include "tests/support/virtual_wall_clock.h"
 
 namespace tqm {
 namespace {
@@ -214,11 +215,7 @@ TEST_F(MainWindowLooksTest, MainWindow) {
 // The live readout after two minutes at 1 s: CH3's sensor faulty from the start, CH5's for a
 // while in the middle, and a stretch where the module did not answer.
 TEST_F(MainWindowLooksTest, LiveWindowWithAFaultyChannel) {
-  struct Clock : IWallClock {
-    explicit Clock(test::VirtualRuntime& r) : runtime(r) {}
-    SampleTime Now() override { return {1798794000000 + static_cast<std::int64_t>(runtime.Now()), 480}; }
-    test::VirtualRuntime& runtime;
-  } clock(runtime);
+  test::VirtualWallClock clock(runtime, 1798794000000);  // 2027-01-01T09:00:00+08:00
   test::FakeModule module;
   module.AttachTo(*sio.Find(1));
   frmMain window(ConsoleDeps{sio, runtime, settings, messages});

@@ -20,6 +20,9 @@
 
 namespace tqm::test {
 
+// The two lines the monitor holds once the window has loaded.
+constexpr const char* kMonitorStart = "本软件不支持43000波特率\r\n自动查找功能只能接一个设备\r\n";
+
 class FakeSettings : public ISettingsStore {
  public:
   std::optional<std::string> Read(const std::string& section, const std::string& key) override {

@@ -10,17 +10,12 @@
 #include "console/profile_session.h"
 #include "tests/support/console_rig.h"
 #include "tests/support/fake_module.h"
+#include "tests/support/virtual_wall_clock.h"
 
 namespace tqm::test {
 namespace {
 
 constexpr std::int64_t kT0 = 1798761600000;  // 2027-01-01T00:00:00Z
-
-struct VirtualWallClock : IWallClock {
-  explicit VirtualWallClock(VirtualRuntime& r) : runtime(r) {}
-  SampleTime Now() override { return {kT0 + static_cast<std::int64_t>(runtime.Now()), 480}; }
-  VirtualRuntime& runtime;
-};
 
 struct MemoryCsv : ICsvFile {
   MemoryCsv(std::string* t, int okAppends) : text(t), appendsLeft(okAppends) {}
@@ -37,7 +32,7 @@ struct MemoryCsv : ICsvFile {
 
 struct LiveRig : ConsoleRig {
   FakeModule module;
-  VirtualWallClock clock{runtime};
+  VirtualWallClock clock{runtime, kT0};
   std::unique_ptr<SequencerLink> link;
   std::unique_ptr<LiveReadout> readout;
   std::vector<std::string> notices;

@@ -12,7 +12,6 @@
 namespace tqm::test {
 namespace {
 
-constexpr const char* kMonitorStart = "本软件不支持43000波特率\r\n自动查找功能只能接一个设备\r\n";
 const Bytes kReply = AppendCheck({0x00, 0x03, 0x0A, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5});
 
 std::string Lines(std::initializer_list<std::string> lines) {

@@ -15,8 +15,6 @@
 namespace tqm::test {
 namespace {
 
-constexpr const char* kMonitorStart = "本软件不支持43000波特率\r\n自动查找功能只能接一个设备\r\n";
-
 struct SequencerRig : ConsoleRig {
   FakeModule module;
   std::vector<std::size_t> progress;
