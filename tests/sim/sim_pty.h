@@ -36,7 +36,8 @@ class SimOnPty {
       std::lock_guard lock(mutex_);
       log_.push_back(line);
     };
-    server_ = std::make_unique<LineServer>(pty_.MasterFd(), module_, responder_, config);
+    bus_.Attach(module_, responder_);
+    server_ = std::make_unique<LineServer>(pty_.MasterFd(), bus_, config);
     thread_ = std::thread([this] { server_->Serve(); });
   }
 
@@ -115,6 +116,7 @@ class SimOnPty {
 
   Module module_;
   Responder responder_;
+  Bus bus_;
   tqm::test::PtyPair pty_;
   std::atomic<std::uint64_t> clockMs_{0};
   std::unique_ptr<LineServer> server_;

@@ -20,7 +20,7 @@ class Bus {
   Bus(const Bus&) = delete;
   Bus& operator=(const Bus&) = delete;
 
-  // A module owned elsewhere (the single-module line).
+  // A module owned elsewhere (a test that looks into its registers).
   void Attach(Module& module, Responder& responder);
   // A module the bus owns: `state` with its own station address, answering with `options`.
   void Add(const ModuleState& state, const ResponderOptions& options);

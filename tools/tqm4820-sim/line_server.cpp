@@ -24,24 +24,11 @@ std::string Stamp(std::uint64_t elapsedNs) {
   return text;
 }
 
-std::unique_ptr<Bus> BusOf(Module& module, Responder& responder) {
-  auto bus = std::make_unique<Bus>();
-  bus->Attach(module, responder);
-  return bus;
-}
-
 }  // namespace
 
-LineServer::LineServer(LineHandle line, Module& module, Responder& responder, LineConfig config)
-    : LineServer(line, BusOf(module, responder), nullptr, std::move(config)) {}
-
 LineServer::LineServer(LineHandle line, Bus& bus, LineConfig config)
-    : LineServer(line, nullptr, &bus, std::move(config)) {}
-
-LineServer::LineServer(LineHandle line, std::unique_ptr<Bus> own, Bus* bus, LineConfig config)
     : line_(line),
-      ownBus_(std::move(own)),
-      bus_(bus != nullptr ? *bus : *ownBus_),
+      bus_(bus),
       module_(bus_.First()),
       config_(std::move(config)),
       framer_(FrameGapUs(module_.ActiveRate())),

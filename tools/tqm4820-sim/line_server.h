@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "tools/tqm4820-sim/bus.h"
@@ -51,8 +50,8 @@ std::int32_t SpeedToRate(unsigned speed);
 
 class LineServer {
  public:
-  LineServer(LineHandle line, Module& module, Responder& responder, LineConfig config);
-  // Several modules on the line; the first one's settings are the port's own on a device.
+  // The modules on the line (one, or a bus); the first one's settings are the port's own on a
+  // device.
   LineServer(LineHandle line, Bus& bus, LineConfig config);
   ~LineServer();
   LineServer(const LineServer&) = delete;
@@ -66,7 +65,6 @@ class LineServer {
 
  private:
   // Shared by every system (line_server.cpp).
-  LineServer(LineHandle line, std::unique_ptr<Bus> own, Bus* bus, LineConfig config);
   void Received(const std::uint8_t* bytes, std::size_t n);
   void CheckIdle();
   // How long the line may stay silent before a pending frame ends; -1: no frame pending.
@@ -86,7 +84,6 @@ class LineServer {
   bool ApplyDeviceSettings();
 
   LineHandle line_;
-  std::unique_ptr<Bus> ownBus_;  // the single module's, when constructed with one
   Bus& bus_;
   Module& module_;  // the first module on the line
   LineConfig config_;

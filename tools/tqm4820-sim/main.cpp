@@ -147,11 +147,7 @@ int main(int argc, char** argv) {
   }
 
   tqm::sim::Bus bus;
-  tqm::sim::Module module(config.module);
-  tqm::sim::Responder responder(module, config.responder);
-  if (config.stations.empty()) {
-    bus.Attach(module, responder);
-  }
+  if (config.stations.empty()) bus.Add(config.module, config.responder);
   for (const std::uint16_t station : config.stations) {
     tqm::sim::ModuleState state = config.module;
     state.stored.station = state.active.station = station;
