@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "codec/numbers.h"
+#include "console/field_numbers.h"
 #include "console/protocol/registers.h"
 
 namespace tqm {
@@ -52,6 +53,13 @@ ProfileSession::~ProfileSession() {
 std::string ProfileSession::Blocked() const {
   const std::string other = sequencer_.HeldByOther(holder_);
   return other.empty() ? other : other + ", 请先停止";
+}
+
+std::optional<std::uint8_t> ProfileSession::ParseStation(const std::string& text) {
+  const std::optional<double> number = ParseFieldNumber(text);
+  // The range first: a cast of a number far outside int would be undefined.
+  if (!number || *number < 1 || *number > 254 || *number != static_cast<int>(*number)) return std::nullopt;
+  return static_cast<std::uint8_t>(*number);
 }
 
 std::optional<std::vector<std::uint8_t>> ProfileSession::ParseStations(const std::string& text) {

@@ -68,6 +68,8 @@ class ProfileSession {
   // Rows, status, progress or summary changed.
   Event<> Changed;
 
+  // "站地址": a whole number 1 ... 254 (never 0, which every module on a bus takes as its own).
+  static std::optional<std::uint8_t> ParseStation(const std::string& text);
   // "1-5,8" -> {1, 2, 3, 4, 5, 8}; nullopt for text that is not such a list of 1 ... 254.
   static std::optional<std::vector<std::uint8_t>> ParseStations(const std::string& text);
 

@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 #include "console/decoder.h"
-#include "console/field_numbers.h"
 #include "console/models.h"
 #include "console/protocol/registers.h"
 #include "console/qt/file_output.h"
@@ -231,12 +230,9 @@ void frmProfile::Refresh() {
 void frmProfile::Tell(const QString& text) { messages_.Show(text.toStdString(), MessageIcon::Information, "模块参数"); }
 
 std::optional<std::uint8_t> frmProfile::Station() {
-  const std::optional<double> number = ParseFieldNumber(station_->text().toStdString());
-  if (!number || *number != static_cast<int>(*number) || *number < 1 || *number > 254) {
-    Tell(U("请输入1~254之间的站地址"));
-    return std::nullopt;
-  }
-  return static_cast<std::uint8_t>(*number);
+  const std::optional<std::uint8_t> station = ProfileSession::ParseStation(station_->text().toStdString());
+  if (!station) Tell(U("请输入1~254之间的站地址"));
+  return station;
 }
 
 void frmProfile::ReadClicked() {

@@ -143,5 +143,13 @@ TEST(BatchStations, ParsesRangesAndListsOfOneTo254) {
   }
 }
 
+TEST(ProfileStation, IsAWholeNumberOneTo254) {
+  EXPECT_EQ(ProfileSession::ParseStation(" 7 "), std::uint8_t{7});
+  EXPECT_EQ(ProfileSession::ParseStation("254.0"), std::uint8_t{254});
+  for (const char* bad : {"", "0", "255", "2.5", "-1", "1e300", "x"}) {
+    EXPECT_EQ(ProfileSession::ParseStation(bad), std::nullopt) << bad;
+  }
+}
+
 }  // namespace
 }  // namespace tqm
