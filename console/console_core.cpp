@@ -208,14 +208,12 @@ bool ConsoleCore::LineFreeForSequence() const {
 }
 
 void ConsoleCore::OnSequenceBusy(bool busy) {
-  if (!commandsHeld_) ShowCommandsBusy(busy);
+  if (sequencer_->Holder() == nullptr) ShowCommandsBusy(busy);
 }
 
-void ConsoleCore::HoldDeviceCommands(bool hold) {
-  if (hold == commandsHeld_) return;
-  const bool before = SequenceBusy();
-  commandsHeld_ = hold;
-  if (SequenceBusy() != before) ShowCommandsBusy(!before);
+// A list running across the change keeps the commands off either way.
+void ConsoleCore::HoldDeviceCommands(bool held) {
+  if (!sequencer_->Busy()) ShowCommandsBusy(held);
 }
 
 void ConsoleCore::ShowCommandsBusy(bool busy) {

@@ -93,8 +93,10 @@ class ConsoleCore {
   void OnSequenceBusy(bool busy);
   // While a run holds the sequencer, the device buttons and the scan button stay off (and their
   // clicks are ignored) between its lists too; released, they follow the sequencer again.
-  void HoldDeviceCommands(bool hold);
-  bool SequenceBusy() const { return commandsHeld_ || (sequencer_ && sequencer_->Busy()); }
+  void HoldDeviceCommands(bool held);
+  bool SequenceBusy() const {
+    return sequencer_ && (sequencer_->Holder() != nullptr || sequencer_->Busy());
+  }
   void ShowCommandsBusy(bool busy);
   // Applying a decoded reply (console_decode.cpp).
   void ApplyDecoded(const Bytes& reply, const DecodedReply& decoded);
@@ -124,7 +126,6 @@ class ConsoleCore {
   Subscription onCommSubscription_;
   Subscription timer1Subscription_;
   std::unique_ptr<RequestSequencer> sequencer_;
-  bool commandsHeld_ = false;
   Subscription sequencerBusySubscription_;
   Subscription sequencerHeldSubscription_;
   bool scanEnabledBeforeSequence_ = false;
