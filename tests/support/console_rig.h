@@ -95,9 +95,10 @@ struct ConsoleRig {
   ConsoleRig() { FillDesignTimeControls(view); }
 
   // Creates the core (with the port directory when `withDirectory`) and runs its load.
-  ConsoleCore& Load(bool withDirectory = false) {
+  // `rescan`: what "刷新串口列表" asks to list the system's devices again (none by default).
+  ConsoleCore& Load(bool withDirectory = false, IPortRescan* rescan = nullptr) {
     core = std::make_unique<ConsoleCore>(
-        ConsoleDeps{{sio, nullptr, withDirectory ? &ports : nullptr}, runtime, settings, messages},
+        ConsoleDeps{{sio, nullptr, withDirectory ? &ports : nullptr, rescan}, runtime, settings, messages},
         view);
     view.onListChanged = [this](Control c) {
       if (c == Control::Model) core->ModelClicked();

@@ -24,9 +24,7 @@ TEST(ConsolePorts, RefreshKeepsTheOpenPortItsSelectionAndTheSettings) {
   rig.sio.AddPort(3);
   rig.settings.values[{"Config", "ComPort"}] = "1";
   CountingRescan rescan;
-  rig.core = std::make_unique<ConsoleCore>(
-      ConsoleDeps{{rig.sio, nullptr, nullptr, &rescan}, rig.runtime, rig.settings, rig.messages}, rig.view);
-  rig.core->Load();
+  rig.Load(/*withDirectory=*/false, &rescan);
   ASSERT_EQ(rig.view.Text(Control::ComboPort), "COM3");
   rig.view.SetListIndex(Control::Combt, kRatePosition9600);
   rig.core->OpenClicked();

@@ -23,6 +23,7 @@
 #include "serial/qt/qt_serial_lib.h"
 #include "serial/rates.h"
 #include "serial/win/win32_serial_lib.h"
+#include "tests/wine/process_cpu.h"
 
 namespace tqm {
 namespace {
@@ -99,16 +100,6 @@ int Read(ISerialLib& sio, int rate) {
   return reply.empty() ? 1 : 0;
 }
 
-// Processor time this process used, in ms.
-double CpuMs() {
-  FILETIME created, ended, kernel, user;
-  GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
-  const auto ms = [](const FILETIME& t) {
-    return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e4;
-  };
-  return ms(kernel) + ms(user);
-}
-
 int Idle(ISerialLib& sio, bool read) {
   constexpr int kPollMs = 50;
   constexpr int kWatchMs = 10000;
@@ -125,10 +116,10 @@ int Idle(ISerialLib& sio, bool read) {
   poll.start(kPollMs);
   QEventLoop loop;
   QTimer::singleShot(kWatchMs, &loop, &QEventLoop::quit);
-  const double before = CpuMs();
+  const double before = test::ProcessCpuMs();
   loop.exec();
   std::printf("idle: %d reads in %d ms, %.2f %% of a core\n", reads, kWatchMs,
-              (CpuMs() - before) / kWatchMs * 100.0);
+              (test::ProcessCpuMs() - before) / kWatchMs * 100.0);
   sio.sio_close(port);
   return 0;
 }

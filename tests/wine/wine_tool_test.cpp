@@ -24,6 +24,7 @@
 #include "console/qt/frm_main.h"
 #include "console/qt/frm_profile.h"
 #include "startup/tool_app.h"
+#include "tests/wine/process_cpu.h"
 
 namespace tqm {
 namespace {
@@ -52,16 +53,6 @@ bool AskRig(const char* what) {
   if (!request.open(QIODevice::WriteOnly) || request.write(what) < 0) return false;
   request.close();
   return QTest::qWaitFor([&] { return QFile::exists(done); }, kRigLimitMs);
-}
-
-// Processor time this process used, in ms.
-double CpuMs() {
-  FILETIME created, ended, kernel, user;
-  GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
-  const auto ms = [](const FILETIME& t) {
-    return ((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0;
-  };
-  return ms(kernel) + ms(user);
 }
 
 // Runs the event loop for `ms` as the tool's own loop runs: QTest::qWait wakes every 10 ms itself,
@@ -222,9 +213,9 @@ TEST_F(WindowsTool, KeepsWorkingWhenTheModuleGoesAwayAndReadsANewOne) {
   // The port stays open on a line that is gone: the poll goes on, cheaply.
   // wine counts processor time in 10 ms steps: twenty seconds tell 0.05 % apart.
   constexpr int kWatchMs = 20000;
-  const double before = CpuMs();
+  const double before = test::ProcessCpuMs();
   IdleFor(kWatchMs);
-  const double usedPercent = (CpuMs() - before) / kWatchMs * 100.0;
+  const double usedPercent = (test::ProcessCpuMs() - before) / kWatchMs * 100.0;
   std::printf("CPU with the module gone: %.2f %% of a core\n", usedPercent);
   // The printed figure is the measurement (0.7 to 0.9 % here, most of it wine's own 50 ms timer
   // cost); a busy CI machine moves it by more than its distance to 1 %. What must never happen is
