@@ -11,7 +11,7 @@
 #include "console/console_core.h"
 #include "console/field_numbers.h"
 #include "console/models.h"
-#include "console/protocol/registers.h"
+#include "protocol/registers.h"
 
 namespace tqm {
 namespace {

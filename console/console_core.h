@@ -12,7 +12,7 @@
 #include "console/command_codes.h"
 #include "console/commands.h"
 #include "console/host.h"
-#include "console/sequencer.h"
+#include "sequencer/sequencer.h"
 #include "console/view.h"
 #include "serial/comm.h"
 #include "serial/runtime.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "console/command_codes.h"
-#include "console/protocol/registers.h"
+#include "protocol/registers.h"
 
 namespace tqm {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "console/protocol/input_types.h"
+#include "protocol/input_types.h"
 #include "console/view.h"
 
 namespace tqm {

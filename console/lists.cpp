@@ -1,6 +1,6 @@
 #include "console/lists.h"
 
-#include "console/protocol/input_types.h"
+#include "protocol/input_types.h"
 
 namespace tqm {
 namespace {

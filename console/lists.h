@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/protocol/module_rates.h"
+#include "protocol/module_rates.h"
 #include "console/view.h"
 
 namespace tqm {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "console/protocol/input_types.h"
+#include "protocol/input_types.h"
 #include "console/view.h"
 
 namespace tqm {

@@ -14,10 +14,10 @@
 
 #include "codec/frame.h"
 #include "fuzz/fuzz_check.h"
-#include "tools/tqm4820-sim/framer.h"
-#include "tools/tqm4820-sim/module.h"
-#include "tools/tqm4820-sim/options.h"
-#include "tools/tqm4820-sim/responder.h"
+#include "sim/framer.h"
+#include "sim/module.h"
+#include "sim/options.h"
+#include "sim/responder.h"
 
 namespace {
 

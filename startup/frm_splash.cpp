@@ -14,7 +14,7 @@
 
 #include "console/brand.h"
 #include "startup/module1.h"
-#include "console/qt/ui_font.h"
+#include "gui/ui_font.h"
 
 namespace tqm {
 

@@ -11,7 +11,7 @@
 
 #include "bench/app/probe_support.h"
 #include "console/lists.h"
-#include "startup/tool_app.h"
+#include "app/tool_app.h"
 
 namespace {
 

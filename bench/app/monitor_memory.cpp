@@ -12,7 +12,7 @@
 
 #include "bench/app/probe_support.h"
 #include "codec/frame.h"
-#include "startup/tool_app.h"
+#include "app/tool_app.h"
 
 namespace {
 

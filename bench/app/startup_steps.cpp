@@ -12,11 +12,11 @@
 #include <memory>
 
 #include "bench/app/probe_support.h"
-#include "console/qt/ui_font.h"
+#include "gui/ui_font.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
 #include "startup/module1.h"
-#include "startup/tool_app.h"
+#include "app/tool_app.h"
 #include "startup/url_opener.h"
 
 namespace {

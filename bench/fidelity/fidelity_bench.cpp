@@ -34,14 +34,14 @@
 #include <vector>
 
 #include "console/lists.h"
-#include "console/qt/frm_main.h"
+#include "gui/frm_main.h"
 #include "serial/qt/port_map.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
 #include "tests/support/pty_pair.h"
-#include "tools/tqm4820-sim/framer.h"
-#include "tools/tqm4820-sim/module.h"
-#include "tools/tqm4820-sim/responder.h"
+#include "sim/framer.h"
+#include "sim/module.h"
+#include "sim/responder.h"
 
 namespace tqm {
 namespace {

@@ -7,9 +7,9 @@
 #include <QApplication>
 #include <cmath>
 
-#include "console/qt/live_chart.h"
-#include "console/live/sample_store.h"
-#include "console/live/trend_thinning.h"
+#include "gui/live_chart.h"
+#include "live/sample_store.h"
+#include "live/trend_thinning.h"
 
 namespace {
 

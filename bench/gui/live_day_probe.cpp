@@ -16,8 +16,8 @@
 
 #include "bench/app/probe_support.h"
 #include "console/lists.h"
-#include "console/qt/frm_live.h"
-#include "console/qt/frm_main.h"
+#include "gui/frm_live.h"
+#include "gui/frm_main.h"
 #include "tests/support/console_rig.h"
 #include "tests/support/fake_module.h"
 #include "tests/support/virtual_wall_clock.h"

@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <string>
 
-#include "console/qt/monitor_view.h"
+#include "gui/monitor_view.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include <memory>
 #include <string>
 
-#include "console/qt/frm_main.h"
-#include "console/qt/frm_profile.h"
+#include "gui/frm_main.h"
+#include "gui/frm_profile.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
-#include "console/qt/qt_settings_store.h"
+#include "gui/qt_settings_store.h"
 #include "tests/support/sim_process.h"
 
 namespace tqm {

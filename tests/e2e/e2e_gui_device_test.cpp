@@ -15,8 +15,8 @@
 
 #include "codec/frame.h"
 #include "console/lists.h"
-#include "console/qt/frm_main.h"
-#include "console/qt/qt_settings_store.h"
+#include "gui/frm_main.h"
+#include "gui/qt_settings_store.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
 #include "tests/support/console_rig.h"

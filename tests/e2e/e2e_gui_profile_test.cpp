@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "console/lists.h"
-#include "console/qt/frm_main.h"
-#include "console/qt/frm_profile.h"
-#include "console/qt/qt_settings_store.h"
+#include "gui/frm_main.h"
+#include "gui/frm_profile.h"
+#include "gui/qt_settings_store.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
 #include "tests/support/console_rig.h"

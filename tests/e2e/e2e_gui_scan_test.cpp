@@ -12,8 +12,8 @@
 #include <QTest>
 #include <memory>
 
-#include "console/qt/frm_main.h"
-#include "console/qt/qt_settings_store.h"
+#include "gui/frm_main.h"
+#include "gui/qt_settings_store.h"
 #include "serial/qt/port_map.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"

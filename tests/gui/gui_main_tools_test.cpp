@@ -16,8 +16,8 @@
 #include <memory>
 
 #include "console/lists.h"
-#include "console/qt/frm_live.h"
-#include "console/qt/frm_main.h"
+#include "gui/frm_live.h"
+#include "gui/frm_main.h"
 #include "tests/support/console_rig.h"
 
 namespace tqm::test {

@@ -21,8 +21,8 @@
 
 #include "codec/frame.h"
 #include "console/commands.h"
-#include "console/qt/frm_main.h"
-#include "console/qt/monitor_view.h"
+#include "gui/frm_main.h"
+#include "gui/monitor_view.h"
 #include "tests/support/console_rig.h"
 
 namespace tqm::test {

@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "console/qt/qt_message_box.h"
+#include "gui/qt_message_box.h"
 
 namespace tqm {
 namespace {

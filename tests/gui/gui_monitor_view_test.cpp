@@ -8,8 +8,8 @@
 #include <QTest>
 #include <string>
 
-#include "console/qt/monitor_view.h"
-#include "console/qt/ui_font.h"
+#include "gui/monitor_view.h"
+#include "gui/ui_font.h"
 
 namespace tqm {
 namespace {

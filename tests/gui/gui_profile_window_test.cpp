@@ -19,10 +19,10 @@
 #include <memory>
 
 #include "console/lists.h"
-#include "console/protocol/registers.h"
-#include "console/qt/frm_live.h"
-#include "console/qt/frm_main.h"
-#include "console/qt/frm_profile.h"
+#include "protocol/registers.h"
+#include "gui/frm_live.h"
+#include "gui/frm_main.h"
+#include "gui/frm_profile.h"
 #include "tests/support/console_rig.h"
 #include "tests/support/fake_module.h"
 

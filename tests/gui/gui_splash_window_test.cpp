@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "console/brand.h"
-#include "console/qt/ui_font.h"
+#include "gui/ui_font.h"
 #include "startup/frm_splash.h"
 #include "startup/module1.h"
 #include "tests/support/virtual_runtime.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "codec/frame.h"
-#include "tools/tqm4820-sim/bus.h"
-#include "tools/tqm4820-sim/options.h"
+#include "sim/bus.h"
+#include "sim/options.h"
 
 namespace tqm::sim {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "console/protocol/registers.h"
+#include "protocol/registers.h"
 #include "tests/sim/sim_pty.h"
 
 namespace tqm::sim {

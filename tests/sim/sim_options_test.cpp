@@ -2,7 +2,7 @@
 // refused with the option's name, and --help lists every option.
 #include <gtest/gtest.h>
 
-#include "tools/tqm4820-sim/options.h"
+#include "sim/options.h"
 
 namespace tqm::sim {
 namespace {

@@ -17,7 +17,7 @@
 
 #include "codec/frame.h"
 #include "tests/support/pty_pair.h"
-#include "tools/tqm4820-sim/line_server.h"
+#include "sim/line_server.h"
 
 namespace tqm::sim::test {
 

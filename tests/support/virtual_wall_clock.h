@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "console/live/live_readout.h"
+#include "live/live_readout.h"
 #include "tests/support/virtual_runtime.h"
 
 namespace tqm::test {

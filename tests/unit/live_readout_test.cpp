@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "codec/frame.h"
-#include "console/live/live_csv.h"
-#include "console/live/live_readout.h"
-#include "console/live/sequencer_link.h"
-#include "console/profile_session.h"
+#include "live/live_csv.h"
+#include "live/live_readout.h"
+#include "live/sequencer_link.h"
+#include "profiles/profile_session.h"
 #include "tests/support/console_rig.h"
 #include "tests/support/fake_module.h"
 #include "tests/support/virtual_wall_clock.h"

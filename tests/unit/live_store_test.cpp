@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "console/decoder.h"
-#include "console/live/live_csv.h"
-#include "console/live/sample_store.h"
-#include "console/live/time_axis.h"
-#include "console/live/trend_thinning.h"
+#include "live/live_csv.h"
+#include "live/sample_store.h"
+#include "live/time_axis.h"
+#include "live/trend_thinning.h"
 
 namespace tqm {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/profile_session.h"
-#include "console/protocol/registers.h"
+#include "profiles/profile_session.h"
+#include "protocol/registers.h"
 #include "tests/support/console_rig.h"
 #include "tests/support/fake_module.h"
 

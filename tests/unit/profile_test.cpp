@@ -6,8 +6,8 @@
 #include <string>
 #include <variant>
 
-#include "console/profile.h"
-#include "console/profile_session.h"
+#include "profiles/profile.h"
+#include "profiles/profile_session.h"
 
 namespace tqm {
 namespace {

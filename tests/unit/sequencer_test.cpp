@@ -8,7 +8,7 @@
 
 #include "codec/frame.h"
 #include "console/console_core.h"
-#include "console/sequencer.h"
+#include "sequencer/sequencer.h"
 #include "tests/support/console_rig.h"
 #include "tests/support/fake_module.h"
 

@@ -19,11 +19,11 @@
 #include <string_view>
 
 #include "codec/frame.h"
-#include "console/protocol/module_rates.h"
-#include "console/qt/frm_live.h"
-#include "console/qt/frm_main.h"
-#include "console/qt/frm_profile.h"
-#include "startup/tool_app.h"
+#include "protocol/module_rates.h"
+#include "gui/frm_live.h"
+#include "gui/frm_main.h"
+#include "gui/frm_profile.h"
+#include "app/tool_app.h"
 #include "tests/wine/process_cpu.h"
 
 namespace tqm {

@@ -1,0 +1,26 @@
+#include "app/tool_app.h"
+
+#include <QFileInfo>
+
+namespace tqm {
+
+void ToolApp::NameApplication() {
+  // The settings live under the program's own name, like a renamed copy's would.
+  QApplication::setApplicationName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+  // Lets the desktop match the windows to the installed tqm4820.desktop entry and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("tqm4820"));
+}
+
+ToolApp::ToolApp()
+    : module_({runtime_, urls_, [this] { ShowMainWindow(); }, [] { QCoreApplication::exit(0); }}) {}
+
+void ToolApp::ShowMainWindow() {
+  if (!mainWindow_) {
+    sio_ = std::make_unique<ToolSerialLib>();
+    mainWindow_ = std::make_unique<frmMain>(ConsoleDeps{*sio_, runtime_, settings_, messages_});
+    messages_.SetParent(mainWindow_.get());
+  }
+  mainWindow_->show();
+}
+
+}  // namespace tqm

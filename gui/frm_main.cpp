@@ -1,0 +1,199 @@
+// The window as the core's view: each Control maps to one widget; widget events go to the core.
+#include "gui/frm_main.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+
+#include "gui/frm_profile.h"
+#include "gui/monitor_view.h"
+
+namespace tqm {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+std::string S(const QString& text) { return text.toStdString(); }
+
+}  // namespace
+
+frmMain::frmMain(ConsoleDeps deps, QWidget* parent) : QWidget(parent, Qt::Window), deps_(deps) {
+  BuildWindow();
+  ConnectEvents();
+  core_ = std::make_unique<ConsoleCore>(deps_, *this);
+  monitor_->SetSource(&core_->MonitorText());  // the monitor draws the core's text in place
+  core_->Load();
+  AddToolWindows();
+  AddToolEntries();
+}
+
+frmMain::~frmMain() {
+  // Unloading closes the port; widget signals that fire while the children are destroyed must
+  // no longer reach the core.
+  live_.reset();
+  liveLink_.reset();
+  profileWindow_.reset();
+  std::unique_ptr<ConsoleCore> core = std::move(core_);
+  core.reset();
+  monitor_->SetSource(nullptr);
+}
+
+QString frmMain::MonitorText() const { return Q(core_->MonitorText()); }
+
+QWidget* frmMain::Widget(Control c) const {
+  auto it = controls_.find(c);
+  return it == controls_.end() ? nullptr : it->second;
+}
+
+QComboBox* frmMain::ListOf(Control c) const { return qobject_cast<QComboBox*>(Widget(c)); }
+QLineEdit* frmMain::FieldOf(Control c) const { return qobject_cast<QLineEdit*>(Widget(c)); }
+
+std::string frmMain::Text(Control c) const {
+  if (QLineEdit* field = FieldOf(c)) return S(field->text());
+  QComboBox* list = ListOf(c);
+  if (list == nullptr) return {};
+  if (list->isEditable()) return S(list->currentText());
+  return list->currentIndex() < 0 ? std::string{} : S(list->itemText(list->currentIndex()));
+}
+
+void frmMain::SetText(Control c, const std::string& text) {
+  if (QLineEdit* field = FieldOf(c)) {
+    field->setText(Q(text));
+    return;
+  }
+  QComboBox* list = ListOf(c);
+  if (list == nullptr) return;
+  if (list->isEditable()) {
+    list->setEditText(Q(text));
+  } else {
+    // A drop-down list can only show one of its entries: the text selects the matching one,
+    // silently, as every selection made in code.
+    const int match = list->findText(Q(text), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const QSignalBlocker quiet(list);
+    if (match >= 0) list->setCurrentIndex(match);
+  }
+}
+
+int frmMain::ListIndex(Control c) const {
+  QComboBox* list = ListOf(c);
+  if (list == nullptr) return -1;
+  // Typed text in an editable box selects the entry it spells out, or none.
+  if (list->isEditable()) return list->findText(list->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+  return list->currentIndex();
+}
+
+void frmMain::SetListIndex(Control c, int index) {
+  QComboBox* list = ListOf(c);
+  if (list == nullptr) return;
+  // The core's own selection: its handler runs from the core, once, not again from the signal.
+  const QSignalBlocker quiet(list);
+  const bool wasTyped = list->isEditable() && ListIndex(c) != list->currentIndex();
+  if (wasTyped && index == list->currentIndex()) {
+    list->setEditText(list->itemText(index));  // Qt would see no change: restore the entry's text
+    return;
+  }
+  list->setCurrentIndex(index);
+}
+
+int frmMain::ListCount(Control c) const {
+  QComboBox* list = ListOf(c);
+  return list == nullptr ? 0 : list->count();
+}
+
+std::string frmMain::ListItem(Control c, int index) const {
+  QComboBox* list = ListOf(c);
+  if (list == nullptr || index < 0 || index >= list->count()) return {};
+  return S(list->itemText(index));
+}
+
+void frmMain::SetListItems(Control c, const std::vector<std::string>& items,
+                           const std::vector<std::string>& toolTips) {
+  QComboBox* list = ListOf(c);
+  if (list == nullptr) return;
+  // Replacing the entries is not a choice: no change handling runs.
+  const QSignalBlocker quiet(list);
+  const QString editText = list->isEditable() ? list->currentText() : QString();
+  list->clear();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    list->addItem(Q(items[i]));
+    if (i < toolTips.size() && !toolTips[i].empty()) {
+      list->setItemData(static_cast<int>(i), Q(toolTips[i]), Qt::ToolTipRole);
+    }
+  }
+  list->setCurrentIndex(-1);
+  if (list->isEditable()) list->setEditText(editText);
+}
+
+void frmMain::SetEnabled(Control c, bool enabled) {
+  if (QWidget* widget = Widget(c)) widget->setEnabled(enabled);
+}
+
+bool frmMain::IsEnabled(Control c) const {
+  QWidget* widget = Widget(c);
+  return widget != nullptr && widget->isEnabled();
+}
+
+void frmMain::SetCommandsEnabled(bool enabled) {
+  for (const auto& entry : commandButtons_) entry.second->setEnabled(enabled);
+}
+
+void frmMain::MonitorAppend(const std::string&) { monitor_->TextAppended(); }
+
+void frmMain::MonitorReset(const std::string&) { monitor_->TextReplaced(); }
+
+void frmMain::ConnectEvents() {
+  connect(openButton_, &QPushButton::clicked, this, [this] { if (Forwarding()) core_->OpenClicked(); });
+  connect(closeButton_, &QPushButton::clicked, this, [this] { if (Forwarding()) core_->CloseClicked(); });
+  connect(clearButton_, &QPushButton::clicked, this, [this] { if (Forwarding()) core_->ClearClicked(); });
+  connect(scanButton_, &QPushButton::clicked, this, [this] { if (Forwarding()) core_->ScanClicked(); });
+  for (const auto& [id, button] : commandButtons_) {
+    connect(button, &QPushButton::clicked, this, [this, commandId = id] {
+      if (Forwarding()) core_->CommandClicked(commandId);
+    });
+  }
+
+  QComboBox* model = ListOf(Control::Model);
+  const auto modelTouched = [this] { if (Forwarding()) core_->ModelClicked(); };
+  connect(model, &QComboBox::currentIndexChanged, this, modelTouched);
+  connect(model, &QComboBox::activated, this, modelTouched);
+  connect(model, &QComboBox::editTextChanged, this, modelTouched);
+
+  QComboBox* rates = ListOf(Control::bt);
+  const auto rateTouched = [this] { if (Forwarding()) core_->RateListTouched(); };
+  connect(rates, &QComboBox::currentIndexChanged, this, rateTouched);
+  connect(rates, &QComboBox::activated, this, rateTouched);
+  rates->installEventFilter(this);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut && watched == Widget(Control::bt) && Forwarding()) {
+    core_->RateListTouched();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!centred_) CentreOnScreen();
+}
+
+void frmMain::CentreOnScreen() {
+  const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  centred_ = true;
+  move(CentredTopLeft(frameGeometry().size(), screen->availableGeometry()));
+}
+
+QPoint CentredTopLeft(const QSize& frame, const QRect& workArea) {
+  QRect placed(QPoint(0, 0), frame);
+  placed.moveCenter(workArea.center());
+  if (placed.top() < workArea.top()) placed.moveTop(workArea.top());
+  if (placed.left() < workArea.left()) placed.moveLeft(workArea.left());
+  return placed.topLeft();
+}
+
+}  // namespace tqm

@@ -1,0 +1,174 @@
+// The tool's main window. It only shows: every behaviour lives in ConsoleCore. The window maps
+// each Control to its widget, creates the command buttons from CommandButtons(), and forwards
+// widget events (clicks, list changes, focus leaving the rate list) to the core.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/commands.h"
+#include "console/console_core.h"
+#include "console/host.h"
+#include "console/view.h"
+#include "gui/file_output.h"
+#include "gui/frm_live.h"
+#include "live/sequencer_link.h"
+#include "serial/runtime.h"
+#include "serial/sio.h"
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QUrl;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tqm {
+
+// The menus of the menu bar, left to right: "文件", "工具", "帮助".
+enum class MainMenu { File, Tools, Help };
+
+class frmProfile;
+class MonitorView;
+
+// Where a window of `frame` size goes: centred in `workArea`, except that a window taller or
+// wider than the work area (a laptop screen at 150 % scaling) keeps its title bar and left edge
+// inside it, so it can still be grabbed and moved.
+QPoint CentredTopLeft(const QSize& frame, const QRect& workArea);
+
+class frmMain : public QWidget, public IConsoleView {
+  Q_OBJECT
+
+ public:
+  static constexpr int kWidth = 656;
+  static constexpr int kHeight = 686;
+
+  // Builds the widgets, then creates the core with this window as its view and runs its load.
+  explicit frmMain(ConsoleDeps deps, QWidget* parent = nullptr);
+  ~frmMain() override;  // the core unloads first: the port closes while the widgets still exist
+
+  ConsoleCore& Core() { return *core_; }
+  // The monitor's exact text as the core keeps it (CR LF line ends).
+  QString MonitorText() const;
+  // The context-menu entry (and its shortcut) that shows the hidden scan button.
+  QAction* ShowScanAction() const { return showScan_; }
+  QWidget* Widget(Control c) const;
+  // The window's content below the menu bar: always kWidth x kHeight.
+  QWidget* Content() const { return content_; }
+
+  // Menu bar. Entries appear in the order they are added; `handler` runs when the entry is
+  // chosen. The action is the window's (give it a shortcut, an object name, disable it).
+  QMenuBar* MenuBar() const { return menuBar_; }
+  QMenu* Menu(MainMenu which) const;
+  QAction* AddMenuEntry(MainMenu which, const QString& text, std::function<void()> handler);
+  // "工具" -> "模块参数…": the window, made at its first opening and shown (or raised).
+  frmProfile& ShowProfileWindow();
+  QAction* ProfileAction() const { return profileAction_; }
+
+  // The live readout, saving the monitor, the port refresh and the help (frm_main_tools.cpp).
+  // "实时曲线…" opens this window; it exists from the first time it is opened.
+  frmLive* LiveWindow() const { return live_.get(); }
+  void ShowLiveWindow();
+  // "保存通讯记录…": the monitor's text exactly as the core keeps it.
+  void SaveMonitorClicked();
+  // Where save dialogs ask for a file; tests put their own answer.
+  void SetFileChooser(SaveFileChooser chooser);
+  // Opens a document or web address (default: the desktop's handler through QDesktopServices).
+  void SetUrlOpener(std::function<void(const QUrl&)> open) { openUrl_ = std::move(open); }
+  // The live readout's clock (default: the system's local time); before the live window opens.
+  void SetLiveClock(IWallClock& clock) { liveClock_ = &clock; }
+  // "帮助" -> "关于"'s text, and what "使用说明" opens.
+  static QString AboutText();
+  static QUrl ManualAddress();
+
+  // IConsoleView
+  std::string Text(Control c) const override;
+  void SetText(Control c, const std::string& text) override;
+  int ListIndex(Control c) const override;
+  void SetListIndex(Control c, int index) override;
+  int ListCount(Control c) const override;
+  std::string ListItem(Control c, int index) const override;
+  void SetListItems(Control c, const std::vector<std::string>& items,
+                    const std::vector<std::string>& toolTips = {}) override;
+  void SetEnabled(Control c, bool enabled) override;
+  bool IsEnabled(Control c) const override;
+  void SetCommandsEnabled(bool enabled) override;
+  void MonitorAppend(const std::string& text) override;
+  void MonitorReset(const std::string& text) override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // Construction (frm_main_build.cpp).
+  void BuildWindow();
+  QMenuBar* BuildMenuBar();  // frm_main_menu.cpp
+  void AddToolWindows();     // "模块参数…"
+  void AddToolEntries();  // frm_main_tools.cpp
+  QWidget* BuildTitle();
+  QWidget* BuildLeftColumn();
+  QWidget* BuildMiddleColumn();
+  QWidget* BuildRightColumn();
+  QWidget* BuildMonitor();
+  QGroupBox* BuildPortPanel();
+  QGroupBox* Panel(const char* objectName, const char* caption);
+  QGroupBox* FieldPanel(const char* objectName, const char* caption, QWidget* field);
+  QGroupBox* SettingPanel(const char* objectName, const char* caption, QWidget* field,
+                          CommandId write, CommandId read);
+  QGroupBox* ReadOnlyPanel(const char* objectName, const char* caption, QWidget* field,
+                           CommandId read);
+  QGroupBox* RelayPanel();
+  QGroupBox* TemperaturePanel();
+  // A list with the catalogue's entries for `c`, nothing selected.
+  QComboBox* List(Control c, const QString& accessibleName, const char* toolTip = "");
+  QLineEdit* Field(Control c, const QString& accessibleName, const char* initial = "",
+                   const char* toolTip = "");
+  QPushButton* CommandButtonFor(CommandId id);
+  QPushButton* PortButton(const char* objectName, const char* caption);
+  void Register(Control c, QWidget* widget, const QString& accessibleName);
+  void ConnectEvents();
+  void CentreOnScreen();
+
+  QComboBox* ListOf(Control c) const;
+  QLineEdit* FieldOf(Control c) const;
+  bool Forwarding() const { return core_ != nullptr; }
+
+  ConsoleDeps deps_;
+  QWidget* content_ = nullptr;
+  QMenuBar* menuBar_ = nullptr;
+  std::map<MainMenu, QMenu*> menus_;
+  std::map<Control, QWidget*> controls_;
+  std::map<CommandId, QPushButton*> commandButtons_;
+  QPushButton* openButton_ = nullptr;
+  QPushButton* closeButton_ = nullptr;
+  QPushButton* scanButton_ = nullptr;
+  QPushButton* clearButton_ = nullptr;
+  MonitorView* monitor_ = nullptr;
+  QAction* showScan_ = nullptr;
+  bool centred_ = false;
+  std::unique_ptr<ConsoleCore> core_;
+  // The live readout; both go before the core does.
+  SystemWallClock wallClock_;
+  IWallClock* liveClock_ = &wallClock_;
+  std::function<void(const QUrl&)> openUrl_;
+  SaveFileChooser chooseFile_;
+  std::unique_ptr<SequencerLink> liveLink_;
+  std::unique_ptr<frmLive> live_;
+  QAction* profileAction_ = nullptr;
+  std::unique_ptr<frmProfile> profileWindow_;  // before core_ is gone: it works through the core
+};
+
+}  // namespace tqm

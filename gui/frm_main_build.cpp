@@ -1,0 +1,535 @@
+// Construction of the main window's widgets: captions, entries, tooltips, fonts and arrangement.
+// Names are the controls' object names; accessible names come from the captions (a field without
+// a caption of its own takes its panel's caption and its row's).
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "console/brand.h"
+#include "console/lists.h"
+#include "console/models.h"
+#include "gui/frm_main.h"
+#include "gui/monitor_view.h"
+#include "gui/ui_font.h"
+
+namespace tqm {
+namespace {
+
+constexpr double kDefaultPt = 14.25;   // every control that names no font of its own
+constexpr double kPanelPt = 10.5;     // the device panels' captions and controls
+constexpr double kTitlePt = 27.75;
+constexpr double kPortCaptionPt = 9;
+constexpr double kPortListPt = 10.5;
+constexpr double kMonitorPt = 9;
+constexpr int kMonitorWidth = 630;
+constexpr int kMonitorHeight = 107;
+constexpr int kClearWidth = 55;
+constexpr int kClearHeight = 22;
+const QColor kCaptionBlue(0, 0, 255);
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The catalogue's entries of a list.
+QStringList Entries(Control list) {
+  QStringList entries;
+  for (const std::string& entry : ListEntries(list)) entries << QString::fromStdString(entry);
+  return entries;
+}
+
+// Controls as large as their texts need and no larger: the style's own hints (an 80-pixel
+// minimum for buttons, generous margins for lists) would not let three columns of panels fit the
+// fixed window. The gui tests check that every text still fits the area the style draws it in.
+constexpr int kPadX = 5;
+constexpr int kPadY = 3;
+
+class CaptionButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+  QSize sizeHint() const override {
+    const QFontMetrics metrics(font());
+    // Height from the ink of the caption: "CLR" fits the small 22-pixel button.
+    return {metrics.horizontalAdvance(text()) + 2 * kPadX,
+            metrics.tightBoundingRect(text()).height() + 2 * kPadY + 2};
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+class CaptionList : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  QSize sizeHint() const override {
+    const QFontMetrics metrics(font());
+    int widest = metrics.horizontalAdvance(QLatin1Char('0')) * minimumContentsLength();
+    for (int i = 0; i < count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
+    for (const QString& text : reserved_) widest = std::max(widest, metrics.horizontalAdvance(text));
+    return {widest + NonTextWidth() + 1, metrics.height() + 2 * kPadY};
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+  // Runs before the entries drop down (the port list lists the ports again).
+  std::function<void()> beforePopup;
+  void showPopup() override {
+    if (beforePopup) beforePopup();
+    QComboBox::showPopup();
+  }
+  // What the style takes beside the text: frame, margins and the arrow.
+  int NonTextWidth() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    constexpr int kSample = 200;
+    option.rect = QRect(0, 0, kSample, 30);
+    return kSample - style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                             QStyle::SC_ComboBoxEditField, this).width();
+  }
+  // Room for entries the list will hold later (the input types of every model).
+  void ReserveFor(const QStringList& texts) {
+    reserved_ = texts;
+    updateGeometry();
+  }
+
+ private:
+  QStringList reserved_;
+};
+
+// A text field sized for the values it shows ("-3276.8" is the widest), not the style's 17 characters.
+class ValueField : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+  QSize sizeHint() const override {
+    QSize hint = QLineEdit::sizeHint();
+    hint.setWidth(fontMetrics().horizontalAdvance(QStringLiteral("-3276.8")) + 2 * kPadX + 6);
+    return hint;
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+// A panel with one small widget on its caption line, at the right ("set all CH").
+class CornerPanel : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+  void SetCorner(QWidget* corner) {
+    corner_ = corner;
+    corner_->setParent(this);
+    PlaceCorner();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QGroupBox::resizeEvent(event);
+    PlaceCorner();
+  }
+
+ private:
+  void PlaceCorner() {
+    if (corner_ == nullptr) return;
+    const QSize size = corner_->sizeHint();
+    corner_->setGeometry(width() - size.width() - 2, 0, size.width(), size.height());
+  }
+  QWidget* corner_ = nullptr;
+};
+
+QVBoxLayout* Column(QWidget* owner) {
+  auto* layout = new QVBoxLayout(owner);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(3);
+  return layout;
+}
+
+// Shares a column's spare height out between its panels, so the three columns reach down to the
+// monitor instead of leaving an empty band above it.
+void SpreadDown(QVBoxLayout* layout) {
+  for (int i = layout->count() - 1; i > 0; --i) layout->insertStretch(i, 1);
+}
+
+// Two panels (or a button and a panel) next to each other at a column's top.
+QHBoxLayout* SideBySide() {
+  auto* row = new QHBoxLayout;
+  row->setSpacing(3);
+  return row;
+}
+
+void TightLayout(QLayout* layout) {
+  layout->setContentsMargins(3, 1, 3, 3);
+  layout->setSpacing(2);
+}
+
+// Makes a panel's caption blue without colouring the texts of the controls inside it (the style
+// draws group captions in the palette's text colour, which the children would inherit).
+void MakeCaptionBlue(QGroupBox* panel) {
+  const QPalette normal = panel->palette();
+  QPalette blue = normal;
+  blue.setColor(QPalette::Text, kCaptionBlue);
+  blue.setColor(QPalette::WindowText, kCaptionBlue);
+  panel->setPalette(blue);
+  for (QWidget* child : panel->findChildren<QWidget*>()) {
+    QPalette own = child->palette();
+    own.setColor(QPalette::Text, normal.color(QPalette::Text));
+    own.setColor(QPalette::WindowText, normal.color(QPalette::WindowText));
+    child->setPalette(own);
+  }
+}
+
+}  // namespace
+
+void frmMain::BuildWindow() {
+  setObjectName("frmMain");
+  setWindowTitle(U("TQM4820R/P/K 调试软件") + ' ' + U(brand::kMakerUrl) + ' ' + U(brand::kVersion));
+  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                 Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setFont(UiFont(kDefaultPt));
+  setAccessibleName(windowTitle());
+  if (QFile::exists(":/tqm4820/icon.png")) setWindowIcon(QIcon(":/tqm4820/icon.png"));
+
+  // The menu bar sits above the content, which keeps its own fixed size and arrangement: the
+  // window is taller by the menu bar's height.
+  content_ = new QWidget(this);
+  content_->setObjectName("content");
+  content_->setFixedSize(kWidth, kHeight);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  outer->setMenuBar(BuildMenuBar());
+  outer->addWidget(content_);
+  setFixedSize(kWidth, kHeight + menuBar_->sizeHint().height());
+
+  auto* root = new QVBoxLayout(content_);
+  root->setContentsMargins(4, 2, 4, 6);
+  root->setSpacing(3);
+  root->addWidget(BuildTitle());
+  auto* columns = new QHBoxLayout;
+  columns->setSpacing(4);
+  columns->addWidget(BuildLeftColumn(), 1);
+  columns->addWidget(BuildMiddleColumn(), 1);
+  columns->addWidget(BuildRightColumn(), 1);
+  root->addLayout(columns, 1);
+  root->addWidget(BuildMonitor(), 0, Qt::AlignHCenter);
+}
+
+QWidget* frmMain::BuildTitle() {
+  auto* title = new QLabel(U("TQM4820调试软件"));
+  title->setObjectName("Label5");
+  title->setAccessibleName(title->text());
+  title->setFont(UiFont(kTitlePt, true));
+  title->setAlignment(Qt::AlignCenter);
+  QPalette palette = title->palette();
+  palette.setColor(QPalette::WindowText, kCaptionBlue);
+  title->setPalette(palette);
+  return title;
+}
+
+void frmMain::Register(Control c, QWidget* widget, const QString& accessibleName) {
+  widget->setObjectName(ControlName(c));
+  widget->setAccessibleName(accessibleName);
+  controls_[c] = widget;
+}
+
+QComboBox* frmMain::List(Control c, const QString& accessibleName, const char* toolTip) {
+  auto* list = new CaptionList;
+  list->addItems(Entries(c));
+  list->setCurrentIndex(-1);  // a list starts with nothing chosen
+  list->setToolTip(U(toolTip));
+  Register(c, list, accessibleName);
+  return list;
+}
+
+QLineEdit* frmMain::Field(Control c, const QString& accessibleName, const char* initial,
+                          const char* toolTip) {
+  auto* field = new ValueField(U(initial));
+  field->setToolTip(U(toolTip));
+  field->setAlignment(Qt::AlignCenter);
+  Register(c, field, accessibleName);
+  return field;
+}
+
+QPushButton* frmMain::CommandButtonFor(CommandId id) {
+  const CommandButtonInfo& info = CommandButton(id);
+  auto* button = new CaptionButton(U(info.caption));
+  button->setObjectName(info.objectName);
+  button->setAccessibleName(U(info.accessibleName));
+  button->setToolTip(U(info.toolTip));
+  button->setAutoDefault(false);
+  commandButtons_[id] = button;
+  return button;
+}
+
+QPushButton* frmMain::PortButton(const char* objectName, const char* caption) {
+  auto* button = new CaptionButton(U(caption));
+  button->setObjectName(objectName);
+  button->setAccessibleName(button->text());
+  button->setAutoDefault(false);
+  return button;
+}
+
+QGroupBox* frmMain::Panel(const char* objectName, const char* caption) {
+  auto* panel = new CornerPanel(U(caption));
+  panel->setObjectName(objectName);
+  panel->setAccessibleName(panel->title());
+  panel->setFont(UiFont(kPanelPt));
+  return panel;
+}
+
+// "设置" left, the field in the middle, "读取" right.
+QGroupBox* frmMain::SettingPanel(const char* objectName, const char* caption, QWidget* field,
+                                 CommandId write, CommandId read) {
+  QGroupBox* panel = Panel(objectName, caption);
+  auto* row = new QHBoxLayout(panel);
+  TightLayout(row);
+  row->addWidget(CommandButtonFor(write));
+  row->addWidget(field, 1);
+  row->addWidget(CommandButtonFor(read));
+  return panel;
+}
+
+// A panel holding one field and nothing else.
+QGroupBox* frmMain::FieldPanel(const char* objectName, const char* caption, QWidget* field) {
+  QGroupBox* panel = Panel(objectName, caption);
+  auto* row = new QHBoxLayout(panel);
+  TightLayout(row);
+  row->addWidget(field);
+  return panel;
+}
+
+// The field left, "读取" right.
+QGroupBox* frmMain::ReadOnlyPanel(const char* objectName, const char* caption, QWidget* field,
+                                  CommandId read) {
+  QGroupBox* panel = Panel(objectName, caption);
+  auto* row = new QHBoxLayout(panel);
+  TightLayout(row);
+  row->addWidget(field, 1);
+  row->addWidget(CommandButtonFor(read));
+  return panel;
+}
+
+QGroupBox* frmMain::BuildPortPanel() {
+  QGroupBox* panel = Panel("StopBits", "通迅口");
+  panel->setFont(UiFont(kPortCaptionPt));
+  const QString caption = panel->title();
+  QComboBox* port = List(Control::ComboPort, U("端口 ") + caption);
+  static_cast<CaptionList*>(port)->beforePopup = [this] {
+    if (Forwarding()) core_->RefreshPortList();
+  };
+  port->setFont(UiFont(kPortCaptionPt));
+  port->setMinimumContentsLength(5);  // "COM16" before any port is listed
+  QComboBox* rate = List(Control::Combt, U("波特率 ") + caption, "不支持43000");
+  QComboBox* stop = List(Control::StopBit, U("停止位 ") + caption, "不支持1.5位");
+  QComboBox* parity = List(Control::Parity, U("校验 ") + caption, "不支持43000");
+  for (QComboBox* list : {rate, stop, parity}) list->setFont(UiFont(kPortListPt));
+
+  openButton_ = PortButton("cmdOpenPort", "打开");
+  closeButton_ = PortButton("cmdClosePort", "关闭");
+  for (QPushButton* button : {openButton_, closeButton_}) button->setFont(UiFont(kPortCaptionPt));
+  Register(Control::cmdOpenPort, openButton_, openButton_->text());
+  Register(Control::cmdClosePort, closeButton_, closeButton_->text());
+
+  scanButton_ = PortButton("Command1", "自动查找");
+  scanButton_->setFont(UiFont(kDefaultPt));
+  scanButton_->setToolTip(U("请先关闭串口"));
+  Register(Control::Command1, scanButton_, scanButton_->text());
+  // Hidden until the technician asks for it; its place stays reserved so nothing moves then.
+  QSizePolicy keepPlace = scanButton_->sizePolicy();
+  keepPlace.setRetainSizeWhenHidden(true);
+  scanButton_->setSizePolicy(keepPlace);
+  scanButton_->hide();
+
+  auto* grid = new QGridLayout(panel);
+  TightLayout(grid);
+  grid->addWidget(port, 0, 0);
+  grid->addWidget(rate, 0, 1);
+  grid->addWidget(stop, 0, 2);
+  grid->addWidget(closeButton_, 1, 0);
+  grid->addWidget(openButton_, 1, 1);
+  grid->addWidget(parity, 1, 2);
+  grid->addWidget(scanButton_, 2, 0, 1, 3, Qt::AlignLeft);
+
+  showScan_ = new QAction(U("显示自动查找按钮"), this);
+  showScan_->setObjectName("actShowScan");
+  showScan_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+  showScan_->setShortcutContext(Qt::WindowShortcut);
+  connect(showScan_, &QAction::triggered, scanButton_, &QWidget::show);
+  addAction(showScan_);  // the shortcut works wherever the focus is in the window
+  panel->addAction(showScan_);
+  panel->setContextMenuPolicy(Qt::ActionsContextMenu);
+  return panel;
+}
+
+QWidget* frmMain::BuildLeftColumn() {
+  auto* column = new QWidget;
+  QVBoxLayout* layout = Column(column);
+  layout->addWidget(BuildPortPanel());
+  layout->addWidget(ReadOnlyPanel("fraId", "ID", Field(Control::random_ID, "ID", "", "硬件随机编号"),
+                                  CommandId::IdRead));
+  layout->addWidget(SettingPanel("fraStationAddress", "站地址设置",
+                                 Field(Control::fhGPRSaddr, U("站地址设置"), "", "1~254"),
+                                 CommandId::AddrWrite, CommandId::AddrRead));
+  layout->addWidget(SettingPanel("fraRate", "波特率",
+                                 List(Control::bt, U("波特率"), "不支持43000 56000"),
+                                 CommandId::RateWrite, CommandId::RateRead));
+  layout->addWidget(SettingPanel("fraStopBits", "停止位",
+                                 List(Control::usart_stop, U("停止位"),
+                                      "PC端不支持1.5，可使用2.0停止位测试"),
+                                 CommandId::StopWrite, CommandId::StopRead));
+  layout->addWidget(SettingPanel("fraParity", "校验",
+                                 List(Control::usart_PS, U("校验")),
+                                 CommandId::ParityWrite, CommandId::ParityRead));
+  auto* enable = static_cast<CornerPanel*>(
+      SettingPanel("fraChannelEnable", "通道使能",
+                   List(Control::CH_EN, U("通道使能")),
+                   CommandId::EnableWrite, CommandId::EnableRead));
+  QPushButton* all = CommandButtonFor(CommandId::EnableWriteAll);
+  all->setFont(UiFont(kPortCaptionPt));  // small, on the caption line
+  enable->SetCorner(all);
+  MakeCaptionBlue(enable);
+  layout->addWidget(enable);
+  SpreadDown(layout);
+  return column;
+}
+
+QGroupBox* frmMain::RelayPanel() {
+  QGroupBox* panel = Panel("fraRelay", "继电器输出设置");
+  const QString caption = U(" ") + panel->title();
+  auto* grid = new QGridLayout(panel);
+  TightLayout(grid);
+  auto* label = new QLabel(U("通道选择"));
+  label->setObjectName("lblRelayChannel");
+  label->setAccessibleName(label->text() + caption);
+  grid->addWidget(label, 0, 0);
+  grid->addWidget(List(Control::DACch, label->text() + caption), 0, 1, 1, 2);
+  label->setBuddy(Widget(Control::DACch));
+  grid->addWidget(CommandButtonFor(CommandId::RelayOn), 1, 0);
+  grid->addWidget(CommandButtonFor(CommandId::RelayOff), 1, 2);
+
+  struct RelayRow {
+    CommandId write;
+    QWidget* field;
+    CommandId read;
+  };
+  const RelayRow rows[] = {
+      {CommandId::RelayModeWrite,
+       List(Control::relay_mode, U("模式") + caption),
+       CommandId::RelayModeRead},
+      {CommandId::RelaySourceWrite, List(Control::DACOUT_Type1, U("输入源") + caption),
+       CommandId::RelaySourceRead},
+      {CommandId::RelayUpperWrite, Field(Control::ADCOUT1_H, U("上限") + caption, "", "-3276.8~3276.7"),
+       CommandId::RelayUpperRead},
+      {CommandId::RelayLowerWrite, Field(Control::ADCOUT1_L, U("下限") + caption, "", "-3276.8~3276.7"),
+       CommandId::RelayLowerRead},
+  };
+  int line = 2;
+  for (const RelayRow& row : rows) {
+    grid->addWidget(CommandButtonFor(row.write), line, 0);
+    grid->addWidget(row.field, line, 1);
+    grid->addWidget(CommandButtonFor(row.read), line, 2);
+    ++line;
+  }
+  grid->setColumnStretch(1, 1);
+  return panel;
+}
+
+QWidget* frmMain::BuildMiddleColumn() {
+  auto* column = new QWidget;
+  QVBoxLayout* layout = Column(column);
+  QHBoxLayout* top = SideBySide();
+  QGroupBox* channel = FieldPanel(
+      "fraChannel", "通道选择",
+      List(Control::CHx, U("通道选择")));
+  MakeCaptionBlue(channel);
+  QLineEdit* address = Field(Control::Slaveaddr, U("地址"), "0", "需要配置的设备的站地址");
+  address->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  top->addWidget(channel);
+  top->addWidget(FieldPanel("fraSlaveaddr", "地址", address));
+  layout->addLayout(top);
+  layout->addWidget(RelayPanel());
+
+  QGroupBox* offset = SettingPanel("fraOffset", "偏移值",
+                                   Field(Control::TM_User_revise, U("偏移值"), "", "1~254"),
+                                   CommandId::OffsetWrite, CommandId::OffsetRead);
+  MakeCaptionBlue(offset);
+  layout->addWidget(offset);
+  QComboBox* inputType = List(Control::IN_Type, U("输入类型"));
+  // Wide enough for the longest entry of any model, whichever model fills it.
+  QStringList allTypes;
+  for (const ModuleModel& model : ModuleModels()) {
+    for (const InputTypeEntry& entry : model.inputTypes) allTypes << U(entry.text);
+  }
+  static_cast<CaptionList*>(inputType)->ReserveFor(allTypes);
+  layout->addWidget(SettingPanel("fraInputType", "输入类型", inputType, CommandId::InputTypeWrite,
+                                 CommandId::InputTypeRead));
+  layout->addWidget(SettingPanel("fraBacklight", "背光",
+                                 List(Control::LED_ON, U("背光"),
+                                      "可设置为物理量或AD值显示"),
+                                 CommandId::BacklightWrite, CommandId::BacklightRead));
+  SpreadDown(layout);
+  return column;
+}
+
+QGroupBox* frmMain::TemperaturePanel() {
+  QGroupBox* panel = Panel("fraTemperatures", "实时温度");
+  auto* grid = new QGridLayout(panel);
+  TightLayout(grid);
+  const Control fields[] = {Control::PT_T1, Control::PT_T2, Control::PT_T3,
+                            Control::PT_T4, Control::PT_T5, Control::PT_T6};
+  const CommandId reads[] = {CommandId::Ch1Read, CommandId::Ch2Read, CommandId::Ch3Read,
+                             CommandId::Ch4Read, CommandId::Ch5Read, CommandId::Ch6Read};
+  for (int i = 0; i < 6; ++i) {
+    const QString channel = QStringLiteral("CH%1 ").arg(i + 1);
+    grid->addWidget(Field(fields[i], channel + panel->title(), "0", "实时温度"), i, 0);
+    grid->addWidget(CommandButtonFor(reads[i]), i, 1);
+  }
+  grid->addWidget(CommandButtonFor(CommandId::AllTempsRead), 6, 0, 1, 2);
+  return panel;
+}
+
+QWidget* frmMain::BuildRightColumn() {
+  auto* column = new QWidget;
+  QVBoxLayout* layout = Column(column);
+  QHBoxLayout* top = SideBySide();
+  top->addWidget(CommandButtonFor(CommandId::Restart), 0, Qt::AlignBottom);
+  QComboBox* model = List(Control::Model, U("型号选择"));
+  model->setEditable(true);
+  model->setInsertPolicy(QComboBox::NoInsert);  // typed text is not a new model
+  model->setCompleter(nullptr);                 // typed text stays as typed
+  model->setEditText(QStringLiteral("Combo1"));
+  top->addWidget(FieldPanel("fraModel", "型号选择", model), 1);
+  layout->addLayout(top);
+  layout->addWidget(TemperaturePanel());
+  layout->addWidget(ReadOnlyPanel("fraModuleTemperature", "模块温度",
+                                  Field(Control::NtcTemp, U("模块温度")), CommandId::ModuleTempRead));
+  layout->addWidget(CommandButtonFor(CommandId::CommReset), 0, Qt::AlignLeft);
+  SpreadDown(layout);
+  return column;
+}
+
+QWidget* frmMain::BuildMonitor() {
+  // The CLR button overlaps the monitor's top edge at its right, half above it.
+  auto* area = new QWidget;
+  area->setObjectName("fraMonitor");
+  area->setFixedSize(kMonitorWidth, kMonitorHeight + kClearHeight / 2);
+  monitor_ = new MonitorView(area);
+  monitor_->setObjectName("txtMonitor");
+  monitor_->setAccessibleName(U("通讯监视"));
+  monitor_->setFont(UiFont(kMonitorPt));
+  monitor_->setGeometry(0, kClearHeight / 2, kMonitorWidth, kMonitorHeight);
+  ConfigureMonitor(*monitor_);
+
+  clearButton_ = new CaptionButton(QStringLiteral("CLR"), area);
+  clearButton_->setObjectName("Command23");
+  clearButton_->setAccessibleName(U("CLR 清空通讯监视"));
+  clearButton_->setAutoDefault(false);
+  // Left of the scroll bar, so the scroll arrow stays free.
+  const int scrollBar = monitor_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, monitor_);
+  clearButton_->setGeometry(kMonitorWidth - kClearWidth - scrollBar - 2, 0, kClearWidth, kClearHeight);
+  clearButton_->raise();
+  return area;
+}
+
+}  // namespace tqm

@@ -1,0 +1,156 @@
+#include "live/live_readout.h"
+
+#include <cmath>
+
+#include "console/field_numbers.h"
+#include "live/live_csv.h"
+
+namespace tqm {
+
+constexpr const char* kPortClosedNotice = "串口已关闭，实时读取已停止";
+
+std::string SecondsText(std::uint32_t ms) {
+  const std::uint32_t tenths = (ms + 99) / 100;
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+LiveReadout::LiveReadout(LiveDeps deps) : deps_(deps), timer_(deps.runtime.CreateTimer()) {
+  tickSubscription_ = timer_->Tick.Subscribe([this] { OnTick(); });
+  // The device buttons stay off while the readout runs, so a port closed during a long interval
+  // ends it at once, not at the next sample. A sample in flight ends through its own reply.
+  closedSubscription_ = deps_.link.PortClosed.Subscribe([this] {
+    if (running_ && !reading_) StopWith(kPortClosedNotice);
+  });
+  holdSubscription_ = deps_.link.HoldChanged.Subscribe([this] { BlockedChanged.Raise(); });
+}
+
+std::string LiveReadout::Blocked() const {
+  const std::string other = deps_.link.OtherRun();
+  return other.empty() ? other : other + "，请先停止";
+}
+
+LiveReadout::~LiveReadout() { Stop(); }
+
+std::uint32_t LiveReadout::MinimumIntervalMs() const {
+  const std::uint32_t ms = deps_.link.SampleTimeMs(readModule_);
+  return (ms + 99) / 100 * 100;
+}
+
+void LiveReadout::Refuse(const std::string& text) {
+  deps_.messages.Show(text, MessageIcon::Information, "实时曲线");
+}
+
+bool LiveReadout::Start(std::string_view intervalSeconds) {
+  if (running_) return false;
+  if (const std::string blocked = Blocked(); !blocked.empty()) {
+    Refuse(blocked);
+    return false;
+  }
+  if (!deps_.link.PortOpen()) {
+    Refuse("串口未打开!");
+    return false;
+  }
+  const std::uint32_t minimum = MinimumIntervalMs();
+  const std::string range = "间隔须在 " + SecondsText(minimum) + " 到 " +
+                            SecondsText(kMaxIntervalMs) +
+                            " 秒之间（最小值是当前波特率下读取一次所需的时间）";
+  const std::optional<double> seconds = ParseFieldNumber(intervalSeconds);
+  if (!seconds) {
+    Refuse("间隔不是数字。" + range);
+    return false;
+  }
+  const double ms = std::round(*seconds * 1000.0);
+  if (ms < minimum || ms > kMaxIntervalMs) {
+    Refuse(range);
+    return false;
+  }
+  if (!deps_.link.Hold()) {
+    Refuse("正在进行其他通讯，请稍后再开始");
+    return false;
+  }
+  intervalMs_ = static_cast<std::uint32_t>(ms);
+  store_.Clear();
+  trend_.Clear();
+  ++run_;
+  running_ = true;
+  RunningChanged.Raise(true);
+  timer_->SetInterval(intervalMs_);
+  timer_->Start();
+  OnTick();
+  return true;
+}
+
+void LiveReadout::Stop() {
+  if (!running_) return;
+  running_ = false;
+  timer_->Stop();
+  if (reading_) {
+    reading_ = false;
+    deps_.link.Cancel();
+  }
+  deps_.link.Release();
+  RunningChanged.Raise(false);
+}
+
+void LiveReadout::StopWith(const std::string& why) {
+  Stop();
+  Notice.Raise(why);
+}
+
+void LiveReadout::OnTick() {
+  if (!running_) return;
+  if (!deps_.link.PortOpen()) {
+    StopWith(kPortClosedNotice);
+    return;
+  }
+  // A sample still on its way (a retry after silence takes longer than the interval) keeps its
+  // turn. Other windows' requests cannot come between samples: the run holds the module.
+  if (reading_) return;
+  const SampleTime time = deps_.clock.Now();
+  const std::uint64_t run = run_;
+  reading_ = true;
+  const bool started = deps_.link.Read(readModule_, [this, time, run](const LinkReply& reply) {
+    if (run != run_ || !reading_) return;
+    reading_ = false;
+    OnReply(time, reply);
+  });
+  if (!started) {
+    reading_ = false;
+    StopWith(deps_.link.PortOpen() ? "请求未能发出（站地址无效或正在进行其他通讯），实时读取已停止"
+                                   : kPortClosedNotice);
+  }
+}
+
+void LiveReadout::OnReply(SampleTime time, const LinkReply& reply) {
+  if (reply.portClosed) {
+    StopWith("串口已关闭或串口设备已移除，实时读取已停止");
+    return;
+  }
+  LiveSample sample;
+  sample.time = time;
+  sample.answered = reply.answered;
+  sample.channels = reply.channels;
+  sample.moduleRead = reply.answered && reply.moduleRead;
+  sample.module = reply.module;
+  store_.Add(sample);
+  trend_.Add(sample);
+  if (log_ && !log_->Append(CsvRecord(sample))) {
+    const std::string path = log_->Path();
+    log_.reset();
+    Notice.Raise("写入记录文件失败，记录已停止：" + path + "（已写入的内容保留）");
+  }
+  SampleAdded.Raise();
+}
+
+bool LiveReadout::StartLog(std::unique_ptr<ICsvFile> file) {
+  if (file->IsEmpty() && !file->Append(CsvHeader())) {
+    Notice.Raise("无法写入记录文件：" + file->Path());
+    return false;
+  }
+  log_ = std::move(file);
+  return true;
+}
+
+void LiveReadout::StopLog() { log_.reset(); }
+
+}  // namespace tqm

@@ -1,0 +1,408 @@
+// Read, write with verification and batch over the sequencer, and the rows' states.
+#include "profiles/profile_session.h"
+
+#include <set>
+#include <string_view>
+#include <variant>
+
+#include "codec/numbers.h"
+#include "console/field_numbers.h"
+#include "protocol/registers.h"
+
+namespace tqm {
+namespace {
+
+const std::size_t kInputTypeRow = SettingRow(SettingKind::InputType);
+const std::size_t kStationRow = SettingRow(SettingKind::Station);
+constexpr const char* kPending = "待写入";
+constexpr const char* kWritten = "已写入";
+constexpr const char* kVerified = "已验证";
+constexpr const char* kRestartNote = "已验证, 重启模块后生效";
+
+std::string Names(const std::vector<std::string>& names) {
+  std::string text;
+  for (const auto& n : names) text += (text.empty() ? "" : ", ") + n;
+  return text;
+}
+
+std::string EndNote(SeqEnd end) {
+  switch (end) {
+    case SeqEnd::Completed: return {};
+    case SeqEnd::Cancelled: return "; 已停止";
+    case SeqEnd::Silence: return "; 模块无应答, 已停止";
+    case SeqEnd::PortClosed: return "; 串口已关闭";
+  }
+  return {};
+}
+
+}  // namespace
+
+ProfileSession::ProfileSession(RequestSequencer& sequencer, Hooks hooks)
+    : sequencer_(sequencer), hooks_(std::move(hooks)) {
+  doneSubscription_ = sequencer_.RequestDone.Subscribe(
+      [this](std::size_t index, const SeqResult& result) { OnRequestDone(index, result); });
+  endSubscription_ = sequencer_.Ended.Subscribe([this](SeqEnd end) { OnEnded(end); });
+  heldSubscription_ = sequencer_.HeldChanged.Subscribe([this](bool) { Notify(); });
+}
+
+ProfileSession::~ProfileSession() {
+  heldSubscription_.Reset();
+  sequencer_.Release(holder_);
+}
+
+std::string ProfileSession::Blocked() const {
+  const std::string other = sequencer_.HeldByOther(holder_);
+  return other.empty() ? other : other + ", 请先停止";
+}
+
+std::optional<std::uint8_t> ProfileSession::ParseStation(const std::string& text) {
+  const std::optional<double> number = ParseFieldNumber(text);
+  // The range first: a cast of a number far outside int would be undefined.
+  if (!number || *number < 1 || *number > 254 || *number != static_cast<int>(*number)) return std::nullopt;
+  return static_cast<std::uint8_t>(*number);
+}
+
+std::optional<std::vector<std::uint8_t>> ProfileSession::ParseStations(const std::string& text) {
+  std::string list = text;
+  for (std::size_t at = list.find("，"); at != std::string::npos; at = list.find("，")) {
+    list.replace(at, std::string_view("，").size(), ",");  // a comma typed with a Chinese input method
+  }
+  std::vector<std::uint8_t> stations;
+  std::set<int> seen;
+  std::string_view rest = list;
+  while (true) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view item = rest.substr(0, comma);
+    const std::size_t dash = item.find('-');
+    const auto first = ParseBlankedWholeNumber(item.substr(0, dash));
+    const auto last = dash == std::string_view::npos ? first : ParseBlankedWholeNumber(item.substr(dash + 1));
+    if (!first || !last || *first < 1 || *last > 254 || *first > *last) return std::nullopt;
+    for (int s = *first; s <= *last; ++s) {
+      if (seen.insert(s).second) stations.push_back(static_cast<std::uint8_t>(s));
+    }
+    if (comma == std::string_view::npos) return stations;
+    rest.remove_prefix(comma + 1);
+  }
+}
+
+bool ProfileSession::Begin(Job job, std::vector<SeqRequest> requests) {
+  if (!sequencer_.Hold(holder_) || !sequencer_.Start(std::move(requests), &holder_)) {
+    const std::string blocked = Blocked();
+    status_ = !blocked.empty()        ? blocked
+              : sequencer_.Busy()     ? "正在通讯, 请稍候"
+                                      : "请先打开串口 (自动查找进行中时也不能通讯)";
+    sequencer_.Release(holder_);  // a batch's later station that cannot start ends the batch
+    Notify();
+    return false;
+  }
+  job_ = job;
+  return true;
+}
+
+// The job is over, whatever its end: the module is free for the other windows again.
+void ProfileSession::EndJob() {
+  job_ = Job::None;
+  sequencer_.Release(holder_);
+}
+
+bool ProfileSession::Read(std::uint8_t station) {
+  if (Busy()) return false;
+  std::vector<SeqRequest> requests;
+  for (const SettingInfo& s : ProfileSettings()) requests.push_back(SeqRequest::Read(station, s.address));
+  requests.push_back(SeqRequest::Read(station, reg::kHardwareId));
+  requests.push_back(SeqRequest::Read(station, reg::kModuleTemperature));
+  station_ = station;
+  stopped_ = false;
+  summary_.clear();
+  progressDone_ = 0;
+  progressTotal_ = requests.size();
+  for (ProfileRow& row : rows_) row = {std::nullopt, "读取中"};
+  hardwareId_.reset();
+  moduleTemperature_.reset();
+  readStation_.reset();
+  status_ = "正在从站 " + std::to_string(station) + " 读取…";
+  if (!Begin(Job::Read, std::move(requests))) {
+    for (ProfileRow& row : rows_) row.state.clear();
+    return false;
+  }
+  readAt_ = hooks_.now ? hooks_.now() : std::string{};
+  Notify();
+  return true;
+}
+
+const ModuleModel* ProfileSession::ChosenModel() const { return hooks_.model ? hooks_.model() : nullptr; }
+
+bool ProfileSession::ModelMatches() const {
+  const ModuleModel* chosen = ChosenModel();
+  return chosen != nullptr && profile_ && profile_->model == chosen->name;
+}
+
+// Settings to write in request order: the others in table order, then the communication
+// settings when asked for. A batch keeps each module's own station address.
+std::vector<std::size_t> ProfileSession::Plan(bool includeCommunication, bool batch) {
+  const auto settings = ProfileSettings();
+  const bool knowsModule = !batch && readStation_ == station_;
+  std::vector<std::size_t> plan;
+  std::vector<std::size_t> communication;
+  for (std::size_t i = 0; i < settings.size(); ++i) {
+    const SettingInfo& s = settings[i];
+    ProfileRow& row = rows_[i];
+    row.state.clear();
+    if (s.communication() && (!includeCommunication || (batch && i == kStationRow))) {
+      if (includeCommunication) row.state = "批量写入时不改站地址";
+      continue;
+    }
+    if (i == kInputTypeRow && !ModelMatches()) {
+      const ModuleModel* chosen = ChosenModel();
+      row.state = "未写入: 文件型号 " + profile_->model + " 与所选型号 " +
+                  (chosen != nullptr ? chosen->name : "(未选择)") + " 不同";
+      continue;
+    }
+    if (knowsModule && row.module && SameSetting(s, *row.module, profile_->words[i])) {
+      row.state = "相同, 不写入";
+      continue;
+    }
+    row.state = kPending;
+    (s.communication() ? communication : plan).push_back(i);
+  }
+  plan.insert(plan.end(), communication.begin(), communication.end());
+  return plan;
+}
+
+bool ProfileSession::Write(std::uint8_t station, bool includeCommunication) {
+  if (Busy()) return false;
+  if (!profile_) {
+    status_ = "没有配置可写入: 请先从模块读取或从文件打开";
+    Notify();
+    return false;
+  }
+  station_ = station;
+  includeCommunication_ = includeCommunication;
+  stations_.clear();
+  summary_.clear();
+  stopped_ = false;
+  progressBase_ = 0;
+  progressDone_ = 0;
+  return StartStationWrite();
+}
+
+bool ProfileSession::Batch(std::vector<std::uint8_t> stations, bool includeCommunication) {
+  if (Busy() || stations.empty()) return false;
+  if (!profile_) {
+    status_ = "没有配置可写入: 请先从模块读取或从文件打开";
+    Notify();
+    return false;
+  }
+  stations_ = std::move(stations);
+  stationIndex_ = 0;
+  station_ = stations_[0];
+  includeCommunication_ = includeCommunication;
+  summary_.clear();
+  stopped_ = false;
+  progressBase_ = 0;
+  progressDone_ = 0;
+  readStation_.reset();
+  return StartStationWrite();
+}
+
+bool ProfileSession::StartStationWrite() {
+  const bool batch = !stations_.empty();
+  plan_ = Plan(includeCommunication_, batch);
+  if (!batch) progressTotal_ = 2 * plan_.size();
+  if (batch && stationIndex_ == 0) progressTotal_ = 2 * plan_.size() * stations_.size();
+  if (plan_.empty()) {
+    status_ = "模块与配置相同, 无需写入";
+    Notify();
+    return true;
+  }
+  std::vector<SeqRequest> requests;
+  for (std::size_t i : plan_) {
+    requests.push_back(SeqRequest::Write(station_, ProfileSettings()[i].address, profile_->words[i]));
+  }
+  for (std::size_t i : plan_) requests.push_back(SeqRequest::Read(station_, ProfileSettings()[i].address));
+  status_ = "正在写入站 " + std::to_string(station_) + "…";
+  if (!Begin(batch ? Job::Batch : Job::Write, std::move(requests))) {
+    for (std::size_t i : plan_) rows_[i].state.clear();
+    return false;
+  }
+  Notify();
+  return true;
+}
+
+void ProfileSession::Stop() {
+  stopped_ = true;
+  sequencer_.Cancel();
+}
+
+void ProfileSession::OnRequestDone(std::size_t index, const SeqResult& result) {
+  if (job_ == Job::None) return;  // another user's list
+  ++progressDone_;
+  if (job_ == Job::Read) {
+    OnReadDone(index, result);
+  } else {
+    OnWriteDone(index, result);
+  }
+  Notify();
+}
+
+void ProfileSession::OnReadDone(std::size_t index, const SeqResult& result) {
+  const bool value = result.outcome == SeqOutcome::Value;
+  if (index < rows_.size()) {
+    rows_[index].module = value ? std::optional<std::uint16_t>(result.words[0]) : std::nullopt;
+    rows_[index].state = value ? "已读取" : OutcomeText(result);
+  } else if (value && index == rows_.size()) {
+    hardwareId_ = result.words[0];
+  } else if (value) {
+    const std::int16_t tenths = result.Signed();
+    if (tenths != reg::kSensorFault) moduleTemperature_ = tenths;
+  }
+}
+
+void ProfileSession::OnWriteDone(std::size_t index, const SeqResult& result) {
+  const bool value = result.outcome == SeqOutcome::Value;
+  if (index < plan_.size()) {
+    rows_[plan_[index]].state = value ? kWritten : "写入失败: " + OutcomeText(result);
+    return;
+  }
+  const std::size_t setting = plan_[index - plan_.size()];
+  ProfileRow& row = rows_[setting];
+  if (value) row.module = result.words[0];
+  if (row.state != kWritten) return;  // a failed write keeps its reason
+  const SettingInfo& s = ProfileSettings()[setting];
+  if (!value) {
+    row.state = "已写入, 读回失败: " + OutcomeText(result);
+  } else if (SameSetting(s, result.words[0], profile_->words[setting])) {
+    row.state = s.communication() ? kRestartNote : kVerified;
+  } else {
+    row.state = "验证失败: 读回 " + SettingText(s, result.words[0], ChosenModel());
+  }
+}
+
+void ProfileSession::OnEnded(SeqEnd end) {
+  if (job_ == Job::None) return;
+  if (job_ == Job::Read) {
+    EndRead(end);
+  } else {
+    EndWrite(end);
+  }
+}
+
+void ProfileSession::EndRead(SeqEnd end) {
+  EndJob();
+  bool all = true;
+  for (ProfileRow& row : rows_) {
+    if (row.state == "读取中") row.state = "未读取";
+    all = all && row.module.has_value();
+  }
+  readStation_ = station_;
+  const ModuleModel* chosen = ChosenModel();
+  // A profile taken from the module follows each new read; one opened from a file stays.
+  if (all && (!profile_ || !profileFromFile_)) {
+    Profile p;
+    p.model = chosen != nullptr ? chosen->name : "";
+    p.readAt = readAt_;
+    p.hardwareId = hardwareId_;
+    p.moduleTemperature = moduleTemperature_;
+    for (std::size_t i = 0; i < rows_.size(); ++i) p.words[i] = *rows_[i].module;
+    profile_ = p;
+    profileFromFile_ = false;
+  }
+  status_ = all ? "已从站 " + std::to_string(station_) + " 读取全部参数"
+                : "读取未完成 (站 " + std::to_string(station_) + ")" + EndNote(end);
+  Notify();
+}
+
+// Counts the rows of the plan: verified, differing and not done.
+std::string ProfileSession::StationLine(SeqEnd end) const {
+  int verified = 0;
+  std::vector<std::string> differing;
+  std::vector<std::string> failed;
+  bool communication = false;
+  bool answered = false;
+  for (std::size_t i : plan_) {
+    const ProfileRow& row = rows_[i];
+    const char* name = ProfileSettings()[i].name;
+    answered = answered || row.state.starts_with(kWritten) || row.state.starts_with("写入失败: 异常");
+    if (row.state.starts_with(kVerified)) {
+      ++verified;
+      communication = communication || ProfileSettings()[i].communication();
+    } else if (row.state.starts_with("验证失败")) {
+      differing.push_back(name);
+    } else {
+      failed.push_back(name);
+    }
+  }
+  std::string line = "站 " + std::to_string(station_) + ": ";
+  if (end == SeqEnd::Silence && !answered && verified == 0 && differing.empty()) return line + "无应答, 已跳过";
+  line += "写入 " + std::to_string(plan_.size()) + " 项";
+  if (differing.empty() && failed.empty()) {
+    line += ", 全部已验证";
+  } else {
+    line += ", 已验证 " + std::to_string(verified) + " 项";
+    if (!differing.empty()) line += ", 不符 " + std::to_string(differing.size()) + " 项 (" + Names(differing) + ")";
+    if (!failed.empty()) line += ", 未成功 " + std::to_string(failed.size()) + " 项 (" + Names(failed) + ")";
+  }
+  if (communication) line += "; 通信参数在重启模块 (\"重启模块\") 后生效";
+  return line + EndNote(end);
+}
+
+void ProfileSession::EndWrite(SeqEnd end) {
+  for (std::size_t i : plan_) {
+    ProfileRow& row = rows_[i];
+    if (row.state == kPending) row.state = "未执行";
+    if (row.state == kWritten) row.state = "已写入, 未验证";
+  }
+  const std::string line = StationLine(end);
+  if (job_ == Job::Write) {
+    EndJob();
+    status_ = line;
+    Notify();
+    return;
+  }
+  summary_.push_back(line);
+  progressBase_ += 2 * plan_.size();
+  progressDone_ = progressBase_;
+  const bool goOn = !stopped_ && end != SeqEnd::Cancelled && end != SeqEnd::PortClosed;
+  if (goOn && ++stationIndex_ < stations_.size()) {
+    station_ = stations_[stationIndex_];
+    job_ = Job::None;
+    if (StartStationWrite()) return;
+  }
+  for (std::size_t k = stationIndex_ + 1; k < stations_.size(); ++k) {
+    summary_.push_back("站 " + std::to_string(stations_[k]) + ": 未执行");
+  }
+  EndJob();
+  status_ = "批量写入结束: " + std::to_string(stations_.size()) + " 个站";
+  Notify();
+}
+
+std::optional<std::string> ProfileSession::Open(const std::string& fileText) {
+  auto parsed = ProfileFromJson(fileText);
+  if (auto* error = std::get_if<ProfileError>(&parsed)) return error->message;
+  profile_ = std::get<Profile>(std::move(parsed));
+  profileFromFile_ = true;
+  for (ProfileRow& row : rows_) row.state.clear();
+  const ModuleModel* chosen = ChosenModel();
+  status_ = "已打开配置 (" + profile_->model + ", 站 " + std::to_string(profile_->words[kStationRow] & 0xFF) + ")";
+  if (!ModelMatches()) {
+    status_ += "; 与所选型号 " + std::string(chosen != nullptr ? chosen->name : "(未选择)") + " 不同, 输入类型不写入";
+  }
+  Notify();
+  return std::nullopt;
+}
+
+std::optional<std::string> ProfileSession::SaveText() {
+  if (!profile_) {
+    status_ = "没有可保存的配置: 请先从模块读取或从文件打开";
+    Notify();
+    return std::nullopt;
+  }
+  if (ModelNamed(profile_->model) == nullptr) {
+    status_ = "请先在主窗口选择型号, 再从模块读取";
+    Notify();
+    return std::nullopt;
+  }
+  return ProfileToJson(*profile_);
+}
+
+}  // namespace tqm

@@ -1,0 +1,122 @@
+// What the window "模块参数" does, without widgets: read every setting of a module, write a
+// profile's differences with verification, apply it to a list of stations, open and save the file.
+// All requests go through the console's sequencer, so they are the buttons' frames and lines.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "profiles/profile.h"
+#include "sequencer/sequencer.h"
+#include "serial/event.h"
+
+namespace tqm {
+
+struct ProfileRow {
+  std::optional<std::uint16_t> module;  // the word the module holds, once read
+  std::string state;                    // "已读取", "已验证", "未执行", an outcome ...
+};
+
+class ProfileSession {
+ public:
+  struct Hooks {
+    std::function<const ModuleModel*()> model;  // the model chosen in the main window, or null
+    std::function<std::string()> now;           // ISO 8601 local time with its offset
+  };
+
+  // What the other windows are told while a read, write or batch runs.
+  static constexpr const char* kBusyText = "模块参数正在读写模块";
+
+  ProfileSession(RequestSequencer& sequencer, Hooks hooks);
+  ~ProfileSession();
+  ProfileSession(const ProfileSession&) = delete;
+  ProfileSession& operator=(const ProfileSession&) = delete;
+
+  // Each returns false with Status() saying why when it cannot start (another window's run holds
+  // the module, the port is closed, no profile to write ...). A job holds the sequencer from its
+  // first request to its end, a batch across all its stations.
+  bool Read(std::uint8_t station);
+  bool Write(std::uint8_t station, bool includeCommunication);
+  bool Batch(std::vector<std::uint8_t> stations, bool includeCommunication);
+  void Stop();
+  bool Busy() const { return job_ != Job::None; }
+  // While another window's run holds the module (the live readout): why Read, Write and Batch
+  // are refused, "实时曲线正在读取模块, 请先停止"; else empty. Changed tells when it changes.
+  std::string Blocked() const;
+
+  // The profile column; "从文件打开…" replaces it, and a read fills it while it is empty.
+  const std::optional<Profile>& Values() const { return profile_; }
+  // nullopt on success, else the Chinese message (the profile column is left as it was).
+  std::optional<std::string> Open(const std::string& fileText);
+  // The file text, or nullopt with Status() saying why (no profile yet).
+  std::optional<std::string> SaveText();
+
+  const std::array<ProfileRow, kProfileSettingCount>& Rows() const { return rows_; }
+  std::optional<std::uint16_t> ModuleHardwareId() const { return hardwareId_; }
+  std::optional<std::int16_t> ModuleTemperature() const { return moduleTemperature_; }
+
+  const std::string& Status() const { return status_; }
+  // One line per station of the last batch.
+  const std::vector<std::string>& Summary() const { return summary_; }
+  std::size_t ProgressDone() const { return progressDone_; }
+  std::size_t ProgressTotal() const { return progressTotal_; }
+
+  // Rows, status, progress or summary changed.
+  Event<> Changed;
+
+  // "站地址": a whole number 1 ... 254 (never 0, which every module on a bus takes as its own).
+  static std::optional<std::uint8_t> ParseStation(const std::string& text);
+  // "1-5,8" -> {1, 2, 3, 4, 5, 8}; nullopt for text that is not such a list of 1 ... 254.
+  static std::optional<std::vector<std::uint8_t>> ParseStations(const std::string& text);
+
+ private:
+  enum class Job { None, Read, Write, Batch };
+  bool Begin(Job job, std::vector<SeqRequest> requests);
+  void EndJob();
+  std::vector<std::size_t> Plan(bool includeCommunication, bool batch);
+  bool StartStationWrite();
+  void OnRequestDone(std::size_t index, const SeqResult& result);
+  void OnReadDone(std::size_t index, const SeqResult& result);
+  void OnWriteDone(std::size_t index, const SeqResult& result);
+  void OnEnded(SeqEnd end);
+  void EndRead(SeqEnd end);
+  void EndWrite(SeqEnd end);
+  std::string StationLine(SeqEnd end) const;
+  const ModuleModel* ChosenModel() const;
+  bool ModelMatches() const;
+  void Notify() { Changed.Raise(); }
+
+  RequestSequencer& sequencer_;
+  Hooks hooks_;
+  Subscription doneSubscription_;
+  Subscription endSubscription_;
+  Subscription heldSubscription_;
+  const SeqHolder holder_{kBusyText};
+
+  std::optional<Profile> profile_;
+  std::array<ProfileRow, kProfileSettingCount> rows_{};
+  std::optional<std::uint16_t> hardwareId_;
+  std::optional<std::int16_t> moduleTemperature_;
+  std::optional<std::uint8_t> readStation_;
+  std::string readAt_;
+  std::string status_;
+  std::vector<std::string> summary_;
+
+  Job job_ = Job::None;
+  std::uint8_t station_ = 1;
+  bool includeCommunication_ = false;
+  std::vector<std::size_t> plan_;  // settings being written, in request order
+  std::vector<std::uint8_t> stations_;
+  std::size_t stationIndex_ = 0;
+  std::size_t progressBase_ = 0;   // requests of the batch's earlier stations
+  std::size_t progressTotal_ = 0;
+  std::size_t progressDone_ = 0;
+  bool profileFromFile_ = false;
+  bool stopped_ = false;
+};
+
+}  // namespace tqm

@@ -1,0 +1,252 @@
+// The request sequencer: one request at a time over the console's SendHexCommand, its reply
+// taken from the console's reply timer after the monitor line is written.
+#include "sequencer/sequencer.h"
+
+#include <algorithm>
+
+#include "console/console_core.h"
+#include "console/decoder.h"
+#include "serial/rates.h"
+#include "serial/sio.h"
+
+namespace tqm {
+namespace {
+
+constexpr std::uint8_t kRead = 0x03;
+constexpr std::uint8_t kExceptionBit = 0x80;
+constexpr std::size_t kRequestLength = 8;    // station, function, address, word, check
+constexpr std::size_t kExceptionLength = 5;  // station, function | 80, code, check
+
+std::uint16_t Word(const Bytes& b, std::size_t i) {
+  return static_cast<std::uint16_t>(b[i] << 8 | b[i + 1]);
+}
+
+// Start bit, eight data bits, the parity bit if any, and the stop bits.
+std::uint32_t BitsPerCharacter(const cComm& comm) {
+  const std::uint32_t parity = comm.ParityCode() == sio::kParityNone ? 0 : 1;
+  const std::uint32_t stop = comm.StopBitsCode() == sio::kStop2 ? 2 : 1;
+  return 1 + 8 + parity + stop;
+}
+
+}  // namespace
+
+Bytes SeqRequest::Frame() const {
+  return {station,
+          function,
+          static_cast<std::uint8_t>(address >> 8),
+          static_cast<std::uint8_t>(address & 0xFF),
+          static_cast<std::uint8_t>(word >> 8),
+          static_cast<std::uint8_t>(word & 0xFF)};
+}
+
+std::size_t SeqRequest::ReplyLength() const {
+  return function == kRead ? 5 + 2 * static_cast<std::size_t>(word) : kRequestLength;
+}
+
+std::string OutcomeText(const SeqResult& result) {
+  switch (result.outcome) {
+    case SeqOutcome::NotTried: return "未执行";
+    case SeqOutcome::Value: return "正常";
+    case SeqOutcome::Silence: return "无应答";
+    case SeqOutcome::Exception:
+      return "异常 " + GetHEXString({&result.exceptionCode, 1}) + " (" +
+             ExceptionMeaning(result.exceptionCode) + ")";
+    case SeqOutcome::BadCheck: return "校验错误";
+    case SeqOutcome::Mismatch: return "应答不符";
+    case SeqOutcome::Cancelled: return "已停止";
+    case SeqOutcome::PortClosed: return "串口已关闭";
+  }
+  return {};
+}
+
+RequestSequencer::RequestSequencer(ConsoleCore& console, IRuntime& runtime)
+    : console_(console), timer_(runtime.CreateTimer()) {
+  timerSubscription_ = timer_->Tick.Subscribe([this] { OnTimeout(); });
+}
+
+RequestSequencer::~RequestSequencer() = default;
+
+std::uint32_t RequestSequencer::TimeoutMs(const SeqRequest& request) const {
+  const cComm& comm = console_.Comm();
+  const std::int32_t rate = CodeToBaud(comm.BaudCode());
+  const std::uint64_t bits = (kRequestLength + request.ReplyLength()) * BitsPerCharacter(comm);
+  const std::uint32_t lineMs =
+      rate > 0 ? static_cast<std::uint32_t>((bits * 1000 + static_cast<std::uint64_t>(rate) - 1) / rate) : 0;
+  return kReplyPathMs + lineMs + kMarginMs;
+}
+
+bool RequestSequencer::Start(std::vector<SeqRequest> requests, const SeqHolder* by) {
+  if (busy_ || requests.empty() || !console_.LineFreeForSequence()) return false;
+  if (holder_ != nullptr && holder_ != by) return false;
+  startedBy_ = by;
+  requests_ = std::move(requests);
+  results_.assign(requests_.size(), SeqResult{});
+  next_ = 0;
+  busy_ = true;
+  settling_ = false;
+  BusyChanged.Raise(true);
+  attempts_ = 0;
+  SendCurrent();
+  return true;
+}
+
+bool RequestSequencer::Hold(const SeqHolder& holder) {
+  if (holder_ == &holder) return true;
+  if (holder_ != nullptr || (busy_ && startedBy_ != &holder) || !console_.LineFreeForSequence()) return false;
+  holder_ = &holder;
+  HeldChanged.Raise(true);
+  return true;
+}
+
+void RequestSequencer::Release(const SeqHolder& holder) {
+  if (holder_ != &holder) return;
+  holder_ = nullptr;
+  HeldChanged.Raise(false);
+}
+
+std::string RequestSequencer::HeldByOther(const SeqHolder& me) const {
+  return holder_ != nullptr && holder_ != &me ? holder_->busyText : std::string{};
+}
+
+void RequestSequencer::SendCurrent() {
+  if (!console_.Comm().PortOpen()) {
+    Finish(SeqEnd::PortClosed, SeqOutcome::PortClosed);
+    return;
+  }
+  // Whatever the line gathered before this request is not its reply.
+  (void)console_.Comm().GetData();
+  ++attempts_;
+  waiting_ = true;
+  timer_->SetInterval(TimeoutMs(requests_[next_]));
+  timer_->Start();
+  console_.SendHexCommand(GetHEXString(requests_[next_].Frame()));
+}
+
+bool RequestSequencer::ReplyInProgress() const {
+  cComm& comm = console_.Comm();
+  return comm.DataLen() > 0 || comm.RxPending() || console_.ReplyAwaitingDecode();
+}
+
+void RequestSequencer::OnTimeout() {
+  timer_->Stop();
+  if (!busy_) return;
+  if (settling_) {
+    // A late answer on its way is shown by the reply path first; the next request waits for it.
+    if (ReplyInProgress()) {
+      timer_->Start();
+      return;
+    }
+    settling_ = false;
+    Advance();
+    return;
+  }
+  if (!console_.Comm().PortOpen()) {
+    Finish(SeqEnd::PortClosed, SeqOutcome::PortClosed);
+    return;
+  }
+  // Bytes are on their way: the reply path decodes them soon, and that decides.
+  if (ReplyInProgress()) {
+    timer_->Start();
+    return;
+  }
+  if (attempts_ < 2) {
+    SendCurrent();
+    return;
+  }
+  Finish(SeqEnd::Silence, SeqOutcome::Silence);
+}
+
+void RequestSequencer::TakeReply(const Bytes& reply, const DecodedReply* decoded) {
+  if (!busy_ || !waiting_ || settling_ || reply.empty()) return;
+  timer_->Stop();
+  waiting_ = false;
+  Complete(Judge(requests_[next_], reply, decoded));
+}
+
+SeqResult RequestSequencer::Judge(const SeqRequest& request, const Bytes& reply,
+                                  const DecodedReply* decoded) const {
+  SeqResult result;
+  result.attempts = attempts_;
+  result.reply = reply;
+  if (decoded == nullptr) {  // the reply path found its check wrong
+    result.outcome = SeqOutcome::BadCheck;
+    return result;
+  }
+  result.outcome = SeqOutcome::Mismatch;
+  if (request.station != 0 && reply[0] != request.station) return result;
+  // The decoder's exception line says the module refused; it must be this request's function.
+  if (decoded->exceptionLine && reply[1] == (request.function | kExceptionBit) &&
+      reply.size() == kExceptionLength) {
+    result.outcome = SeqOutcome::Exception;
+    result.exceptionCode = reply[2];
+    return result;
+  }
+  if (reply[1] != request.function || reply.size() != request.ReplyLength()) return result;
+  if (request.function == kRead) {
+    if (reply[2] != 2 * request.word) return result;
+    for (std::size_t i = 0; i < request.word; ++i) result.words.push_back(Word(reply, 3 + 2 * i));
+  } else {
+    // The echo of a write repeats the request: anything else is not this write's answer.
+    const Bytes sent = request.Frame();
+    if (!std::equal(sent.begin(), sent.end(), reply.begin())) return result;
+    result.words.push_back(Word(reply, 4));
+  }
+  result.outcome = SeqOutcome::Value;
+  return result;
+}
+
+void RequestSequencer::Complete(SeqResult result) {
+  const bool retried = attempts_ > 1;
+  results_[next_] = std::move(result);
+  const std::size_t index = next_;
+  ++next_;
+  RequestDone.Raise(index, results_[index]);
+  if (!busy_) return;  // a handler cancelled
+  if (retried) {
+    // The first frame may still be answered late and its answer must not be credited to the
+    // next request: the line gets one timeout to go quiet first.
+    settling_ = true;
+    timer_->SetInterval(TimeoutMs(requests_[index]));
+    timer_->Start();
+    return;
+  }
+  Advance();
+}
+
+void RequestSequencer::Advance() {
+  if (next_ >= requests_.size()) {
+    Finish(SeqEnd::Completed, SeqOutcome::NotTried);
+    return;
+  }
+  attempts_ = 0;
+  SendCurrent();
+}
+
+void RequestSequencer::Cancel() {
+  if (!busy_) return;
+  Finish(SeqEnd::Cancelled, SeqOutcome::Cancelled);
+}
+
+void RequestSequencer::PortClosed() {
+  if (busy_) Finish(SeqEnd::PortClosed, SeqOutcome::PortClosed);
+  LineClosed.Raise();
+}
+
+// `current` is what the request in flight becomes; the ones after it stay NotTried.
+void RequestSequencer::Finish(SeqEnd end, SeqOutcome current) {
+  timer_->Stop();
+  const bool inFlight = waiting_ && next_ < requests_.size();
+  waiting_ = false;
+  settling_ = false;
+  busy_ = false;
+  if (inFlight) {
+    results_[next_].outcome = current;
+    results_[next_].attempts = attempts_;
+    const std::size_t index = next_++;
+    RequestDone.Raise(index, results_[index]);
+  }
+  BusyChanged.Raise(false);
+  Ended.Raise(end);
+}
+
+}  // namespace tqm

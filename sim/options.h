@@ -1,0 +1,35 @@
+// Command-line options of the virtual module, parsed into its starting state. Kept apart from
+// the program's I/O so every option can be checked by a test.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sim/module.h"
+#include "sim/responder.h"
+
+namespace tqm::sim {
+
+struct SimConfig {
+  ModuleState module;
+  ResponderOptions responder;
+  // --stations: one module per address on the same line, each with `module`'s other settings.
+  std::vector<std::uint16_t> stations;
+  std::string device;  // empty: create a pseudo-terminal pair
+  bool quiet = false;
+  bool paced = true;   // answers take their line time; false: each piece leaves in one write
+};
+
+struct ParsedOptions {
+  std::optional<SimConfig> config;  // set when the options were valid and --help was not asked
+  bool help = false;
+  std::string error;  // why the options were refused
+};
+
+// `args` without the program name.
+ParsedOptions ParseOptions(const std::vector<std::string_view>& args);
+std::string HelpText(std::string_view program);
+
+}  // namespace tqm::sim
