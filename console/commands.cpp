@@ -10,7 +10,7 @@
 #include "console/command_codes.h"
 #include "console/console_core.h"
 #include "console/field_numbers.h"
-#include "console/models.h"
+#include "console/model_input_types.h"
 #include "protocol/registers.h"
 
 namespace tqm {

@@ -1,14 +1,14 @@
 // The main window's behaviour: load and unload, the port panel, the persisted port settings, the
 // request path, the traffic monitor and the reply timer. Device commands live in commands.cpp,
-// the decoder's application in console_decode.cpp, the scan hook-up in console_scan.cpp.
+// the decoder's application in console_reply.cpp, the scan hook-up in console_scan.cpp.
 #include "console/console_core.h"
 
 #include <map>
 
 #include "codec/frame.h"
 #include "codec/numbers.h"
-#include "console/lists.h"
-#include "console/models.h"
+#include "console/list_entries.h"
+#include "console/model_input_types.h"
 #include "discovery/auto_comm.h"
 
 namespace tqm {

@@ -11,9 +11,9 @@
 
 #include "console/command_codes.h"
 #include "console/commands.h"
-#include "console/host.h"
+#include "console/host_interfaces.h"
 #include "sequencer/sequencer.h"
-#include "console/view.h"
+#include "console/console_view.h"
 #include "serial/comm.h"
 #include "serial/runtime.h"
 #include "serial/sio.h"
@@ -98,7 +98,7 @@ class ConsoleCore {
     return sequencer_ && (sequencer_->Holder() != nullptr || sequencer_->Busy());
   }
   void ShowCommandsBusy(bool busy);
-  // Applying a decoded reply (console_decode.cpp).
+  // Applying a decoded reply (console_reply.cpp).
   void ApplyDecoded(const Bytes& reply, const DecodedReply& decoded);
   void SelectFromReply(Control list, int position);
 

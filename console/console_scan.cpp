@@ -5,7 +5,7 @@
 #include "codec/frame.h"
 #include "codec/numbers.h"
 #include "console/console_core.h"
-#include "console/lists.h"
+#include "console/list_entries.h"
 #include "discovery/auto_comm.h"
 
 namespace tqm {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "protocol/input_types.h"
-#include "console/view.h"
+#include "console/console_view.h"
 
 namespace tqm {
 

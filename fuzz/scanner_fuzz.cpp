@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "codec/frame.h"
-#include "console/lists.h"
+#include "console/list_entries.h"
 #include "discovery/auto_comm.h"
 #include "fuzz/fuzz_check.h"
 #include "serial/comm.h"

@@ -16,8 +16,8 @@
 
 #include "console/commands.h"
 #include "console/console_core.h"
-#include "console/host.h"
-#include "console/view.h"
+#include "console/host_interfaces.h"
+#include "console/console_view.h"
 #include "gui/file_output.h"
 #include "gui/frm_live.h"
 #include "live/sequencer_link.h"

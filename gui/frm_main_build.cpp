@@ -17,8 +17,8 @@
 #include <algorithm>
 
 #include "console/brand.h"
-#include "console/lists.h"
-#include "console/models.h"
+#include "console/list_entries.h"
+#include "console/model_input_types.h"
 #include "gui/frm_main.h"
 #include "gui/monitor_view.h"
 #include "gui/ui_font.h"

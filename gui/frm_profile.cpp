@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include "console/decoder.h"
-#include "console/models.h"
+#include "console/model_input_types.h"
 #include "protocol/registers.h"
 #include "gui/file_output.h"
 #include "gui/ui_font.h"

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "console/console_core.h"
-#include "console/host.h"
+#include "console/host_interfaces.h"
 #include "profiles/profile_session.h"
-#include "console/view.h"
+#include "console/console_view.h"
 
 class QCheckBox;
 class QLabel;

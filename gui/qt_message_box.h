@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "console/host.h"
+#include "console/host_interfaces.h"
 
 namespace tqm {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <memory>
 
-#include "console/host.h"
+#include "console/host_interfaces.h"
 
 namespace tqm {
 

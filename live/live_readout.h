@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/host.h"
+#include "console/host_interfaces.h"
 #include "live/live_sample.h"
 #include "live/sample_store.h"
 #include "live/trend_thinning.h"

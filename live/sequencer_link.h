@@ -6,7 +6,7 @@
 
 #include "console/console_core.h"
 #include "sequencer/sequencer.h"
-#include "console/view.h"
+#include "console/console_view.h"
 #include "live/live_readout.h"
 
 namespace tqm {

@@ -6,7 +6,7 @@
 
 #include "console/decoder.h"
 #include "console/field_numbers.h"
-#include "console/lists.h"
+#include "console/list_entries.h"
 #include "protocol/registers.h"
 
 namespace tqm {

@@ -10,7 +10,7 @@
 #include <string>
 #include <variant>
 
-#include "console/models.h"
+#include "console/model_input_types.h"
 
 namespace tqm {
 

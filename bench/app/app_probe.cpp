@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "bench/app/probe_support.h"
-#include "console/lists.h"
+#include "console/list_entries.h"
 #include "app/tool_app.h"
 
 namespace {

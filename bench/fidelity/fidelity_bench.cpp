@@ -33,7 +33,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/lists.h"
+#include "console/list_entries.h"
 #include "gui/frm_main.h"
 #include "serial/qt/port_map.h"
 #include "serial/qt/qt_runtime.h"

@@ -15,7 +15,7 @@
 #include <cstdio>
 
 #include "bench/app/probe_support.h"
-#include "console/lists.h"
+#include "console/list_entries.h"
 #include "gui/frm_live.h"
 #include "gui/frm_main.h"
 #include "tests/support/console_rig.h"

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "codec/frame.h"
-#include "console/lists.h"
+#include "console/list_entries.h"
 #include "gui/frm_main.h"
 #include "gui/qt_settings_store.h"
 #include "serial/qt/qt_runtime.h"

@@ -34,7 +34,7 @@
 
 #include "codec/frame.h"
 #include "console/commands.h"
-#include "console/lists.h"
+#include "console/list_entries.h"
 #include "gui/frm_main.h"
 #include "gui/monitor_view.h"
 #include "gui/qt_settings_store.h"

@@ -16,7 +16,7 @@
 #include <QTest>
 #include <memory>
 
-#include "console/lists.h"
+#include "console/list_entries.h"
 #include "console/decoder.h"
 #include "live/live_csv.h"
 #include "gui/frm_live.h"

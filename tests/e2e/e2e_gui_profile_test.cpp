@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "console/lists.h"
+#include "console/list_entries.h"
 #include "gui/frm_main.h"
 #include "gui/frm_profile.h"
 #include "gui/qt_settings_store.h"

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "codec/frame.h"
-#include "console/lists.h"
+#include "console/list_entries.h"
 #include "gui/frm_live.h"
 #include "gui/frm_main.h"
 #include "gui/frm_profile.h"

@@ -15,7 +15,7 @@
 #include <QUrl>
 #include <memory>
 
-#include "console/lists.h"
+#include "console/list_entries.h"
 #include "gui/frm_live.h"
 #include "gui/frm_main.h"
 #include "tests/support/console_rig.h"

@@ -18,7 +18,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "console/lists.h"
+#include "console/list_entries.h"
 #include "protocol/registers.h"
 #include "gui/frm_live.h"
 #include "gui/frm_main.h"

@@ -13,7 +13,7 @@
 
 #include "codec/frame.h"
 #include "console/console_core.h"
-#include "console/lists.h"
+#include "console/list_entries.h"
 #include "tests/support/fake_serial.h"
 #include "tests/support/fake_view.h"
 #include "tests/support/virtual_runtime.h"

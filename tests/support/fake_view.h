@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/view.h"
+#include "console/console_view.h"
 
 namespace tqm::test {
 

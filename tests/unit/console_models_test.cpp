@@ -2,7 +2,7 @@
 // of the input-type list when the model changes.
 #include <gtest/gtest.h>
 
-#include "console/models.h"
+#include "console/model_input_types.h"
 #include "tests/support/console_rig.h"
 
 namespace tqm::test {

@@ -1,7 +1,7 @@
 // Listing the ports again: the open port, the selection and the stored settings stay.
 #include <gtest/gtest.h>
 
-#include "console/lists.h"
+#include "console/list_entries.h"
 #include "tests/support/console_rig.h"
 
 namespace tqm::test {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "codec/frame.h"
-#include "console/lists.h"
+#include "console/list_entries.h"
 #include "discovery/auto_comm.h"
 #include "serial/comm.h"
 #include "tests/support/fake_serial.h"

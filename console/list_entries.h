@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "protocol/module_rates.h"
-#include "console/view.h"
+#include "console/console_view.h"
 
 namespace tqm {
 

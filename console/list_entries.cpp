@@ -1,4 +1,4 @@
-#include "console/lists.h"
+#include "console/list_entries.h"
 
 #include "protocol/input_types.h"
 

@@ -1,4 +1,4 @@
-#include "console/models.h"
+#include "console/model_input_types.h"
 
 namespace tqm {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "protocol/input_types.h"
-#include "console/view.h"
+#include "console/console_view.h"
 
 namespace tqm {
 

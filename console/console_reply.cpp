@@ -3,7 +3,7 @@
 #include "codec/frame.h"
 #include "console/console_core.h"
 #include "console/decoder.h"
-#include "console/models.h"
+#include "console/model_input_types.h"
 
 namespace tqm {
 

@@ -1,4 +1,4 @@
-#include "console/view.h"
+#include "console/console_view.h"
 
 namespace tqm {
 
