@@ -24,6 +24,7 @@ class LinkLabel : public QLabel {
  public:
   LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setMouseTracking(true); }
   std::function<void()> onMove;
+  std::function<void()> onPress;
   std::function<void()> onClick;
 
  protected:
@@ -31,7 +32,10 @@ class LinkLabel : public QLabel {
     e->accept();
     if (onMove) onMove();
   }
-  void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+  void mousePressEvent(QMouseEvent* e) override {
+    e->accept();
+    if (onPress) onPress();
+  }
   void mouseReleaseEvent(QMouseEvent* e) override {
     e->accept();
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick) onClick();
@@ -93,6 +97,7 @@ void frmSplash::BuildCopyrightFrame() {
   link_->setAccessibleName(QStringLiteral("labURL"));
   link_->onMove = [this] { SetLinkColor(Qt::blue); };
   link_->onClick = [this] { OnLinkClick(); };
+  link_->onPress = [this] { OnFramePress(); };
   SetLinkColor(Qt::black);
   PlaceLabels();
 }
@@ -124,13 +129,20 @@ void frmSplash::SetLinkColor(const QColor& color) {
   link_->setPalette(palette);
 }
 
+// Only starts: an activation after the main window opened may come from the system alone (a
+// message box of the main window's load closing hands the activation back to the splash), and the
+// splash must still close on time.
 void frmSplash::OnActivate() {
-  if (!module_.SplashTimerOn) {
-    timer_->Stop();
-  } else if (!timer_->IsRunning()) {
+  if (module_.SplashTimerOn && !timer_->IsRunning()) {
     // Start() would restart the countdown; a running timer keeps its rhythm.
     timer_->Start();
   }
+}
+
+// A user who presses on the copyright frame or its link after the main window opened keeps the
+// splash open (to read or follow the link) until its picture is clicked.
+void frmSplash::OnFramePress() {
+  if (!module_.SplashTimerOn) timer_->Stop();
 }
 
 void frmSplash::OnTick() {
@@ -189,7 +201,9 @@ bool frmSplash::OnPicture(const QPoint& pos) const {
 }
 
 void frmSplash::mousePressEvent(QMouseEvent* e) {
-  pressOnPicture_ = e->button() == Qt::LeftButton && OnPicture(e->position().toPoint());
+  const QPoint pos = e->position().toPoint();
+  pressOnPicture_ = e->button() == Qt::LeftButton && OnPicture(pos);
+  if (frame_->geometry().contains(pos)) OnFramePress();
   e->accept();
 }
 

@@ -37,10 +37,14 @@ class frmSplash : public QWidget {
   QLabel* labURL() const;
   QGroupBox* CopyrightFrame() const { return frame_; }
 
-  // The activate handler: the timer runs exactly when SplashTimerOn. Runs on every activation and
-  // when the splash is first shown (some window managers never activate a splash window, and the
-  // program must still go on to its main window).
+  // The activate handler: starts the timer while SplashTimerOn. Runs on every activation and when
+  // the splash is first shown (some window managers never activate a splash window, and the
+  // program must still go on to its main window). It never stops the timer: the splash's end
+  // does not depend on which window the system activates.
   void OnActivate();
+  // A press on the copyright frame, its labels or the link: after the main window opened, it
+  // stops the timer, so the splash stays until its picture is clicked.
+  void OnFramePress();
 
  protected:
   bool event(QEvent* e) override;

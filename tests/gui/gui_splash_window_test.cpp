@@ -1,5 +1,5 @@
 // The splash on the virtual clock: when the main window opens and the splash closes, what clicks
-// and reactivations do, the link's colours and the address it opens.
+// and reactivations do (a reactivation never stops its close), the link's colours and the address it opens.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,17 @@ class SplashTest : public ::testing::Test {
 
   void ClickPicture() { QTest::mouseClick(splash.data(), Qt::LeftButton, {}, QPoint(400, 300)); }
 
+  void ExpectKeptUntilThePictureIsClicked() {
+    EXPECT_FALSE(splash->TimerRunning());
+    runtime.AdvanceTo(10000);
+    ASSERT_FALSE(SplashGone());
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_EQ(splash->SplashTicks(), 16);
+    ClickPicture();
+    EXPECT_TRUE(SplashGone());
+    EXPECT_TRUE(mainWindow->isVisible());
+  }
+
   void Reactivate() {
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(splash.data(), &activate);
@@ -59,9 +71,11 @@ class SplashTest : public ::testing::Test {
   int mainWindowShows = 0;
   int programEnds = 0;
   std::unique_ptr<QWidget> mainWindow;
+  std::function<void()> duringLoad;  // runs inside the main window's opening
   Module1 module{{runtime, urls, [this] {
                     ++mainWindowShows;
                     mainWindow = std::make_unique<QWidget>();
+                    if (duringLoad) duringLoad();
                     mainWindow->show();
                   },
                   [this] { ++programEnds; }}};
@@ -148,18 +162,36 @@ TEST_F(SplashTest, ReactivationBeforeTickFifteenKeepsTheTimersRhythm) {
   EXPECT_EQ(mainWindowShows, 1);
 }
 
-TEST_F(SplashTest, ReactivationAfterTickFifteenStopsTheTimerUntilThePictureIsClicked) {
+// Activations after the main window opened come from the system too: the no-port message box of
+// the main window's load, closed by the user, hands the activation back to the splash. The splash
+// still closes half a second after the main window opened.
+TEST_F(SplashTest, ReactivationAfterTickFifteenLeavesTheCloseOnTime) {
   runtime.AdvanceTo(1600);
   Reactivate();
-  EXPECT_FALSE(splash->TimerRunning());
-  runtime.AdvanceTo(10000);
-  ASSERT_FALSE(SplashGone());
-  EXPECT_TRUE(splash->isVisible());
-  EXPECT_EQ(splash->SplashTicks(), 16);
-
-  ClickPicture();
+  EXPECT_TRUE(splash->TimerRunning());
+  runtime.AdvanceTo(2000);
   EXPECT_TRUE(SplashGone());
   EXPECT_TRUE(mainWindow->isVisible());
+}
+
+TEST_F(SplashTest, AMessageBoxClosingDuringTheMainWindowsLoadDoesNotKeepTheSplash) {
+  duringLoad = [this] { Reactivate(); };  // the box closed inside tick 15
+  runtime.AdvanceTo(1500);
+  ASSERT_EQ(mainWindowShows, 1);
+  runtime.AdvanceTo(2000);
+  EXPECT_TRUE(SplashGone());
+}
+
+TEST_F(SplashTest, PressOnTheFrameAfterTickFifteenKeepsTheSplashUntilThePictureIsClicked) {
+  runtime.AdvanceTo(1600);
+  QTest::mouseClick(splash->CopyrightFrame(), Qt::LeftButton, {}, QPoint(600, 10));
+  ExpectKeptUntilThePictureIsClicked();
+}
+
+TEST_F(SplashTest, PressOnTheLinkAfterTickFifteenKeepsTheSplashUntilThePictureIsClicked) {
+  runtime.AdvanceTo(1600);
+  QTest::mouseClick(splash->labURL(), Qt::LeftButton, {}, QPoint(3, 3));
+  ExpectKeptUntilThePictureIsClicked();
 }
 
 TEST_F(SplashTest, LinkTurnsBlueUnderTheMouseAndBlackOverTheRestOfTheFrame) {

@@ -1,7 +1,8 @@
 // The Windows tool as it runs (ToolApp: splash, main window, Win32 serial library, settings in
 // the registry) against the virtual module on COM1, under wine. tools/windows/wine-e2e runs it:
 // the module is a native process on a pty that wine maps as COM1, and the rig swaps or ends it
-// when this program asks (a file in TQM_WINE_RIG). Not a ctest test: it needs that rig.
+// when this program asks (a file in TQM_WINE_RIG). Not a ctest test: it needs that rig. The suite
+// NoPortAtStart runs alone, before the module is there.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,6 +12,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -230,6 +232,29 @@ TEST_F(WindowsTool, KeepsWorkingWhenTheModuleGoesAwayAndReadsANewOne) {
   ASSERT_TRUE(Open());
   const char* second[] = {"30.0", "30.1", "30.2", "30.3", "30.4", "30.5"};
   ExpectReadAll(second, "01 03 0C 01 2C 01 2D 01 2E 01 2F 01 30 01 31");
+}
+
+// Run alone, with nothing behind COM1 (wine-e2e does, before the module starts): the main
+// window's load warns "未发现串口!" inside the splash's tick. When the user closes the box, the
+// system activates the splash again; the splash must still close, not stay behind the window.
+TEST(NoPortAtStart, TheSplashClosesAfterTheWarningIsClosed) {
+  ToolApp::NameApplication();
+  ToolApp tool;
+  tool.Start();
+  QMessageBox* box = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    return box != nullptr && box->isVisible();
+  }, kStartLimitMs)) << "no warning";
+  EXPECT_EQ(box->text(), U("未发现串口!"));
+  EXPECT_EQ(box->windowTitle(), U("警告"));
+  QTest::qWait(300);  // as a user reads it; the splash is behind
+  ASSERT_NE(tool.Module().Splash(), nullptr);
+  box->button(QMessageBox::Ok)->click();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return tool.Module().Splash() == nullptr; }, kReplyLimitMs))
+      << "the splash stayed after the warning";
+  ASSERT_NE(tool.MainWindow(), nullptr);
+  EXPECT_TRUE(tool.MainWindow()->isVisible());
 }
 
 }  // namespace
