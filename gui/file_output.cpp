@@ -1,6 +1,6 @@
 #include "gui/file_output.h"
 
-#include <QFileDialog>
+#include <QDir>
 #include <QSaveFile>
 #include <QtGlobal>
 
@@ -12,8 +12,10 @@
 
 namespace tqm {
 
+QString ShownPath(const QString& path) { return QDir::toNativeSeparators(path); }
+
 QString CannotWriteText(const QString& path, const QString& reason) {
-  return QStringLiteral("无法写入文件 %1：%2").arg(path, reason);
+  return QStringLiteral("无法写入文件 %1：%2").arg(ShownPath(path), reason);
 }
 
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error) {
@@ -50,13 +52,6 @@ bool QtCsvFile::Append(std::string_view text) {
 #endif
 }
 
-std::string QtCsvFile::Path() const { return file_.fileName().toStdString(); }
-
-SaveFileChooser DialogSaveFileChooser(QWidget* parent) {
-  return [parent](const QString& title, const QString& suggested, const QString& filter, bool appending) {
-    return QFileDialog::getSaveFileName(parent, title, suggested, filter, nullptr,
-                                        appending ? QFileDialog::DontConfirmOverwrite : QFileDialog::Options());
-  };
-}
+std::string QtCsvFile::Path() const { return ShownPath(file_.fileName()).toStdString(); }
 
 }  // namespace tqm

@@ -16,6 +16,9 @@ namespace tqm {
 // On failure `error` holds the system's reason.
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error);
 
+// A path as the system writes it, for the user's eyes: "Z:\\logs\\a.csv" on Windows.
+QString ShownPath(const QString& path);
+
 // "无法写入文件 <path>：<reason>"
 QString CannotWriteText(const QString& path, const QString& reason);
 
@@ -26,7 +29,7 @@ class QtCsvFile : public ICsvFile {
 
   bool IsEmpty() const override;
   bool Append(std::string_view text) override;
-  std::string Path() const override;
+  std::string Path() const override;  // as shown to the user (ShownPath)
 
  private:
   QFile file_;
@@ -34,8 +37,7 @@ class QtCsvFile : public ICsvFile {
 
 // Asks where to save: (title, suggested name, filter, appending) -> path, empty when cancelled;
 // for `appending` an existing file is no reason to ask about replacing it. The windows use a
-// file dialog; tests put their own answer.
+// file dialog (DialogSaveFileChooser, file_dialogs.h); tests put their own answer.
 using SaveFileChooser = std::function<QString(const QString&, const QString&, const QString&, bool)>;
-SaveFileChooser DialogSaveFileChooser(QWidget* parent);
 
 }  // namespace tqm

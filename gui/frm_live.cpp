@@ -13,6 +13,7 @@
 
 #include "console/decoder.h"
 #include "live/live_csv.h"
+#include "gui/file_dialogs.h"
 #include "gui/ui_font.h"
 
 namespace tqm {

@@ -6,10 +6,14 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QWindow>
 #include <QSignalBlocker>
 
+#include "gui/file_dialogs.h"
 #include "gui/frm_profile.h"
 #include "gui/monitor_view.h"
 
@@ -178,7 +182,29 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 
 void frmMain::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!centred_) CentreOnScreen();
+  if (!centred_) {
+    FitToWorkArea();
+    CentreOnScreen();
+    if (windowHandle() != nullptr) {
+      connect(windowHandle(), &QWindow::screenChanged, this, [this] { FitToWorkArea(); });
+    }
+  }
+}
+
+QSize frmMain::FullSize() const { return {kWidth, kHeight + menuBar_->sizeHint().height()}; }
+
+void frmMain::FitToWorkArea() {
+  const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  // The frame (title bar, borders) as the platform draws it; none offscreen.
+  const QSize frame = frameGeometry().size() - size();
+  const QSize room = screen->availableGeometry().size() - frame;
+  const QSize fitted = FittedSize(FullSize(), room, style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  // Where the window fits, no bar ever shows: the window looks exactly as without the scroll area.
+  const Qt::ScrollBarPolicy bars = fitted == FullSize() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+  scroll_->setVerticalScrollBarPolicy(bars);
+  scroll_->setHorizontalScrollBarPolicy(bars);
+  setFixedSize(fitted);
 }
 
 void frmMain::CentreOnScreen() {
@@ -186,6 +212,20 @@ void frmMain::CentreOnScreen() {
   if (screen == nullptr) return;
   centred_ = true;
   move(CentredTopLeft(frameGeometry().size(), screen->availableGeometry()));
+}
+
+QSize FittedSize(const QSize& full, const QSize& room, int barExtent) {
+  bool tall = full.height() > room.height();
+  bool wide = full.width() > room.width();
+  if (!tall && !wide) return full;
+  // A vertical bar takes width beside the content, a horizontal one height below it, so one bar
+  // can make the other needed.
+  for (int pass = 0; pass < 2; ++pass) {
+    wide = wide || full.width() + (tall ? barExtent : 0) > room.width();
+    tall = tall || full.height() + (wide ? barExtent : 0) > room.height();
+  }
+  const QSize wanted(full.width() + (tall ? barExtent : 0), full.height() + (wide ? barExtent : 0));
+  return wanted.boundedTo(room);
 }
 
 QPoint CentredTopLeft(const QSize& frame, const QRect& workArea) {

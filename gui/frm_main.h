@@ -33,6 +33,7 @@ class QMenu;
 class QMenuBar;
 class QUrl;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace tqm {
@@ -40,6 +41,7 @@ namespace tqm {
 // The menus of the menu bar, left to right: "文件", "工具", "帮助".
 enum class MainMenu { File, Tools, Help };
 
+class FileFolders;
 class frmProfile;
 class MonitorView;
 
@@ -47,6 +49,11 @@ class MonitorView;
 // wider than the work area (a laptop screen at 150 % scaling) keeps its title bar and left edge
 // inside it, so it can still be grabbed and moved.
 QPoint CentredTopLeft(const QSize& frame, const QRect& workArea);
+
+// The fixed window size for `room` (the work area less the window's frame): `full` where it
+// fits; else no larger than `room`, the content scrolling, widened or heightened by the scroll
+// bar's `barExtent` where there is room for it, so that no control hides under a bar.
+QSize FittedSize(const QSize& full, const QSize& room, int barExtent);
 
 class frmMain : public QWidget, public IConsoleView {
   Q_OBJECT
@@ -65,8 +72,15 @@ class frmMain : public QWidget, public IConsoleView {
   // The context-menu entry (and its shortcut) that shows the hidden scan button.
   QAction* ShowScanAction() const { return showScan_; }
   QWidget* Widget(Control c) const;
-  // The window's content below the menu bar: always kWidth x kHeight.
+  // The window's content below the menu bar: always kWidth x kHeight. Where the work area is
+  // smaller than the window (150 % scaling on a laptop), the content scrolls.
   QWidget* Content() const { return content_; }
+  QScrollArea* ContentScroll() const { return scroll_; }
+  // The window's size where it fits: the content and the menu bar.
+  QSize FullSize() const;
+  // Gives the window its full size, or where the screen's work area is smaller, the size that
+  // fits with the content scrolling. Runs when the window is shown and moves to another screen.
+  void FitToWorkArea();
 
   // Menu bar. Entries appear in the order they are added; `handler` runs when the entry is
   // chosen. The action is the window's (give it a shortcut, an object name, disable it).
@@ -83,15 +97,21 @@ class frmMain : public QWidget, public IConsoleView {
   void ShowLiveWindow();
   // "保存通讯记录…": the monitor's text exactly as the core keeps it.
   void SaveMonitorClicked();
-  // Where save dialogs ask for a file; tests put their own answer.
+  // Where save dialogs ask for a file; tests put their own answer (for this window and the live
+  // window). By default each window shows its own dialog, starting in the folder last used for
+  // that kind of file (settings section "Folders") or in Documents.
   void SetFileChooser(SaveFileChooser chooser);
+  FileFolders& Folders() { return *folders_; }
   // Opens a document or web address (default: the desktop's handler through QDesktopServices).
   void SetUrlOpener(std::function<void(const QUrl&)> open) { openUrl_ = std::move(open); }
   // The live readout's clock (default: the system's local time); before the live window opens.
   void SetLiveClock(IWallClock& clock) { liveClock_ = &clock; }
-  // "帮助" -> "关于"'s text, and what "使用说明" opens.
+  // "帮助" -> "关于"'s text.
   static QString AboutText();
-  static QUrl ManualAddress();
+  // The installed manual (the README as HTML) for a program in `programDir`; empty when there is
+  // none. "帮助" -> "使用说明" opens it, or says that it is missing.
+  static QString ManualPath(const QString& programDir);
+  void ManualClicked();
 
   // IConsoleView
   std::string Text(Control c) const override;
@@ -148,6 +168,7 @@ class frmMain : public QWidget, public IConsoleView {
 
   ConsoleDeps deps_;
   QWidget* content_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
   QMenuBar* menuBar_ = nullptr;
   std::map<MainMenu, QMenu*> menus_;
   std::map<Control, QWidget*> controls_;
@@ -165,6 +186,8 @@ class frmMain : public QWidget, public IConsoleView {
   IWallClock* liveClock_ = &wallClock_;
   std::function<void(const QUrl&)> openUrl_;
   SaveFileChooser chooseFile_;
+  SaveFileChooser testChooser_;  // set by SetFileChooser: also the live window's
+  std::unique_ptr<FileFolders> folders_;
   std::unique_ptr<SequencerLink> liveLink_;
   std::unique_ptr<frmLive> live_;
   QAction* profileAction_ = nullptr;

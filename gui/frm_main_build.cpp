@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QVBoxLayout>
@@ -191,16 +192,23 @@ void frmMain::BuildWindow() {
   if (QFile::exists(":/tqm4820/icon.png")) setWindowIcon(QIcon(":/tqm4820/icon.png"));
 
   // The menu bar sits above the content, which keeps its own fixed size and arrangement: the
-  // window is taller by the menu bar's height.
-  content_ = new QWidget(this);
+  // window is taller by the menu bar's height. The content sits in a frameless scroll area that
+  // shows no scroll bar while the window fits the screen (FitToWorkArea).
+  content_ = new QWidget;
   content_->setObjectName("content");
   content_->setFixedSize(kWidth, kHeight);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName("contentScroll");
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidget(content_);
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
   outer->setMenuBar(BuildMenuBar());
-  outer->addWidget(content_);
-  setFixedSize(kWidth, kHeight + menuBar_->sizeHint().height());
+  outer->addWidget(scroll_);
+  setFixedSize(FullSize());
 
   auto* root = new QVBoxLayout(content_);
   root->setContentsMargins(4, 2, 4, 6);

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "gui/file_dialogs.h"
 #include "gui/frm_main.h"
 #include "gui/frm_profile.h"
 #include "gui/ui_font.h"
@@ -53,7 +54,10 @@ void frmMain::AddToolWindows() {
 }
 
 frmProfile& frmMain::ShowProfileWindow() {
-  if (!profileWindow_) profileWindow_ = std::make_unique<frmProfile>(*core_, *this, deps_.messages);
+  if (!profileWindow_) {
+    profileWindow_ = std::make_unique<frmProfile>(*core_, *this, deps_.messages);
+    profileWindow_->SetFileChooser(ProfileFileChooser(folders_.get()));
+  }
   profileWindow_->show();
   profileWindow_->raise();
   profileWindow_->activateWindow();

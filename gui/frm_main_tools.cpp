@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "console/brand.h"
+#include "gui/file_dialogs.h"
 #include "gui/frm_main.h"
 
 namespace tqm {
@@ -20,26 +21,21 @@ constexpr const char* kProgramName = "TQM4820R/P/K 调试软件";
 }  // namespace
 
 void frmMain::AddToolEntries() {
-  chooseFile_ = DialogSaveFileChooser(this);
+  folders_ = std::make_unique<FileFolders>(deps_.settings);
+  chooseFile_ = DialogSaveFileChooser(this, folders_.get(), FileKind::MonitorLog);
   AddMenuEntry(MainMenu::File, U("保存通讯记录…"), [this] { SaveMonitorClicked(); })
       ->setObjectName("actionSaveMonitor");
   AddMenuEntry(MainMenu::Tools, U("实时曲线…"), [this] { ShowLiveWindow(); })->setObjectName("actionLive");
   AddMenuEntry(MainMenu::Tools, U("刷新串口列表"), [this] { core_->RefreshPortList(); })
       ->setObjectName("actionRefreshPorts");
-  AddMenuEntry(MainMenu::Help, U("使用说明"), [this] {
-    const QUrl address = ManualAddress();
-    if (openUrl_) {
-      openUrl_(address);
-    } else {
-      QDesktopServices::openUrl(address);
-    }
-  })->setObjectName("actionManual");
+  AddMenuEntry(MainMenu::Help, U("使用说明"), [this] { ManualClicked(); })->setObjectName("actionManual");
   AddMenuEntry(MainMenu::Help, U("关于"), [this] { QMessageBox::about(this, U("关于"), AboutText()); })
       ->setObjectName("actionAbout");
 }
 
 void frmMain::SetFileChooser(SaveFileChooser chooser) {
   chooseFile_ = chooser;
+  testChooser_ = chooser;
   if (live_) live_->SetFileChooser(std::move(chooser));
 }
 
@@ -47,7 +43,8 @@ void frmMain::ShowLiveWindow() {
   if (!live_) {
     liveLink_ = std::make_unique<SequencerLink>(*core_, *this);
     live_ = std::make_unique<frmLive>(LiveDeps{*liveLink_, deps_.runtime, *liveClock_, deps_.messages});
-    live_->SetFileChooser(chooseFile_);
+    // The live window's dialogs belong to it, not to this window (which they would bring forward).
+    live_->SetFileChooser(testChooser_ ? testChooser_ : DialogSaveFileChooser(live_.get(), folders_.get(), FileKind::Csv));
   }
   live_->show();
   live_->raise();
@@ -67,19 +64,37 @@ void frmMain::SaveMonitorClicked() {
 
 QString frmMain::AboutText() {
   return U("<p><b>%1</b></p><p>版本 %2（%3）<br>Qt %4</p><p>厂商网址：<a href=\"%5\">%5</a></p>"
-           "<p>许可：MIT 许可证</p>")
+           "<p>许可：本软件的源代码采用 MIT 许可证。发布的程序（Windows 安装包与压缩包、Debian 软件包）"
+           "使用 Qt（LGPL-3.0）和 Qt Charts（GPL-3.0），因此作为整体按 GNU 通用公共许可证第 3 版（GPL-3.0）"
+           "的条款分发；各部分的许可条款随程序提供。</p>")
       .arg(U(kProgramName), U(brand::kVersion), U(TQM_PACKAGE_VERSION),
            QString::fromLatin1(qVersion()), U(brand::kMakerUrl));
 }
 
-// The installed README (Debian: /usr/share/doc/tqm4820; Windows: beside the program), else the
-// online copy.
-QUrl frmMain::ManualAddress() {
-  const QDir bin(QCoreApplication::applicationDirPath());
-  for (const QString& candidate : {bin.filePath(U("../share/doc/tqm4820/README.md")), bin.filePath(U("README.md"))}) {
-    if (QFileInfo::exists(candidate)) return QUrl::fromLocalFile(QFileInfo(candidate).canonicalFilePath());
+// Where the packages put the manual: beside the program (Windows setup and zip), in
+// ../share/doc/tqm4820 (the .deb, cmake --install), in ../docs (the build folder's bin/).
+QString frmMain::ManualPath(const QString& programDir) {
+  const QDir bin(programDir);
+  for (const char* place : {"manual.html", "../share/doc/tqm4820/manual.html", "../docs/manual.html"}) {
+    const QFileInfo candidate(bin.filePath(U(place)));
+    if (candidate.isFile()) return candidate.canonicalFilePath();
   }
-  return QUrl(U(TQM_MANUAL_URL));
+  return {};
+}
+
+void frmMain::ManualClicked() {
+  const QString path = ManualPath(QCoreApplication::applicationDirPath());
+  if (path.isEmpty()) {
+    deps_.messages.Show(U("未找到使用说明 (manual.html)，请重新安装本软件。").toStdString(),
+                        MessageIcon::Information, "使用说明");
+    return;
+  }
+  const QUrl address = QUrl::fromLocalFile(path);
+  if (openUrl_) {
+    openUrl_(address);
+  } else {
+    QDesktopServices::openUrl(address);
+  }
 }
 
 }  // namespace tqm

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFile>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,6 +18,7 @@
 #include "console/decoder.h"
 #include "console/model_input_types.h"
 #include "protocol/registers.h"
+#include "gui/file_dialogs.h"
 #include "gui/file_output.h"
 #include "gui/ui_font.h"
 
@@ -59,17 +59,19 @@ QColor StateColour(const std::string& state) {
   return QColor(0, 0, 0);
 }
 
-QString DefaultChooser(QWidget* parent, bool save) {
-  const QString filter = U("模块参数文件 (*.json);;所有文件 (*)");
-  return save ? QFileDialog::getSaveFileName(parent, U("保存到文件"), U("tqm4820-profile.json"), filter)
-              : QFileDialog::getOpenFileName(parent, U("从文件打开"), QString(), filter);
-}
-
 }  // namespace
+
+frmProfile::FileChooser ProfileFileChooser(FileFolders* folders) {
+  return [folders](QWidget* parent, bool save) {
+    const QString filter = U("模块参数文件 (*.json);;所有文件 (*)");
+    return save ? AskForFile(parent, folders, FileKind::Profile, {U("保存到文件"), U("tqm4820-profile.json"), filter})
+                : AskForFile(parent, folders, FileKind::Profile, {U("从文件打开"), QString(), filter, false});
+  };
+}
 
 frmProfile::frmProfile(ConsoleCore& core, const IConsoleView& mainView, IMessageBox& messages, QWidget* parent)
     : QWidget(parent, Qt::Window), core_(core), mainView_(mainView), messages_(messages),
-      chooseFile_(DefaultChooser) {
+      chooseFile_(ProfileFileChooser(nullptr)) {
   session_ = std::make_unique<ProfileSession>(
       core_.Sequencer(),
       ProfileSession::Hooks{[this] { return SelectedModel(mainView_); }, [] { return NowWithOffset(); }});
@@ -261,10 +263,10 @@ void frmProfile::SaveClicked() {
   if (path.isEmpty()) return;
   QString error;
   if (!WriteWholeFile(path, QByteArray::fromStdString(*text), &error)) {
-    Tell(U("无法保存文件: ") + path + '\n' + error + U("\n窗口中的参数未受影响, 请换一个位置保存。"));
+    Tell(U("无法保存文件: ") + ShownPath(path) + '\n' + error + U("\n窗口中的参数未受影响, 请换一个位置保存。"));
     return;
   }
-  status_->setText(U("已保存到 ") + path);
+  status_->setText(U("已保存到 ") + ShownPath(path));
 }
 
 void frmProfile::OpenClicked() {
@@ -272,7 +274,7 @@ void frmProfile::OpenClicked() {
   if (path.isEmpty()) return;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    Tell(U("无法打开文件: ") + path + '\n' + file.errorString());
+    Tell(U("无法打开文件: ") + ShownPath(path) + '\n' + file.errorString());
     return;
   }
   const std::optional<std::string> error = session_->Open(file.readAll().toStdString());

@@ -23,6 +23,8 @@ class QTableWidget;
 
 namespace tqm {
 
+class FileFolders;
+
 class frmProfile : public QWidget {
   Q_OBJECT
 
@@ -34,6 +36,7 @@ class frmProfile : public QWidget {
              QWidget* parent = nullptr);
   ~frmProfile() override;
 
+  // Default: dialogs of this window starting in Documents.
   void SetFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
   ProfileSession& Session() { return *session_; }
 
@@ -76,5 +79,9 @@ class frmProfile : public QWidget {
   QLabel* status_ = nullptr;
   QPlainTextEdit* summary_ = nullptr;
 };
+
+// Profile files through the file dialog, starting in (and remembering) `folders`' folder of
+// profiles; Documents without `folders`.
+frmProfile::FileChooser ProfileFileChooser(FileFolders* folders);
 
 }  // namespace tqm

@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/ui_font.h"
 #include "live/time_axis.h"
 
 namespace tqm {
 namespace {
 
 constexpr double kDegreesPerTenth = 0.1;
+constexpr double kChartPt = 9;
 
 QPointF At(const TrendPoint& p) { return {static_cast<double>(p.utcMs), p.tenths * kDegreesPerTenth}; }
 
@@ -39,7 +41,13 @@ LiveChart::LiveChart(QWidget* parent) : QChartView(parent) {
   timeAxis_ = new QDateTimeAxis;
   timeAxis_->setFormat(QStringLiteral("HH:mm:ss"));  // local clock time
   valueAxis_ = new QValueAxis;
-  valueAxis_->setTitleText(QStringLiteral("温度 (℃)"));
+  valueAxis_->setTitleText(kValueTitle);
+  // The chart's theme font is the system's plain one, which has no Chinese on a Chinese Windows
+  // under wine and may lack the degree sign elsewhere: the chart draws in the windows' CJK font.
+  const QFont font = UiFont(kChartPt);
+  valueAxis_->setTitleFont(font);
+  valueAxis_->setLabelsFont(font);
+  timeAxis_->setLabelsFont(font);
   valueAxis_->setLabelFormat(QStringLiteral("%.1f"));
   chart->addAxis(timeAxis_, Qt::AlignBottom);
   chart->addAxis(valueAxis_, Qt::AlignLeft);
@@ -55,6 +63,7 @@ LiveChart::LiveChart(QWidget* parent) : QChartView(parent) {
     marks->setBorderColor(ChannelColor(c));
     marks->setPointLabelsFormat(QStringLiteral("错误"));
     marks->setPointLabelsVisible(true);
+    marks->setPointLabelsFont(font);
     marks->setPointLabelsColor(ChannelColor(c));
     marks->setPointLabelsClipping(false);
     chart->addSeries(marks);

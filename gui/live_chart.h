@@ -6,6 +6,7 @@
 
 #include <QChartView>
 #include <QColor>
+#include <QString>
 #include <array>
 #include <vector>
 
@@ -23,6 +24,9 @@ class LiveChart : public QChartView {
   Q_OBJECT
 
  public:
+  // The value axis' title: the unit with a degree sign, which every CJK font has.
+  static inline const QString kValueTitle = QStringLiteral("温度 (°C)");
+
   explicit LiveChart(QWidget* parent = nullptr);
 
   static QColor ChannelColor(int c);
@@ -34,6 +38,7 @@ class LiveChart : public QChartView {
   std::vector<QList<QPointF>> DrawnSegments(int c) const;
   QList<QPointF> DrawnFaultMarks(int c) const;
   QDateTimeAxis* TimeAxis() const { return timeAxis_; }
+  QValueAxis* ValueAxis() const { return valueAxis_; }
 
  private:
   QLineSeries* Piece(int c, std::size_t i);

@@ -1,19 +1,35 @@
 #include "gui/ui_font.h"
 
 #include <QFontDatabase>
-#include <QStringList>
+#include <QFontMetrics>
 
 namespace tqm {
 
-QString UiFontFamily() {
-  // In order of preference; the last two come with Debian's CJK font packages.
-  static const QStringList kPreferred{"SimSun", "宋体", "WenQuanYi Micro Hei", "Noto Sans CJK SC"};
-  static const QString chosen = [] {
-    const QStringList installed = QFontDatabase::families();
-    for (const QString& family : kPreferred) {
-      if (installed.contains(family, Qt::CaseInsensitive)) return family;
+const QStringList& UiFontPreference() {
+  // SimSun first, the window's own font; then the Chinese Windows UI font; then what Debian's CJK
+  // packages install. Each also under its Chinese name: a Chinese system (and wine under a zh_CN
+  // locale) may list a family by that name alone.
+  static const QStringList kPreferred{
+      QStringLiteral("SimSun"),          QStringLiteral("宋体"),
+      QStringLiteral("Microsoft YaHei UI"), QStringLiteral("Microsoft YaHei"),
+      QStringLiteral("微软雅黑"),         QStringLiteral("WenQuanYi Micro Hei"),
+      QStringLiteral("文泉驿微米黑"),     QStringLiteral("Noto Sans CJK SC")};
+  return kPreferred;
+}
+
+QString ChooseUiFontFamily(const QStringList& installed) {
+  for (const QString& family : UiFontPreference()) {
+    for (const QString& present : installed) {
+      if (present.compare(family, Qt::CaseInsensitive) == 0) return present;
     }
-    return QFont().family();  // whatever the system has; the captions may then show boxes
+  }
+  return {};
+}
+
+QString UiFontFamily() {
+  static const QString chosen = [] {
+    const QString family = ChooseUiFontFamily(QFontDatabase::families());
+    return family.isEmpty() ? QFont().family() : family;  // the captions may then show boxes
   }();
   return chosen;
 }
@@ -23,6 +39,14 @@ QFont UiFont(double pointSize, bool bold) {
   font.setPointSizeF(pointSize);
   font.setBold(bold);
   return font;
+}
+
+bool FontHasEveryCharacter(const QFont& font, const QString& text) {
+  const QFontMetrics metrics(font);
+  for (const char32_t c : text.toUcs4()) {
+    if (!metrics.inFontUcs4(c)) return false;
+  }
+  return true;
 }
 
 }  // namespace tqm

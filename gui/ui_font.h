@@ -1,16 +1,28 @@
-// The typeface of the tool's windows: SimSun where it is installed, otherwise a CJK face that
-// the set-up installs, so the Chinese captions show on a machine without the Windows fonts.
+// The typeface of the tool's windows: SimSun where it is installed, else the Chinese Windows UI
+// font, else a CJK face that the set-up installs, so the Chinese captions show on any machine.
 #pragma once
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace tqm {
 
-// The family used for every caption and field ("SimSun", "WenQuanYi Micro Hei", ...).
+// The families tried, in order of preference, each under its Latin and its Chinese name.
+const QStringList& UiFontPreference();
+
+// The first preferred family among `installed` (compared without regard to case), spelt as
+// installed; empty when none is.
+QString ChooseUiFontFamily(const QStringList& installed);
+
+// The family used for every caption and field ("SimSun", "微软雅黑", ...), chosen once among the
+// installed families; the system's default where none of them is installed.
 QString UiFontFamily();
 
 // That family at `pointSize` (fractional sizes such as 14.25 are kept).
 QFont UiFont(double pointSize, bool bold = false);
+
+// Whether `font` draws every character of `text` itself (no fallback, no empty box).
+bool FontHasEveryCharacter(const QFont& font, const QString& text);
 
 }  // namespace tqm

@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,8 +60,12 @@ TEST_F(MainWindowTools, AFolderThatCannotBeWrittenGetsAMessageAndLeavesTheMonito
   answer_ = QStringLiteral("/nonexistent-folder/通讯记录.txt");
   Action("actionSaveMonitor")->trigger();
   ASSERT_EQ(messages_.shown.size(), 1u);
-  EXPECT_EQ(messages_.shown[0].text.rfind("无法写入文件 /nonexistent-folder/通讯记录.txt：", 0), 0u)
-      << messages_.shown[0].text;
+  // The path as the system writes it: "\nonexistent-folder\通讯记录.txt" on Windows.
+  const std::string shown = QDir::toNativeSeparators(answer_).toStdString();
+  EXPECT_EQ(messages_.shown[0].text.rfind("无法写入文件 " + shown + "：", 0), 0u) << messages_.shown[0].text;
+#ifdef Q_OS_WIN
+  EXPECT_EQ(shown.find('/'), std::string::npos) << shown;
+#endif
   EXPECT_EQ(window_->Core().MonitorText(), before);
 }
 
@@ -77,16 +83,47 @@ TEST_F(MainWindowTools, OpeningThePortListListsThePortsAgain) {
   EXPECT_EQ(ports->count(), 3);
 }
 
-TEST_F(MainWindowTools, HelpNamesTheProgramAndOpensTheManual) {
+TEST_F(MainWindowTools, AboutNamesTheProgramVersionAndLicencesHonestly) {
   const QString about = frmMain::AboutText();
-  for (const char* part : {"TQM4820R/P/K 调试软件", "V1.1", "1.1.0", "MIT", TQM_MAKER_URL}) {
+  for (const char* part : {"TQM4820R/P/K 调试软件", "V1.1", "1.1.0", "MIT", "LGPL-3.0", "GPL-3.0", TQM_MAKER_URL}) {
     EXPECT_TRUE(about.contains(QString::fromUtf8(part))) << part;
   }
   EXPECT_TRUE(about.contains(QString::fromLatin1(qVersion())));
+}
+
+// The manual is found where each package puts it, relative to the program's folder.
+TEST_F(MainWindowTools, TheManualIsFoundBesideTheProgramOrInItsDocumentFolder) {
+  const struct {
+    const char* layout;
+    const char* manual;  // relative to the root; the program is in root/bin
+  } cases[] = {{"Windows setup or zip", "bin/manual.html"},
+               {"Debian package", "share/doc/tqm4820/manual.html"},
+               {"build folder", "docs/manual.html"}};
+  for (const auto& c : cases) {
+    QTemporaryDir root;
+    const QDir dir(root.path());
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("bin")));
+    const QString manual = dir.filePath(QString::fromLatin1(c.manual));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(manual).path()));
+    QFile file(manual);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(frmMain::ManualPath(dir.filePath(QStringLiteral("bin"))), QFileInfo(manual).canonicalFilePath())
+        << c.layout;
+  }
+  QTemporaryDir empty;
+  EXPECT_TRUE(frmMain::ManualPath(empty.path()).isEmpty());
+}
+
+// The build folder holds the manual (README rendered at build time): "使用说明" opens that file,
+// never a web address.
+TEST_F(MainWindowTools, HelpOpensTheInstalledManual) {
   Action("actionManual")->trigger();
-  ASSERT_EQ(opened_.size(), 1u);
-  EXPECT_EQ(opened_[0], frmMain::ManualAddress());
-  EXPECT_TRUE(opened_[0].isValid());
+  ASSERT_EQ(opened_.size(), 1u) << "no manual beside the tests' bin folder";
+  EXPECT_TRUE(opened_[0].isLocalFile());
+  EXPECT_EQ(opened_[0].toLocalFile(), frmMain::ManualPath(QCoreApplication::applicationDirPath()));
+  EXPECT_TRUE(opened_[0].toLocalFile().endsWith(QStringLiteral("manual.html")));
+  EXPECT_TRUE(messages_.shown.empty());
 }
 
 // The field follows the open rate's minimum until the user types: a typed value is what starts.

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
@@ -118,11 +119,32 @@ TEST(MainWindowPlacement, CentresWhereItFitsAndKeepsTheTitleBarInTheWorkAreaWher
   }
 }
 
+// Where the window does not fit the work area its content scrolls; a bar takes room beside or
+// below the content, where there is room for it.
+TEST(MainWindowPlacement, KeepsItsFullSizeWhereItFitsAndFitsTheWorkAreaWhereNot) {
+  const struct {
+    QSize room;
+    QSize size;
+  } cases[] = {
+      {{1280, 1024}, {656, 708}},  // fits
+      {{656, 708}, {656, 708}},    // fits exactly
+      {{1280, 657}, {673, 657}},   // too low: a vertical bar beside the content
+      {{600, 1024}, {600, 725}},   // too narrow: a horizontal bar below
+      {{600, 500}, {600, 500}},    // both
+      {{665, 657}, {665, 657}},    // too low, and the vertical bar makes it too narrow
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FittedSize({656, 708}, c.room, 17), c.size) << c.room.width() << "x" << c.room.height();
+  }
+}
+
 TEST_F(MainWindow, IsFixedCentredAndCaptioned) {
   frmMain& w = Load();
   // The content keeps its size below the menu bar; the window is taller by the bar.
   EXPECT_EQ(w.Content()->size(), QSize(656, 686));
-  EXPECT_EQ(w.Content()->geometry().top(), w.MenuBar()->geometry().bottom() + 1);
+  EXPECT_EQ(w.Content()->mapTo(&w, QPoint(0, 0)), QPoint(0, w.MenuBar()->geometry().bottom() + 1));
+  EXPECT_FALSE(w.ContentScroll()->verticalScrollBar()->isVisible());  // it fits: nothing scrolls
+  EXPECT_FALSE(w.ContentScroll()->horizontalScrollBar()->isVisible());
   EXPECT_EQ(w.size(), QSize(656, 686 + w.MenuBar()->height()));
   EXPECT_EQ(w.minimumSize(), w.maximumSize());
   EXPECT_EQ(w.windowTitle(), U("TQM4820R/P/K 调试软件 ") + U(TQM_MAKER_URL) + U(" V1.1"));

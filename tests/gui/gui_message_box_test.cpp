@@ -42,10 +42,11 @@ TEST(QtMessageBox, ShowsTextTitleIconAndOneOkButton) {
   EXPECT_EQ(warning.buttons, 1);
 }
 
-TEST(QtMessageBox, WithoutATitleShowsTheApplicationsNameAndNoIcon) {
+// Not the executable's name ("tqm4820"), which names the settings.
+TEST(QtMessageBox, WithoutATitleShowsTheApplicationsTitleAndNoIcon) {
   QApplication::setApplicationName("tqm4820");
   const SeenBox plain = ShowAndClose("请先选择通道\r\n", MessageIcon::None, "");
-  EXPECT_EQ(plain.title, "tqm4820");
+  EXPECT_EQ(plain.title, "TQM4820");
   EXPECT_EQ(plain.icon, QMessageBox::NoIcon);
   EXPECT_EQ(plain.buttons, 1);
 }

@@ -1,0 +1,70 @@
+// The main window on a laptop screen at 150 % scaling: 1920 x 1080 pixels are 1280 x 720 logical
+// pixels, of which about 690 lines are left above the taskbar, lower than the fixed window. The
+// window then fits that work area, its content keeps its size and arrangement and scrolls, and
+// every control can be brought into view. Runs on an offscreen screen of 1280 x 690 logical
+// pixels at a device pixel ratio of 1.5 (QT_QPA_PLATFORM=offscreen:configfile=laptop-150.json,
+// tests/gui/CMakeLists.txt).
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <memory>
+
+#include "gui/frm_main.h"
+#include "tests/support/console_rig.h"
+
+namespace tqm::test {
+namespace {
+
+class SmallScreen : public ::testing::Test {
+ protected:
+  SmallScreen() {
+    sio_.AddPort(1);
+    window_ = std::make_unique<frmMain>(ConsoleDeps{sio_, runtime_, settings_, messages_});
+    window_->show();
+    QCoreApplication::processEvents();  // the layout follows the size the window took
+  }
+  VirtualRuntime runtime_;
+  FakeSerialLib sio_{&runtime_};
+  FakeSettings settings_;
+  FakeMessageBox messages_;
+  std::unique_ptr<frmMain> window_;
+};
+
+TEST_F(SmallScreen, TheWindowFitsTheWorkAreaAndItsContentScrolls) {
+  const QRect workArea = window_->screen()->availableGeometry();
+  ASSERT_LT(workArea.height(), window_->FullSize().height()) << "the screen is not small";
+  EXPECT_TRUE(workArea.contains(window_->frameGeometry()));
+  EXPECT_EQ(window_->minimumSize(), window_->maximumSize());  // still a fixed size
+  EXPECT_EQ(window_->Content()->size(), QSize(656, 686));      // and arrangement
+  QScrollArea* scroll = window_->ContentScroll();
+  EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());    // widened by the bar instead
+  EXPECT_EQ(scroll->viewport()->width(), 656);
+}
+
+TEST_F(SmallScreen, EveryControlCanBeScrolledIntoView) {
+  QScrollArea* scroll = window_->ContentScroll();
+  const QList<QWidget*> controls = window_->Content()->findChildren<QWidget*>();
+  int checked = 0;
+  for (QWidget* control : controls) {
+    if (!control->isVisible() || !(qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control) ||
+                                   qobject_cast<QComboBox*>(control))) {
+      continue;
+    }
+    scroll->ensureWidgetVisible(control, 0, 0);
+    const QRect shown(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << control->objectName().toStdString();
+    ++checked;
+  }
+  EXPECT_GT(checked, 50);
+}
+
+}  // namespace
+}  // namespace tqm::test
