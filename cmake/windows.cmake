@@ -1,6 +1,6 @@
-# The Windows program: a GUI executable (no console window) with its icon and version resource;
-# the Qt and mingw runtime DLLs and Qt's plugins beside every program in build/bin, so the tool
-# and the tests run in place (under wine when cross-built); install rules that lay out the same
+# The Windows program: a GUI executable (no console window) with its icon, manifest and version
+# resource; the Qt and mingw runtime DLLs and Qt's plugins beside every program in build/bin, so
+# the tool and the tests run in place (under wine when cross-built); install rules that lay out the same
 # folder; and the target `windows_package`, which makes the 64-bit NSIS installer and the portable
 # zip in <build>/package.
 if(NOT TARGET tqm4820)
@@ -10,9 +10,13 @@ endif()
 # --- The program ---------------------------------------------------------------------------
 set_target_properties(tqm4820 PROPERTIES WIN32_EXECUTABLE ON)
 set(TQM_ICON_FILE ${PROJECT_SOURCE_DIR}/assets/icon.ico)
+set(TQM_MANIFEST_FILE ${CMAKE_BINARY_DIR}/tqm4820.exe.manifest)
+set(TQM_DESCRIPTION_ZH "TQM4820 温度变送模块调试软件")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/tqm4820.exe.manifest.in ${TQM_MANIFEST_FILE} @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/tqm4820.rc.in ${CMAKE_BINARY_DIR}/tqm4820.rc @ONLY)
 target_sources(tqm4820 PRIVATE ${CMAKE_BINARY_DIR}/tqm4820.rc)
-set_source_files_properties(${CMAKE_BINARY_DIR}/tqm4820.rc PROPERTIES OBJECT_DEPENDS ${TQM_ICON_FILE})
+set_source_files_properties(${CMAKE_BINARY_DIR}/tqm4820.rc PROPERTIES
+                            OBJECT_DEPENDS "${TQM_ICON_FILE};${TQM_MANIFEST_FILE}")
 
 # --- What a Qt program needs beside it ------------------------------------------------------
 get_target_property(qt_core_dll Qt6::Core IMPORTED_LOCATION_RELEASE)
@@ -70,11 +74,29 @@ else()
     -DSTRIP=${CMAKE_STRIP} -DDEST=\${CMAKE_INSTALL_PREFIX} \"-DSEARCH=${dll_search}\"
     -P ${CMAKE_CURRENT_LIST_DIR}/windows/bundle_dlls.cmake COMMAND_ERROR_IS_FATAL ANY)")
 endif()
+# The manual beside the program: what "帮助" -> "使用说明" opens.
+include(${CMAKE_CURRENT_LIST_DIR}/manual.cmake)
+if(TQM_MANUAL_HTML)
+  install(FILES ${TQM_MANUAL_HTML} DESTINATION .)
+endif()
 # Licence terms of what ships besides our own code: Qt (LGPLv3; Qt Charts GPLv3) and the mingw
 # runtime.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/THIRD-PARTY.txt.in
                ${CMAKE_BINARY_DIR}/THIRD-PARTY.txt @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/THIRD-PARTY.txt DESTINATION licenses)
+# What the installer's licence page shows and licenses\LICENSE.txt holds: the tool's MIT licence,
+# the GPL-3 terms of the programs as distributed (Qt Charts), and the bundled parts' terms. UTF-8
+# with a byte order mark and CR LF, which the installer needs to show Chinese text.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE TQM_TOOL_LICENCE)
+file(READ ${CMAKE_BINARY_DIR}/THIRD-PARTY.txt TQM_THIRD_PARTY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/licence-terms.txt.in ${CMAKE_BINARY_DIR}/licence-terms.txt @ONLY)
+file(READ ${CMAKE_BINARY_DIR}/licence-terms.txt licence_terms)
+string(REPLACE "\r\n" "\n" licence_terms "${licence_terms}")
+string(REPLACE "\n" "\r\n" licence_terms "${licence_terms}")
+string(ASCII 239 187 191 utf8_bom)
+set(TQM_INSTALLER_LICENCE ${CMAKE_BINARY_DIR}/LICENSE.txt)
+file(WRITE ${TQM_INSTALLER_LICENCE} "${utf8_bom}${licence_terms}")
+install(FILES ${TQM_INSTALLER_LICENCE} DESTINATION licenses)
 # The licence texts come from Debian's base system; elsewhere Qt's own copies in its licenses folder.
 foreach(licence LGPL-3 GPL-3)
   foreach(where /usr/share/common-licenses/${licence} ${QT6_INSTALL_PREFIX}/licenses/${licence}.txt)
@@ -93,7 +115,7 @@ set(stage ${package_dir}/${package_name})
 set(TQM_SETUP_FILE ${package_dir}/${package_name}-setup.exe)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/installer.nsi.in ${package_dir}/installer.nsi @ONLY)
 if(TQM_MAKENSIS)
-  set(installer_commands COMMAND ${TQM_MAKENSIS} -V2 -NOCD ${package_dir}/installer.nsi)
+  set(installer_commands COMMAND ${TQM_MAKENSIS} -V2 -NOCD -INPUTCHARSET UTF8 ${package_dir}/installer.nsi)
 else()
   set(installer_commands COMMAND ${CMAKE_COMMAND} -E echo "makensis not found: no installer")
 endif()
@@ -106,3 +128,6 @@ add_custom_target(windows_package
   DEPENDS ${installed}
   COMMENT "Installer and portable zip in ${package_dir}"
   VERBATIM)
+if(TARGET tqm_manual)
+  add_dependencies(windows_package tqm_manual)
+endif()

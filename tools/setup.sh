@@ -13,7 +13,7 @@ packages=(
   mbpoll xvfb xauth
   clang libclang-rt-14-dev
   dpkg-dev file desktop-file-utils
-  scdoc lintian appstream
+  scdoc cmark-gfm lintian appstream
   "$@"
 )
 
