@@ -28,14 +28,6 @@ QStringList ButtonTexts(const QWidget& window) {
   return texts;
 }
 
-QStringList LabelTexts(const QWidget& window) {
-  QStringList texts;
-  for (const auto* label : window.findChildren<QLabel*>()) {
-    if (label->isVisible()) texts << label->text();
-  }
-  return texts;
-}
-
 class QtTexts : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(ApplyLanguage(Language::Chinese), QStringList()); }
@@ -64,6 +56,14 @@ TEST_F(QtTexts, InputFieldContextMenuIsChinese) {
 }
 
 #ifndef Q_OS_WIN
+QStringList LabelTexts(const QWidget& window) {
+  QStringList texts;
+  for (const auto* label : window.findChildren<QLabel*>()) {
+    if (label->isVisible()) texts << label->text();
+  }
+  return texts;
+}
+
 // On Linux the tool's save dialog is Qt's own (on Windows it is the system's, in the system's
 // language).
 TEST_F(QtTexts, SaveFileDialogIsChinese) {
