@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "gui/file_dialogs.h"
 #include "gui/file_output.h"
 #include "texts/qt/languages.h"
 #include "gui/qt_message_box.h"

@@ -240,17 +240,28 @@ TEST_F(WindowsTool, KeepsWorkingWhenTheModuleGoesAwayAndReadsANewOne) {
 TEST(NoPortAtStart, TheSplashClosesAfterTheWarningIsClosed) {
   ToolApp::NameApplication();
   ToolApp tool;
+  // The box runs its own loop inside the splash's tick, so it is found and closed from a timer
+  // that runs in that loop, after a moment as a user reads it.
+  QString text;
+  QString title;
+  bool splashBehindTheBox = false;
+  QTimer user;
+  user.setInterval(300);
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    user.stop();
+    text = box->text();
+    title = box->windowTitle();
+    splashBehindTheBox = tool.Module().Splash() != nullptr;
+    box->button(QMessageBox::Ok)->click();
+  });
+  user.start();
   tool.Start();
-  QMessageBox* box = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    return box != nullptr && box->isVisible();
-  }, kStartLimitMs)) << "no warning";
-  EXPECT_EQ(box->text(), U("未发现串口!"));
-  EXPECT_EQ(box->windowTitle(), U("警告"));
-  QTest::qWait(300);  // as a user reads it; the splash is behind
-  ASSERT_NE(tool.Module().Splash(), nullptr);
-  box->button(QMessageBox::Ok)->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !text.isEmpty(); }, kStartLimitMs)) << "no warning";
+  EXPECT_EQ(text, U("未发现串口!"));
+  EXPECT_EQ(title, U("警告"));
+  EXPECT_TRUE(splashBehindTheBox);
   EXPECT_TRUE(QTest::qWaitFor([&] { return tool.Module().Splash() == nullptr; }, kReplyLimitMs))
       << "the splash stayed after the warning";
   ASSERT_NE(tool.MainWindow(), nullptr);
