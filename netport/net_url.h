@@ -41,3 +41,19 @@ std::optional<NetPortUrl> ParseNetPortUrl(std::string_view text);
 bool LooksLikeNetPortUrl(std::string_view text);
 
 }  // namespace tqm
+
+namespace tqm {
+
+// A network port as the settings keep it: its URL as the user wrote it and the time its answers
+// may take beyond a local port's, in ms.
+struct NetPortSetting {
+  std::string url;
+  std::uint32_t extraAnswerMs = 0;
+  bool operator==(const NetPortSetting&) const = default;
+};
+
+// The first port number the network ports of the settings take, in their order: above every
+// number the channel's listing tries, so they never take a COM number.
+inline constexpr int kFirstNetPortNumber = 101;
+
+}  // namespace tqm
