@@ -13,8 +13,12 @@ bool WeMayEnable(std::uint8_t option) {
   return option == kOptionBinary || option == kOptionSuppressGoAhead || option == kOptionComPort;
 }
 
+// One byte at a time: g++ 12 at -O3 misreads an initializer-list insert into an empty vector as
+// an overflow.
 void Append(Bytes& out, std::uint8_t verb, std::uint8_t option) {
-  out.insert(out.end(), {kIac, verb, option});
+  out.push_back(kIac);
+  out.push_back(verb);
+  out.push_back(option);
 }
 
 }  // namespace
@@ -51,7 +55,8 @@ Bytes ComPortRequest(ComPortCommand command, std::uint32_t value) {
   Bytes out = {kIac, kSb, kOptionComPort, static_cast<std::uint8_t>(command)};
   const Bytes escaped = EscapeData(payload);
   out.insert(out.end(), escaped.begin(), escaped.end());
-  out.insert(out.end(), {kIac, kSe});
+  out.push_back(kIac);
+  out.push_back(kSe);
   return out;
 }
 
