@@ -98,6 +98,7 @@ TEST_F(ProfileWindow, ReadShowsTheModulesValuesAndOnlyStopWorksMeanwhile) {
   EXPECT_EQ(Cell(26, 2), U("2571"));
   EXPECT_EQ(Cell(27, 2), U("31.2"));
   EXPECT_EQ(Cell(13, 3), U("-12.5")) << "an empty profile takes the module's values";
+  EXPECT_EQ(Find<QTableWidget>("tblSettings")->horizontalHeaderItem(2)->text(), U("模块中的值 (站 1)"));
   EXPECT_EQ(Find<QProgressBar>("progress")->value(), Find<QProgressBar>("progress")->maximum());
   const QString dir = QStringLiteral(TQM_LOOKS_DIR);
   QDir().mkpath(dir);
@@ -224,10 +225,13 @@ TEST_F(ProfileWindow, ClosingTheMainWindowStopsAProfileRead) {
   runtime_.AdvanceBy(200);
   ASSERT_TRUE(window_->Session().Busy());
 
+  const std::size_t sent = sio_.Find(1)->writes.size();
+
   EXPECT_TRUE(main_->close());
 
-  EXPECT_FALSE(window_->Session().Busy());
   EXPECT_FALSE(window_->isVisible());
+  RunToEnd();  // at once, or once an answer already coming in is in
+  EXPECT_EQ(sio_.Find(1)->writes.size(), sent) << "nothing more is asked";
   EXPECT_TRUE(main_->findChild<QPushButton*>("cmdIdRead")->isEnabled()) << "the module is let go";
 }
 
