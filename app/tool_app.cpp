@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "texts/qt/languages.h"
+
 namespace tqm {
 
 void ToolApp::NameApplication() {
@@ -9,6 +11,10 @@ void ToolApp::NameApplication() {
   QApplication::setApplicationName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
   // Lets the desktop match the windows to the installed tqm4820.desktop entry and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("tqm4820"));
+  // Before any window: every text the tool and Qt draw comes out in the stored language.
+  QtSettingsStore settings;
+  const std::optional<std::string> code = settings.Read(kLanguageSection, kLanguageKey);
+  ApplyLanguage(LanguageFromCode(code.value_or("")).value_or(Language::Chinese));
 }
 
 ToolApp::ToolApp()

@@ -29,7 +29,8 @@ using ToolSerialLib = QtSerialLib;
 class ToolApp {
  public:
   // Names the application after its executable (the settings live under that name) and ties its
-  // windows to the installed desktop entry. Call after the QApplication exists.
+  // windows to the installed desktop entry, and puts in the catalogues of the tool's language.
+  // Call after the QApplication exists.
   static void NameApplication();
 
   ToolApp();

@@ -10,6 +10,7 @@
 #include "console/list_entries.h"
 #include "console/model_input_types.h"
 #include "discovery/auto_comm.h"
+#include "texts/catalogue.h"
 
 namespace tqm {
 namespace {
@@ -266,16 +267,16 @@ void ConsoleCore::SendHexCommand(std::string_view frameText) {
   const std::optional<Bytes> frame = BuildFrame(frameText);
   if (!frame) return;  // the commands compose only well-formed text
   if (!oComm_->PortOpen()) {
-    ShowMessage("串口未打开!", MessageIcon::Information);
+    ShowMessage(Say(txt::kPortNotOpen), MessageIcon::Information);
     return;
   }
   if (oComm_->SendData(*frame)) {
-    if (allowMonitor_) AppendMonitor("发送: \r\n" + GetHEXString(*frame));
+    if (allowMonitor_) AppendMonitor(Say(txt::kMonitorSent) + "\r\n" + GetHEXString(*frame));
     return;
   }
   // The device has gone (an adapter pulled out): the frame went nowhere. The panel goes back to
   // Closed, as "关闭" leaves it, which also lets "打开" take the device afresh once it is back.
-  AppendMonitor("发送失败: 串口已断开 (COM" + std::to_string(oComm_->PortNumber()) + ")\r\n" +
+  AppendMonitor(Say(txt::kSendFailedUnplugged, {std::to_string(oComm_->PortNumber())}) + "\r\n" +
                 GetHEXString(*frame));
   CloseClicked();
 }

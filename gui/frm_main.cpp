@@ -29,6 +29,7 @@ frmMain::frmMain(ConsoleDeps deps, QWidget* parent) : QWidget(parent, Qt::Window
   core_->Load();
   AddToolWindows();
   AddToolEntries();
+  AddLanguageEntries();
 }
 
 frmMain::~frmMain() {

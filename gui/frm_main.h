@@ -38,7 +38,7 @@ class QVBoxLayout;
 namespace tqm {
 
 // The menus of the menu bar, left to right: "文件", "工具", "帮助".
-enum class MainMenu { File, Tools, Help };
+enum class MainMenu { File, Tools, Language, Help };
 
 class frmProfile;
 class MonitorView;
@@ -118,6 +118,7 @@ class frmMain : public QWidget, public IConsoleView {
   void BuildWindow();
   QMenuBar* BuildMenuBar();  // frm_main_menu.cpp
   void AddToolWindows();     // "模块参数…"
+  void AddLanguageEntries();  // "中文", "English"
   void AddToolEntries();  // frm_main_tools.cpp
   QWidget* BuildTitle();
   QWidget* BuildLeftColumn();
