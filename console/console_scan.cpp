@@ -37,9 +37,36 @@ void ConsoleCore::ScanClicked() {
   pendingCommand_ = kScanning;
   ReleaseScanner();
   oAC_ = std::make_unique<cAutoComm>(deps_.runtime, ScanRates());
+  oAC_->SetLaterPorts(NetworkPortsToScan());
   SubscribeScanner();
   oAC_->InitComm(*oComm_, *timer1_, std::move(probe));
   oAC_->StartAutoDetect();
+}
+
+// After ports 1..16: each RFC 2217 port at every rate, each raw TCP port once at the panel's
+// rate (its line's rate is set at the server). A gateway takes the probe's station 0 as a
+// broadcast and never answers it, so gateways are left out, and one monitor line says so.
+std::vector<cAutoComm::LaterPort> ConsoleCore::NetworkPortsToScan() {
+  std::vector<cAutoComm::LaterPort> later;
+  if (deps_.serial.ports == nullptr) return later;
+  std::string gateways;
+  const std::int32_t panelRate = ParseBlankedWholeNumber(deps_.view.Text(Control::Combt)).value_or(0);
+  for (const int port : deps_.serial.ports->UnprobedPorts()) {
+    if (port <= cAutoComm::kLastPort) continue;  // tried with ports 1..16
+    const std::optional<NetPortUrl> url = ParseNetPortUrl(deps_.serial.ports->Describe(port).devicePath);
+    if (!url) continue;
+    switch (url->kind) {
+      case NetPortKind::Rfc2217: later.push_back({port, ScanRates()}); break;
+      case NetPortKind::Tcp:
+        if (panelRate > 0) later.push_back({port, {panelRate}});
+        break;
+      case NetPortKind::ModbusTcp: gateways += (gateways.empty() ? "" : ", ") + FormatNetPortUrl(*url); break;
+    }
+  }
+  if (!gateways.empty()) {
+    AppendMonitor("自动查找不检测 Modbus TCP 网关 (探测帧发往站号 0, 网关当作广播, 不会回答): " + gateways);
+  }
+  return later;
 }
 
 void ConsoleCore::SubscribeScanner() {
@@ -52,12 +79,18 @@ void ConsoleCore::SubscribeScanner() {
   scanSubscriptions_.push_back(oAC_->AllOK.Subscribe([this] { OnScanAllOK(); }));
 }
 
+// "COM-3" as the scan has always named a local port; a network port by its URL.
+std::string ConsoleCore::ScanPortName(std::int32_t port) const {
+  const std::string url = NetworkUrlOf(deps_.serial.ports, port);
+  return url.empty() ? "COM-" + std::to_string(port) : url;
+}
+
 void ConsoleCore::OnScanStartDetect(std::int32_t port, std::int32_t rate) {
-  AppendMonitor("开始检测: COM-" + std::to_string(port) + ", 波特率 = " + std::to_string(rate));
+  AppendMonitor("开始检测: " + ScanPortName(port) + ", 波特率 = " + std::to_string(rate));
 }
 
 void ConsoleCore::OnScanEndDetect(std::int32_t port, std::int32_t rate, bool isOK) {
-  AppendMonitor("完成检测: COM-" + std::to_string(port) + ", 波特率 = " + std::to_string(rate) +
+  AppendMonitor("完成检测: " + ScanPortName(port) + ", 波特率 = " + std::to_string(rate) +
                 ", " + (isOK ? "通讯正常" : "通讯超时"));
 }
 
@@ -73,12 +106,8 @@ void ConsoleCore::OnScanRecvData(const Bytes& outData, bool& isContinue) {
 // reports, and with nothing selected "打开" does nothing until the user chooses.
 void ConsoleCore::SelectScannedPort(std::int32_t port) {
   IConsoleView& view = deps_.view;
-  const std::string entry = "COM" + std::to_string(port);
-  int found = -1;
-  for (int i = 0; i < view.ListCount(Control::ComboPort) && found < 0; ++i) {
-    if (view.ListItem(Control::ComboPort, i) == entry) found = i;
-  }
-  view.SetListIndex(Control::ComboPort, found);
+  const std::string url = NetworkUrlOf(deps_.serial.ports, port);
+  view.SetListIndex(Control::ComboPort, ListPositionOf(url.empty() ? "COM" + std::to_string(port) : url));
 }
 
 // The first rate entry that reads as the scanner's rate; with none, the selection stays.

@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 
 #include "gui/file_dialogs.h"
+#include "gui/frm_net_ports.h"
 #include "gui/frm_profile.h"
 #include "gui/monitor_view.h"
 
