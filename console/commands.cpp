@@ -12,20 +12,26 @@
 #include "console/field_numbers.h"
 #include "console/model_input_types.h"
 #include "protocol/registers.h"
+#include "texts/catalogue.h"
 
 namespace tqm {
 namespace {
 
 // Messages of a missing selection. Shown with OK, no icon and the application's title.
-constexpr const char* kChooseChannel = "请先选择通道\r\n";
-constexpr const char* kChooseChannelNoBreak = "请先选择通道";
-constexpr const char* kChooseType = "请先选择类型\r\n";
-constexpr const char* kChooseFirst = "请先选择\r\n";
+// Most end in a line break, as they always have.
+struct Refusal {
+  const Text* text;
+  bool lineBreak = true;
+};
+constexpr Refusal kChooseChannel{&txt::kChooseChannel};
+constexpr Refusal kChooseChannelNoBreak{&txt::kChooseChannel, false};
+constexpr Refusal kChooseType{&txt::kChooseType};
+constexpr Refusal kChooseFirst{&txt::kChooseFirst};
 // Field texts that cannot form a frame, in the same style.
-constexpr const char* kBadSlaveaddr = "请输入正确的站地址\r\n";
-constexpr const char* kSlaveaddrOutOfRange = "请输入0~255之间的站地址\r\n";
-constexpr const char* kBadNewAddress = "请输入0~65535之间的站地址\r\n";
-constexpr const char* kBadTenths = "请输入-3276.8~3276.7之间的数值\r\n";
+constexpr Refusal kBadSlaveaddr{&txt::kBadStationAddress};
+constexpr Refusal kSlaveaddrOutOfRange{&txt::kStationAddressOutOfRange};
+constexpr Refusal kBadNewAddress{&txt::kNewAddressOutOfRange};
+constexpr Refusal kBadTenths{&txt::kTenthsOutOfRange};
 
 constexpr std::uint8_t kRead = 0x03;
 constexpr std::uint8_t kWriteOne = 0x06;
@@ -40,7 +46,7 @@ struct FieldClear {
 
 struct SelectionCheck {
   Control control;
-  const char* message;
+  const Refusal* message;
 };
 
 // Which register of a group: the base alone, or the base plus the chosen channel or relay.
@@ -87,7 +93,7 @@ struct Row {
   }
   Row& CodeFirst() { r.codeBeforeCheck = true; return *this; }
   Row& Before(Control c, Clear how) { r.before[r.beforeCount++] = {c, how}; return *this; }
-  Row& Check(Control c, const char* message) { r.checks[r.checkCount++] = {c, message}; return *this; }
+  Row& Check(Control c, const Refusal& message) { r.checks[r.checkCount++] = {c, &message}; return *this; }
   Row& After(Control c, Clear how) { r.afterChecks = FieldClear{c, how}; return *this; }
   Row& Read(std::uint16_t number, std::uint16_t count = 1) {
     r.function = kRead; r.registerBase = number; r.value = Value::Count; r.count = count;
@@ -270,7 +276,7 @@ void ApplyClear(IConsoleView& view, const FieldClear& clear) {
 }
 
 // The message of the first selection the row needs that is not made, or null.
-const char* MissingSelection(const CommandRow& row, const IConsoleView& view) {
+const Refusal* MissingSelection(const CommandRow& row, const IConsoleView& view) {
   for (std::size_t i = 0; i < row.checkCount; ++i) {
     if (view.ListIndex(row.checks[i].control) < 0) return row.checks[i].message;
   }
@@ -297,7 +303,7 @@ std::uint16_t InputTypeCodeOf(const IConsoleView& view) {
 // A request, or the message that says why the fields cannot form one.
 struct Composed {
   Bytes frame;
-  const char* refusal = nullptr;
+  const Refusal* refusal = nullptr;
 };
 
 // The 16-bit value a single-register write carries, or nullopt when its text is not a number.
@@ -316,7 +322,7 @@ Composed Compose(const CommandRow& row, const IConsoleView& view) {
       row.toStationZero ? std::uint8_t{0} : StationAddressByte(view.Text(Control::Slaveaddr));
   if (!station) {
     const bool isNumber = ParseFieldNumber(view.Text(Control::Slaveaddr)).has_value();
-    return {{}, isNumber ? kSlaveaddrOutOfRange : kBadSlaveaddr};
+    return {{}, isNumber ? &kSlaveaddrOutOfRange : &kBadSlaveaddr};
   }
   Composed out{{*station, row.function}};
   Append16(out.frame, RegisterFor(row, view));
@@ -328,7 +334,7 @@ Composed Compose(const CommandRow& row, const IConsoleView& view) {
     for (std::uint16_t i = 0; i < row.count; ++i) Append16(out.frame, PositionOf(view, row.source));
   } else {
     const std::optional<std::uint16_t> value = WrittenValue(row, view);
-    if (!value) return {{}, row.value == Value::Tenths ? kBadTenths : kBadNewAddress};
+    if (!value) return {{}, row.value == Value::Tenths ? &kBadTenths : &kBadNewAddress};
     Append16(out.frame, *value);
   }
   return out;
@@ -354,14 +360,14 @@ void ConsoleCore::CommandClicked(CommandId id) {
   if (row.codeBeforeCheck) pendingCommand_ = row.code;
   for (std::size_t i = 0; i < row.beforeCount; ++i) ApplyClear(view, row.before[i]);
 
-  const char* refusal = MissingSelection(row, view);
+  const Refusal* refusal = MissingSelection(row, view);
   Composed request;
   if (refusal == nullptr) {
     request = Compose(row, view);
     refusal = request.refusal;
   }
   if (refusal != nullptr) {
-    ShowMessage(refusal, MessageIcon::None);
+    ShowMessage(Say(*refusal->text) + (refusal->lineBreak ? "\r\n" : ""), MessageIcon::None);
     return;
   }
 

@@ -7,6 +7,7 @@
 #include "console/console_core.h"
 #include "console/list_entries.h"
 #include "discovery/auto_comm.h"
+#include "texts/catalogue.h"
 
 namespace tqm {
 namespace {
@@ -53,16 +54,16 @@ void ConsoleCore::SubscribeScanner() {
 }
 
 void ConsoleCore::OnScanStartDetect(std::int32_t port, std::int32_t rate) {
-  AppendMonitor("开始检测: COM-" + std::to_string(port) + ", 波特率 = " + std::to_string(rate));
+  AppendMonitor(Say(txt::kScanTesting, {std::to_string(port), std::to_string(rate)}));
 }
 
 void ConsoleCore::OnScanEndDetect(std::int32_t port, std::int32_t rate, bool isOK) {
-  AppendMonitor("完成检测: COM-" + std::to_string(port) + ", 波特率 = " + std::to_string(rate) +
-                ", " + (isOK ? "通讯正常" : "通讯超时"));
+  AppendMonitor(Say(txt::kScanTested, {std::to_string(port), std::to_string(rate),
+                                       Say(isOK ? txt::kScanAnswered : txt::kScanTimedOut)}));
 }
 
 void ConsoleCore::OnScanRecvData(const Bytes& outData, bool& isContinue) {
-  AppendMonitor("收到: \r\n    " + GetHEXString(outData));
+  AppendMonitor(Say(txt::kScanReceived) + "\r\n    " + GetHEXString(outData));
   isContinue = false;  // the first answer ends the scan
   SelectScannedPort(oAC_->ComPort());
   SelectScannedRate(oAC_->Baudrate());
@@ -93,7 +94,7 @@ void ConsoleCore::SelectScannedRate(std::int32_t rate) {
 }
 
 void ConsoleCore::OnScanAllOK() {
-  AppendMonitor("检测完成!");
+  AppendMonitor(Say(txt::kScanFinished));
   ReleaseScanner();  // safe inside the scanner's own event: it touches nothing after raising it
   deps_.view.SetEnabled(Control::Command1, true);
 }

@@ -1,6 +1,7 @@
 #include "console/list_entries.h"
 
 #include "protocol/input_types.h"
+#include "texts/catalogue.h"
 
 namespace tqm {
 namespace {
@@ -39,11 +40,15 @@ const std::vector<std::string>& ListEntries(Control list) {
   static const std::vector<std::string> kRelays{"RY1", "RY2"};
   static const std::vector<std::string> kModuleStopBits{"1.0", "1.5", "2.0"};
   static const std::vector<std::string> kModuleParities{"NONE", "ODD", "EVEN"};
-  static const std::vector<std::string> kChannelEnable{"关闭", "使能"};
-  static const std::vector<std::string> kBacklight{"关闭", "开启"};
-  static const std::vector<std::string> kRelayModes{"报警模式", "温控模式"};
-  static const std::vector<std::string> kRelaySources{"远程控制", "CH1温度", "CH2温度", "CH3温度",
-                                                      "CH4温度",  "CH5温度", "CH6温度"};
+  // The language is chosen before the first list is made, and stays for the run.
+  static const std::vector<std::string> kChannelEnable{Say(txt::kListOff), Say(txt::kListEnabled)};
+  static const std::vector<std::string> kBacklight{Say(txt::kListOff), Say(txt::kListOn)};
+  static const std::vector<std::string> kRelayModes{Say(txt::kListAlarmMode), Say(txt::kListControlMode)};
+  static const std::vector<std::string> kRelaySources{
+      Say(txt::kListRemoteControl),         Say(txt::kListChannelTemperature, {"1"}),
+      Say(txt::kListChannelTemperature, {"2"}), Say(txt::kListChannelTemperature, {"3"}),
+      Say(txt::kListChannelTemperature, {"4"}), Say(txt::kListChannelTemperature, {"5"}),
+      Say(txt::kListChannelTemperature, {"6"})};
   switch (list) {
     case C::Combt:
     case C::bt: return kRates;
