@@ -581,10 +581,10 @@ void MonitorView::keyPressEvent(QKeyEvent* event) {
 
 void MonitorView::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
-  QAction* copy = menu.addAction(QStringLiteral("复制"), this, &MonitorView::CopySelection);
+  QAction* copy = menu.addAction(tr("复制"), this, &MonitorView::CopySelection);
   copy->setShortcut(QKeySequence::Copy);
   copy->setEnabled(HasSelection());
-  menu.addAction(QStringLiteral("全选"), this, &MonitorView::SelectAll)->setShortcut(QKeySequence::SelectAll);
+  menu.addAction(tr("全选"), this, &MonitorView::SelectAll)->setShortcut(QKeySequence::SelectAll);
   menu.exec(event->globalPos());
 }
 

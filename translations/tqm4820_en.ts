@@ -30,6 +30,269 @@
     </message>
 </context>
 <context>
+    <name>Command</name>
+    <message>
+        <source>读取</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>读取 ID</source>
+        <translation>Read ID</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>站地址设置</source>
+        <translation>Station address</translation>
+    </message>
+    <message>
+        <source>设置 站地址设置</source>
+        <translation>Set station address</translation>
+    </message>
+    <message>
+        <source>读取 站地址设置</source>
+        <translation>Read station address</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>设置 波特率</source>
+        <translation>Set rate</translation>
+    </message>
+    <message>
+        <source>读取 波特率</source>
+        <translation>Read rate</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>设置 停止位</source>
+        <translation>Set stop bits</translation>
+    </message>
+    <message>
+        <source>读取 停止位</source>
+        <translation>Read stop bits</translation>
+    </message>
+    <message>
+        <source>校验</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>设置 校验</source>
+        <translation>Set parity</translation>
+    </message>
+    <message>
+        <source>读取 校验</source>
+        <translation>Read parity</translation>
+    </message>
+    <message>
+        <source>通道使能</source>
+        <translation>Channel enable</translation>
+    </message>
+    <message>
+        <source>设置 通道使能</source>
+        <translation>Set channel enable</translation>
+    </message>
+    <message>
+        <source>读取 通道使能</source>
+        <translation>Read channel enable</translation>
+    </message>
+    <message>
+        <source>set all CH 通道使能</source>
+        <translation>set all CH channel enable</translation>
+    </message>
+    <message>
+        <source>开</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>继电器输出设置</source>
+        <translation>Relay outputs</translation>
+    </message>
+    <message>
+        <source>开 继电器输出设置</source>
+        <translation>Relay on</translation>
+    </message>
+    <message>
+        <source>关</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>关 继电器输出设置</source>
+        <translation>Relay off</translation>
+    </message>
+    <message>
+        <source>设置模式</source>
+        <translation>Set mode</translation>
+    </message>
+    <message>
+        <source>设置模式 继电器输出设置</source>
+        <translation>Set relay mode</translation>
+    </message>
+    <message>
+        <source>读取模式 继电器输出设置</source>
+        <translation>Read relay mode</translation>
+    </message>
+    <message>
+        <source>设置输入源</source>
+        <translation>Set source</translation>
+    </message>
+    <message>
+        <source>设置输入源 继电器输出设置</source>
+        <translation>Set relay source</translation>
+    </message>
+    <message>
+        <source>读取输入源 继电器输出设置</source>
+        <translation>Read relay source</translation>
+    </message>
+    <message>
+        <source>上限设置</source>
+        <translation>Set upper</translation>
+    </message>
+    <message>
+        <source>上限设置 继电器输出设置</source>
+        <translation>Set relay upper limit</translation>
+    </message>
+    <message>
+        <source>读取上限 继电器输出设置</source>
+        <translation>Read relay upper limit</translation>
+    </message>
+    <message>
+        <source>下限设置</source>
+        <translation>Set lower</translation>
+    </message>
+    <message>
+        <source>下限设置 继电器输出设置</source>
+        <translation>Set relay lower limit</translation>
+    </message>
+    <message>
+        <source>读取下限 继电器输出设置</source>
+        <translation>Read relay lower limit</translation>
+    </message>
+    <message>
+        <source>偏移值</source>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <source>设置 偏移值</source>
+        <translation>Set offset</translation>
+    </message>
+    <message>
+        <source>读取 偏移值</source>
+        <translation>Read offset</translation>
+    </message>
+    <message>
+        <source>输入类型</source>
+        <translation>Input type</translation>
+    </message>
+    <message>
+        <source>设置 输入类型</source>
+        <translation>Set input type</translation>
+    </message>
+    <message>
+        <source>读取 输入类型</source>
+        <translation>Read input type</translation>
+    </message>
+    <message>
+        <source>背光</source>
+        <translation>Backlight</translation>
+    </message>
+    <message>
+        <source>设置 背光</source>
+        <translation>Set backlight</translation>
+    </message>
+    <message>
+        <source>读取 背光</source>
+        <translation>Read backlight</translation>
+    </message>
+    <message>
+        <source>重启模块</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>CH1读取</source>
+        <translation>CH1</translation>
+    </message>
+    <message>
+        <source>实时温度</source>
+        <translation>Temperatures</translation>
+    </message>
+    <message>
+        <source>CH1读取 实时温度</source>
+        <translation>Read CH1 temperature</translation>
+    </message>
+    <message>
+        <source>CH2读取</source>
+        <translation>CH2</translation>
+    </message>
+    <message>
+        <source>CH2读取 实时温度</source>
+        <translation>Read CH2 temperature</translation>
+    </message>
+    <message>
+        <source>CH3读取</source>
+        <translation>CH3</translation>
+    </message>
+    <message>
+        <source>CH3读取 实时温度</source>
+        <translation>Read CH3 temperature</translation>
+    </message>
+    <message>
+        <source>CH4读取</source>
+        <translation>CH4</translation>
+    </message>
+    <message>
+        <source>CH4读取 实时温度</source>
+        <translation>Read CH4 temperature</translation>
+    </message>
+    <message>
+        <source>CH5读取</source>
+        <translation>CH5</translation>
+    </message>
+    <message>
+        <source>CH5读取 实时温度</source>
+        <translation>Read CH5 temperature</translation>
+    </message>
+    <message>
+        <source>CH6读取</source>
+        <translation>CH6</translation>
+    </message>
+    <message>
+        <source>CH6读取 实时温度</source>
+        <translation>Read CH6 temperature</translation>
+    </message>
+    <message>
+        <source>读取全部</source>
+        <translation>Read all</translation>
+    </message>
+    <message>
+        <source>读取全部 实时温度</source>
+        <translation>Read all temperatures</translation>
+    </message>
+    <message>
+        <source>模块温度</source>
+        <translation>Module temp.</translation>
+    </message>
+    <message>
+        <source>读取 模块温度</source>
+        <translation>Read module temperature</translation>
+    </message>
+    <message>
+        <source>复位通信参数</source>
+        <translation>Reset comm.</translation>
+    </message>
+    <message>
+        <source>在模块上电2秒内发送指令可进行波特率，校验，停止位，站地址复位成9600，8 N 1 1</source>
+        <translation>Sent within 2 seconds of the module&apos;s power-up, resets rate, parity, stop bits and station address to 9600, 8 N 1, 1</translation>
+    </message>
+</context>
+<context>
     <name>ExceptionDeviceFailure</name>
     <message>
         <source>从站设备故障</source>
@@ -124,7 +387,7 @@
     <name>ListOff</name>
     <message>
         <source>关闭</source>
-        <translation>Off</translation>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
@@ -188,6 +451,17 @@
     <message>
         <source>发送: </source>
         <translation>Sent: </translation>
+    </message>
+</context>
+<context>
+    <name>MonitorView</name>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Select all</translation>
     </message>
 </context>
 <context>
@@ -356,6 +630,221 @@
     <message>
         <source>警告</source>
         <translation>Warning</translation>
+    </message>
+</context>
+<context>
+    <name>frmMain</name>
+    <message>
+        <source>无法写入文件 %1：%2</source>
+        <translation>Cannot write the file %1: %2</translation>
+    </message>
+    <message>
+        <source>TQM4820R/P/K 调试软件</source>
+        <translation>TQM4820R/P/K set-up tool</translation>
+    </message>
+    <message>
+        <source>TQM4820调试软件</source>
+        <translation>TQM4820 set-up tool</translation>
+    </message>
+    <message>
+        <source>通迅口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>端口 </source>
+        <translation>Port </translation>
+    </message>
+    <message>
+        <source>波特率 </source>
+        <translation>Rate </translation>
+    </message>
+    <message>
+        <source>不支持43000</source>
+        <translation>43000 not supported</translation>
+    </message>
+    <message>
+        <source>停止位 </source>
+        <translation>Stop bits </translation>
+    </message>
+    <message>
+        <source>不支持1.5位</source>
+        <translation>1.5 not supported</translation>
+    </message>
+    <message>
+        <source>校验 </source>
+        <translation>Parity </translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>自动查找</source>
+        <translation>Scan</translation>
+    </message>
+    <message>
+        <source>请先关闭串口</source>
+        <translation>Close the port first</translation>
+    </message>
+    <message>
+        <source>显示自动查找按钮</source>
+        <translation>Show the scan button</translation>
+    </message>
+    <message>
+        <source>硬件随机编号</source>
+        <translation>Hardware random number</translation>
+    </message>
+    <message>
+        <source>站地址设置</source>
+        <translation>Station address</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>不支持43000 56000</source>
+        <translation>43000 and 56000 not supported</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>PC端不支持1.5，可使用2.0停止位测试</source>
+        <translation>The PC does not support 1.5; test with 2 stop bits</translation>
+    </message>
+    <message>
+        <source>校验</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>通道使能</source>
+        <translation>Channel enable</translation>
+    </message>
+    <message>
+        <source>继电器输出设置</source>
+        <translation>Relay outputs</translation>
+    </message>
+    <message>
+        <source>通道选择</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>输入源</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>上限</source>
+        <translation>Upper</translation>
+    </message>
+    <message>
+        <source>下限</source>
+        <translation>Lower</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>需要配置的设备的站地址</source>
+        <translation>Station address of the device to set up</translation>
+    </message>
+    <message>
+        <source>偏移值</source>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <source>输入类型</source>
+        <translation>Input type</translation>
+    </message>
+    <message>
+        <source>背光</source>
+        <translation>Backlight</translation>
+    </message>
+    <message>
+        <source>可设置为物理量或AD值显示</source>
+        <translation>Shows physical values or AD values</translation>
+    </message>
+    <message>
+        <source>实时温度</source>
+        <translation>Temperatures</translation>
+    </message>
+    <message>
+        <source>型号选择</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>模块温度</source>
+        <translation>Module temp.</translation>
+    </message>
+    <message>
+        <source>通讯监视</source>
+        <translation>Traffic monitor</translation>
+    </message>
+    <message>
+        <source>CLR 清空通讯监视</source>
+        <translation>CLR clear the traffic monitor</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>工具</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>模块参数…</source>
+        <translation>Module settings…</translation>
+    </message>
+    <message>
+        <source>保存通讯记录…</source>
+        <translation>Save traffic log…</translation>
+    </message>
+    <message>
+        <source>实时曲线…</source>
+        <translation>Live chart…</translation>
+    </message>
+    <message>
+        <source>刷新串口列表</source>
+        <translation>Refresh port list</translation>
+    </message>
+    <message>
+        <source>使用说明</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>保存通讯记录</source>
+        <translation>Save traffic log</translation>
+    </message>
+    <message>
+        <source>通讯记录.txt</source>
+        <translation>traffic-log.txt</translation>
+    </message>
+    <message>
+        <source>文本文件 (*.txt)</source>
+        <translation>Text files (*.txt)</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;%1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;版本 %2（%3）&lt;br&gt;Qt %4&lt;/p&gt;&lt;p&gt;厂商网址：&lt;a href=&quot;%5&quot;&gt;%5&lt;/a&gt;&lt;/p&gt;&lt;p&gt;许可：MIT 许可证&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;%1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Version %2 (%3)&lt;br&gt;Qt %4&lt;/p&gt;&lt;p&gt;Maker: &lt;a href=&quot;%5&quot;&gt;%5&lt;/a&gt;&lt;/p&gt;&lt;p&gt;Licence: MIT&lt;/p&gt;</translation>
     </message>
 </context>
 </TS>

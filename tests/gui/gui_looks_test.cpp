@@ -40,6 +40,7 @@
 #include "tests/support/fake_serial.h"
 #include "tests/support/virtual_runtime.h"
 #include "tests/support/virtual_wall_clock.h"
+#include "texts/qt/languages.h"
 
 namespace tqm {
 namespace {
@@ -211,6 +212,21 @@ TEST_F(MainWindowLooksTest, MainWindow) {
   EXPECT_FALSE(window.windowIcon().isNull());
   ExpectEveryGlyphAndNoClipping(window);
 }
+
+#ifdef TQM_ENGLISH_CHECKS
+// The same window in English: every caption still fits at the fixed size.
+TEST_F(MainWindowLooksTest, MainWindowInEnglish) {
+  ApplyLanguage(Language::English);
+  {
+    frmMain window(ConsoleDeps{sio, runtime, settings, messages});
+    window.show();
+    Render(window, QStringLiteral("main_window_en.png"));
+    EXPECT_EQ(window.Content()->size(), QSize(656, 686));
+    ExpectEveryGlyphAndNoClipping(window);
+  }
+  ApplyLanguage(Language::Chinese);
+}
+#endif
 
 // The live readout after two minutes at 1 s: CH3's sensor faulty from the start, CH5's for a
 // while in the middle, and a stretch where the module did not answer.
