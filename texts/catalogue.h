@@ -72,4 +72,29 @@ inline constexpr Text kScanTimedOut = TQM_TEXT("ScanTimedOut", "通讯超时");
 inline constexpr Text kScanReceived = TQM_TEXT("ScanReceived", "收到: ");
 inline constexpr Text kScanFinished = TQM_TEXT("ScanFinished", "检测完成!");
 
+// --- sequencer: the outcome of a request -------------------------------------------------------
+inline constexpr Text kOutcomeNotTried = TQM_TEXT("OutcomeNotTried", "未执行");
+inline constexpr Text kOutcomeValue = TQM_TEXT("OutcomeValue", "正常");
+inline constexpr Text kOutcomeSilence = TQM_TEXT("OutcomeSilence", "无应答");
+// %1: the exception code in hex, %2: its meaning.
+inline constexpr Text kOutcomeException = TQM_TEXT("OutcomeException", "异常 %1 (%2)");
+inline constexpr Text kOutcomeBadCheck = TQM_TEXT("OutcomeBadCheck", "校验错误");
+inline constexpr Text kOutcomeMismatch = TQM_TEXT("OutcomeMismatch", "应答不符");
+inline constexpr Text kOutcomeCancelled = TQM_TEXT("OutcomeCancelled", "已停止");
+inline constexpr Text kOutcomePortClosed = TQM_TEXT("OutcomePortClosed", "串口已关闭");
+
+// --- live: the live readout ------------------------------------------------------------------
+inline constexpr Text kLiveTitle = TQM_TEXT("LiveTitle", "实时曲线");
+inline constexpr Text kLiveBusy = TQM_TEXT("LiveBusy", "实时曲线正在读取模块");
+// %1: what the other window is doing (its busy text).
+inline constexpr Text kLiveStopOtherFirst = TQM_TEXT("LiveStopOtherFirst", "%1，请先停止");
+inline constexpr Text kLivePortClosed = TQM_TEXT("LivePortClosed", "串口已关闭，实时读取已停止");
+inline constexpr Text kLiveIntervalRange = TQM_TEXT("LiveIntervalRange", "间隔须在 %1 到 %2 秒之间（最小值是当前波特率下读取一次所需的时间）");
+inline constexpr Text kLiveIntervalNotNumber = TQM_TEXT("LiveIntervalNotNumber", "间隔不是数字。%1");
+inline constexpr Text kLiveOtherTraffic = TQM_TEXT("LiveOtherTraffic", "正在进行其他通讯，请稍后再开始");
+inline constexpr Text kLiveRequestNotSent = TQM_TEXT("LiveRequestNotSent", "请求未能发出（站地址无效或正在进行其他通讯），实时读取已停止");
+inline constexpr Text kLivePortGone = TQM_TEXT("LivePortGone", "串口已关闭或串口设备已移除，实时读取已停止");
+inline constexpr Text kLiveLogStopped = TQM_TEXT("LiveLogStopped", "写入记录文件失败，记录已停止：%1（已写入的内容保留）");
+inline constexpr Text kLiveLogCannotWrite = TQM_TEXT("LiveLogCannotWrite", "无法写入记录文件：%1");
+
 }  // namespace tqm::txt

@@ -405,6 +405,94 @@
     </message>
 </context>
 <context>
+    <name>LiveBusy</name>
+    <message>
+        <source>实时曲线正在读取模块</source>
+        <translation>The live chart is reading the module</translation>
+    </message>
+</context>
+<context>
+    <name>LiveChart</name>
+    <message>
+        <source>温度 (℃)</source>
+        <translation>Temperature (℃)</translation>
+    </message>
+    <message>
+        <source>CH%1 错误</source>
+        <translation>CH%1 fault</translation>
+    </message>
+</context>
+<context>
+    <name>LiveIntervalNotNumber</name>
+    <message>
+        <source>间隔不是数字。%1</source>
+        <translation>The interval is not a number. %1</translation>
+    </message>
+</context>
+<context>
+    <name>LiveIntervalRange</name>
+    <message>
+        <source>间隔须在 %1 到 %2 秒之间（最小值是当前波特率下读取一次所需的时间）</source>
+        <translation>The interval must be %1 to %2 seconds (the minimum is what one reading takes at the port&apos;s rate)</translation>
+    </message>
+</context>
+<context>
+    <name>LiveLogCannotWrite</name>
+    <message>
+        <source>无法写入记录文件：%1</source>
+        <translation>Cannot write the log file: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LiveLogStopped</name>
+    <message>
+        <source>写入记录文件失败，记录已停止：%1（已写入的内容保留）</source>
+        <translation>Writing the log file failed, logging stopped: %1 (what was written is kept)</translation>
+    </message>
+</context>
+<context>
+    <name>LiveOtherTraffic</name>
+    <message>
+        <source>正在进行其他通讯，请稍后再开始</source>
+        <translation>Other traffic is running; start again later</translation>
+    </message>
+</context>
+<context>
+    <name>LivePortClosed</name>
+    <message>
+        <source>串口已关闭，实时读取已停止</source>
+        <translation>The port closed; the live readout stopped</translation>
+    </message>
+</context>
+<context>
+    <name>LivePortGone</name>
+    <message>
+        <source>串口已关闭或串口设备已移除，实时读取已停止</source>
+        <translation>The port closed or its device was removed; the live readout stopped</translation>
+    </message>
+</context>
+<context>
+    <name>LiveRequestNotSent</name>
+    <message>
+        <source>请求未能发出（站地址无效或正在进行其他通讯），实时读取已停止</source>
+        <translation>The request could not be sent (invalid station address or other traffic); the live readout stopped</translation>
+    </message>
+</context>
+<context>
+    <name>LiveStopOtherFirst</name>
+    <message>
+        <source>%1，请先停止</source>
+        <translation>%1; stop it first</translation>
+    </message>
+</context>
+<context>
+    <name>LiveTitle</name>
+    <message>
+        <source>实时曲线</source>
+        <translation>Live chart</translation>
+    </message>
+</context>
+<context>
     <name>ModuleException</name>
     <message>
         <source>模块返回异常: 功能码 %1 (%2) 执行失败</source>
@@ -504,6 +592,62 @@
     <message>
         <source>打开失败: %1: %2</source>
         <translation>Open failed: %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>OutcomeBadCheck</name>
+    <message>
+        <source>校验错误</source>
+        <translation>bad check</translation>
+    </message>
+</context>
+<context>
+    <name>OutcomeCancelled</name>
+    <message>
+        <source>已停止</source>
+        <translation>stopped</translation>
+    </message>
+</context>
+<context>
+    <name>OutcomeException</name>
+    <message>
+        <source>异常 %1 (%2)</source>
+        <translation>exception %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>OutcomeMismatch</name>
+    <message>
+        <source>应答不符</source>
+        <translation>reply does not match</translation>
+    </message>
+</context>
+<context>
+    <name>OutcomeNotTried</name>
+    <message>
+        <source>未执行</source>
+        <translation>not done</translation>
+    </message>
+</context>
+<context>
+    <name>OutcomePortClosed</name>
+    <message>
+        <source>串口已关闭</source>
+        <translation>port closed</translation>
+    </message>
+</context>
+<context>
+    <name>OutcomeSilence</name>
+    <message>
+        <source>无应答</source>
+        <translation>no answer</translation>
+    </message>
+</context>
+<context>
+    <name>OutcomeValue</name>
+    <message>
+        <source>正常</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -630,6 +774,89 @@
     <message>
         <source>警告</source>
         <translation>Warning</translation>
+    </message>
+</context>
+<context>
+    <name>frmLive</name>
+    <message>
+        <source>实时曲线</source>
+        <translation>Live chart</translation>
+    </message>
+    <message>
+        <source>当前</source>
+        <translation>Now</translation>
+    </message>
+    <message>
+        <source>最小</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>最大</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>平均</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>间隔(秒)</source>
+        <translation>Interval (s)</translation>
+    </message>
+    <message>
+        <source>（串口未打开）</source>
+        <translation>(port not open)</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>导出CSV…</source>
+        <translation>Export CSV…</translation>
+    </message>
+    <message>
+        <source>同时读取模块温度</source>
+        <translation>Also read the module temperature</translation>
+    </message>
+    <message>
+        <source>记录到文件…</source>
+        <translation>Log to file…</translation>
+    </message>
+    <message>
+        <source>显示:</source>
+        <translation>Show:</translation>
+    </message>
+    <message>
+        <source>最小 %1 秒</source>
+        <translation>min. %1 s</translation>
+    </message>
+    <message>
+        <source>无应答 %1 次</source>
+        <translation>No answer %1 times</translation>
+    </message>
+    <message>
+        <source>模块温度 </source>
+        <translation>Module temp. </translation>
+    </message>
+    <message>
+        <source>实时曲线-%1.csv</source>
+        <translation>live-chart-%1.csv</translation>
+    </message>
+    <message>
+        <source>导出CSV</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>记录到文件</source>
+        <translation>Log to file</translation>
+    </message>
+    <message>
+        <source>实时记录.csv</source>
+        <translation>live-log.csv</translation>
     </message>
 </context>
 <context>
