@@ -23,7 +23,8 @@ ToolApp::ToolApp()
 void ToolApp::ShowMainWindow() {
   if (!mainWindow_) {
     sio_ = std::make_unique<ToolSerialLib>();
-    mainWindow_ = std::make_unique<frmMain>(ConsoleDeps{*sio_, runtime_, settings_, messages_});
+    ports_ = std::make_unique<PortRouter>(*sio_, connector_, runtime_);
+    mainWindow_ = std::make_unique<frmMain>(ConsoleDeps{ports_->Backend(), runtime_, settings_, messages_});
     messages_.SetParent(mainWindow_.get());
   }
   mainWindow_->show();

@@ -8,6 +8,8 @@
 #include "gui/frm_main.h"
 #include "gui/qt_message_box.h"
 #include "gui/qt_settings_store.h"
+#include "serial/port_router.h"
+#include "serial/qt/qt_net_connection.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
 #ifdef Q_OS_WIN
@@ -48,6 +50,9 @@ class ToolApp {
   // Made with the main window: listing the ports takes longer than showing the splash, and the
   // list is only needed (and more up to date) when the window loads.
   std::unique_ptr<ToolSerialLib> sio_;
+  // Network ports beside the local ones: every port number goes to the library of its port.
+  QtNetConnector connector_;
+  std::unique_ptr<PortRouter> ports_;
   QtSettingsStore settings_;
   QtMessageBox messages_;
   DesktopUrlOpener urls_;

@@ -41,6 +41,7 @@ namespace tqm {
 enum class MainMenu { File, Tools, Language, Help };
 
 class frmProfile;
+class frmNetPorts;
 class MonitorView;
 
 // Where a window of `frame` size goes: centred in `workArea`, except that a window taller or
@@ -75,6 +76,8 @@ class frmMain : public QWidget, public IConsoleView {
   QAction* AddMenuEntry(MainMenu which, const QString& text, std::function<void()> handler);
   // "工具" -> "模块参数…": the window, made at its first opening and shown (or raised).
   frmProfile& ShowProfileWindow();
+  // "工具" → "网络端口…" (a fresh window each time, on the stored list).
+  frmNetPorts& ShowNetPortsWindow();
   QAction* ProfileAction() const { return profileAction_; }
 
   // The live readout, saving the monitor, the port refresh and the help (frm_main_tools.cpp).
@@ -170,6 +173,7 @@ class frmMain : public QWidget, public IConsoleView {
   std::unique_ptr<SequencerLink> liveLink_;
   std::unique_ptr<frmLive> live_;
   QAction* profileAction_ = nullptr;
+  std::unique_ptr<frmNetPorts> netPortsWindow_;
   std::unique_ptr<frmProfile> profileWindow_;  // before core_ is gone: it works through the core
 };
 

@@ -73,7 +73,9 @@ std::uint32_t RequestSequencer::TimeoutMs(const SeqRequest& request) const {
   const std::uint64_t bits = (kRequestLength + request.ReplyLength()) * BitsPerCharacter(comm);
   const std::uint32_t lineMs =
       rate > 0 ? static_cast<std::uint32_t>((bits * 1000 + static_cast<std::uint64_t>(rate) - 1) / rate) : 0;
-  return kReplyPathMs + lineMs + kMarginMs;
+  // A network port's extra answer time counts twice: once for the answer's way back, once for
+  // the longer silence with which the channel ends a reply there.
+  return kReplyPathMs + lineMs + kMarginMs + 2 * comm.ExtraAnswerMs();
 }
 
 bool RequestSequencer::Start(std::vector<SeqRequest> requests, const SeqHolder* by) {
@@ -150,6 +152,10 @@ void RequestSequencer::OnTimeout() {
     timer_->Start();
     return;
   }
+  if (cancelAfterReply_) {  // what arrived was no reply: no retry after a stop
+    Finish(SeqEnd::Cancelled, SeqOutcome::Cancelled);
+    return;
+  }
   if (attempts_ < 2) {
     SendCurrent();
     return;
@@ -203,6 +209,10 @@ void RequestSequencer::Complete(SeqResult result) {
   ++next_;
   RequestDone.Raise(index, results_[index]);
   if (!busy_) return;  // a handler cancelled
+  if (cancelAfterReply_) {
+    Finish(SeqEnd::Cancelled, SeqOutcome::NotTried);
+    return;
+  }
   if (retried) {
     // The first frame may still be answered late and its answer must not be credited to the
     // next request: the line gets one timeout to go quiet first.
@@ -228,6 +238,14 @@ void RequestSequencer::Cancel() {
   Finish(SeqEnd::Cancelled, SeqOutcome::Cancelled);
 }
 
+void RequestSequencer::CancelAfterArrivingReply() {
+  if (busy_ && waiting_ && ReplyInProgress()) {
+    cancelAfterReply_ = true;  // Complete, or the timeout if the bytes were no reply, ends the list
+    return;
+  }
+  Cancel();
+}
+
 void RequestSequencer::PortClosed() {
   if (busy_) Finish(SeqEnd::PortClosed, SeqOutcome::PortClosed);
   LineClosed.Raise();
@@ -236,6 +254,7 @@ void RequestSequencer::PortClosed() {
 // `current` is what the request in flight becomes; the ones after it stay NotTried.
 void RequestSequencer::Finish(SeqEnd end, SeqOutcome current) {
   timer_->Stop();
+  cancelAfterReply_ = false;
   const bool inFlight = waiting_ && next_ < requests_.size();
   waiting_ = false;
   settling_ = false;

@@ -14,6 +14,10 @@ inline constexpr Text kMonitorReceived = TQM_TEXT("MonitorReceived", "接收: ")
 inline constexpr Text kMonitorReceivedBadCheck = TQM_TEXT("MonitorReceivedBadCheck", "接收(校验错误): ");
 inline constexpr Text kSendFailedUnplugged = TQM_TEXT("SendFailedUnplugged", "发送失败: 串口已断开 (COM%1)");
 inline constexpr Text kPortNotOpen = TQM_TEXT("PortNotOpen", "串口未打开!");
+inline constexpr Text kSendFailedDisconnected = TQM_TEXT("SendFailedDisconnected", "发送失败: 连接已断开 (%1)");
+inline constexpr Text kMalformedPortSkipped = TQM_TEXT("MalformedPortSkipped", "端口设置有误, 已跳过: %1");
+inline constexpr Text kNoPortToOpen =
+    TQM_TEXT("NoPortToOpen", "没有可打开的串口: 请接上串口设备, 再点“工具”→“刷新串口列表”");
 // The monitor's first two lines.
 inline constexpr Text kMonitorNoRate43000 = TQM_TEXT("MonitorNoRate43000", "本软件不支持43000波特率");
 inline constexpr Text kMonitorScanOneDevice = TQM_TEXT("MonitorScanOneDevice", "自动查找功能只能接一个设备");
@@ -64,9 +68,9 @@ inline constexpr Text kListRemoteControl = TQM_TEXT("ListRemoteControl", "远程
 inline constexpr Text kListChannelTemperature = TQM_TEXT("ListChannelTemperature", "CH%1温度");
 
 // --- console: the scan --------------------------------------------------------------------------
-inline constexpr Text kScanTesting = TQM_TEXT("ScanTesting", "开始检测: COM-%1, 波特率 = %2");
-// %3: kScanAnswered or kScanTimedOut.
-inline constexpr Text kScanTested = TQM_TEXT("ScanTested", "完成检测: COM-%1, 波特率 = %2, %3");
+inline constexpr Text kScanTesting = TQM_TEXT("ScanTesting", "开始检测: %1, 波特率 = %2");
+// %1: "COM-3" or a network port's URL; %3: kScanAnswered or kScanTimedOut.
+inline constexpr Text kScanTested = TQM_TEXT("ScanTested", "完成检测: %1, 波特率 = %2, %3");
 inline constexpr Text kScanAnswered = TQM_TEXT("ScanAnswered", "通讯正常");
 inline constexpr Text kScanTimedOut = TQM_TEXT("ScanTimedOut", "通讯超时");
 inline constexpr Text kScanReceived = TQM_TEXT("ScanReceived", "收到: ");

@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   nlohmann-json3-dev
   fonts-wqy-microhei
-  mbpoll xvfb xauth
+  mbpoll ser2net xvfb xauth
   clang libclang-rt-14-dev
   dpkg-dev file desktop-file-utils
   scdoc lintian appstream

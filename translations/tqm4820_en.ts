@@ -493,6 +493,13 @@
     </message>
 </context>
 <context>
+    <name>MalformedPortSkipped</name>
+    <message>
+        <source>端口设置有误, 已跳过: %1</source>
+        <translation>Port setting malformed, skipped: %1</translation>
+    </message>
+</context>
+<context>
     <name>ModuleException</name>
     <message>
         <source>模块返回异常: 功能码 %1 (%2) 执行失败</source>
@@ -578,6 +585,13 @@
     <message>
         <source>未发现串口!</source>
         <translation>No serial port found!</translation>
+    </message>
+</context>
+<context>
+    <name>NoPortToOpen</name>
+    <message>
+        <source>没有可打开的串口: 请接上串口设备, 再点“工具”→“刷新串口列表”</source>
+        <translation>No port to open: connect the serial adapter, then choose “工具” → “刷新串口列表”</translation>
     </message>
 </context>
 <context>
@@ -723,15 +737,15 @@
 <context>
     <name>ScanTested</name>
     <message>
-        <source>完成检测: COM-%1, 波特率 = %2, %3</source>
-        <translation>Tested: COM-%1, rate = %2, %3</translation>
+        <source>完成检测: %1, 波特率 = %2, %3</source>
+        <translation>Tested: %1, rate = %2, %3</translation>
     </message>
 </context>
 <context>
     <name>ScanTesting</name>
     <message>
-        <source>开始检测: COM-%1, 波特率 = %2</source>
-        <translation>Testing: COM-%1, rate = %2</translation>
+        <source>开始检测: %1, 波特率 = %2</source>
+        <translation>Testing: %1, rate = %2</translation>
     </message>
 </context>
 <context>
@@ -739,6 +753,13 @@
     <message>
         <source>通讯超时</source>
         <translation>timed out</translation>
+    </message>
+</context>
+<context>
+    <name>SendFailedDisconnected</name>
+    <message>
+        <source>发送失败: 连接已断开 (%1)</source>
+        <translation>Send failed: connection lost (%1)</translation>
     </message>
 </context>
 <context>
@@ -857,6 +878,14 @@
     <message>
         <source>实时记录.csv</source>
         <translation>live-log.csv</translation>
+    </message>
+    <message>
+        <source>实际间隔 %1 秒</source>
+        <translation>Actual interval %1 s</translation>
+    </message>
+    <message>
+        <source>（模块应答太慢：读取一次需 %1 秒，长于所选间隔 %2 秒）</source>
+        <translation> (the module answers too slowly: one reading takes %1 s, longer than the chosen %2 s)</translation>
     </message>
 </context>
 <context>
@@ -1072,6 +1101,69 @@
     <message>
         <source>&lt;p&gt;&lt;b&gt;%1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;版本 %2（%3）&lt;br&gt;Qt %4&lt;/p&gt;&lt;p&gt;厂商网址：&lt;a href=&quot;%5&quot;&gt;%5&lt;/a&gt;&lt;/p&gt;&lt;p&gt;许可：MIT 许可证&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;b&gt;%1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Version %2 (%3)&lt;br&gt;Qt %4&lt;/p&gt;&lt;p&gt;Maker: &lt;a href=&quot;%5&quot;&gt;%5&lt;/a&gt;&lt;/p&gt;&lt;p&gt;Licence: MIT&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>网络端口…</source>
+        <translation>Network ports…</translation>
+    </message>
+</context>
+<context>
+    <name>frmNetPorts</name>
+    <message>
+        <source>网络端口</source>
+        <translation>Network ports</translation>
+    </message>
+    <message>
+        <source>网络端口排在串口之后, 编号从 101 起。额外应答时间加在等待应答的时间上 (慢速网络用)。</source>
+        <translation>Network ports come after the serial ports, numbered from 101. The extra answer time is added to the wait for an answer (for slow networks).</translation>
+    </message>
+    <message>
+        <source>网络端口列表</source>
+        <translation>Network port list</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>主机</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <source>TCP 端口</source>
+        <translation>TCP port</translation>
+    </message>
+    <message>
+        <source>额外应答时间 (ms)</source>
+        <translation>Extra answer time (ms)</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>地址或端口号有误: </source>
+        <translation>Bad address or port number: </translation>
+    </message>
+    <message>
+        <source>额外应答时间须为 0 到 60000 的整数毫秒: </source>
+        <translation>The extra answer time must be a whole number of milliseconds from 0 to 60000: </translation>
+    </message>
+    <message>
+        <source>第 %1 行: </source>
+        <translation>Row %1: </translation>
     </message>
 </context>
 </TS>
