@@ -75,6 +75,8 @@ inline constexpr Text kScanAnswered = TQM_TEXT("ScanAnswered", "通讯正常");
 inline constexpr Text kScanTimedOut = TQM_TEXT("ScanTimedOut", "通讯超时");
 inline constexpr Text kScanReceived = TQM_TEXT("ScanReceived", "收到: ");
 inline constexpr Text kScanFinished = TQM_TEXT("ScanFinished", "检测完成!");
+// %1: the gateways' URLs.
+inline constexpr Text kScanSkipsGateways = TQM_TEXT("ScanSkipsGateways", "自动查找不检测 Modbus TCP 网关 (探测帧发往站号 0, 网关当作广播, 不会回答): %1");
 
 // --- sequencer: the outcome of a request -------------------------------------------------------
 inline constexpr Text kOutcomeNotTried = TQM_TEXT("OutcomeNotTried", "未执行");

@@ -735,6 +735,13 @@
     </message>
 </context>
 <context>
+    <name>ScanSkipsGateways</name>
+    <message>
+        <source>自动查找不检测 Modbus TCP 网关 (探测帧发往站号 0, 网关当作广播, 不会回答): %1</source>
+        <translation>The scan leaves out Modbus TCP gateways (the probe goes to station 0, which a gateway takes as a broadcast and never answers): %1</translation>
+    </message>
+</context>
+<context>
     <name>ScanTested</name>
     <message>
         <source>完成检测: %1, 波特率 = %2, %3</source>
