@@ -1,5 +1,6 @@
 #include "gui/file_output.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSaveFile>
 #include <QtGlobal>
@@ -15,7 +16,7 @@ namespace tqm {
 QString ShownPath(const QString& path) { return QDir::toNativeSeparators(path); }
 
 QString CannotWriteText(const QString& path, const QString& reason) {
-  return QStringLiteral("无法写入文件 %1：%2").arg(ShownPath(path), reason);
+  return QCoreApplication::translate("frmMain", "无法写入文件 %1：%2").arg(ShownPath(path), reason);
 }
 
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error) {

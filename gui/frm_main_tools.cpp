@@ -15,24 +15,26 @@
 namespace tqm {
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+// A text of the window in the chosen language (marked for lupdate with QT_TRANSLATE_NOOP).
+QString U(const char* zh) { return QCoreApplication::translate("frmMain", zh); }
 
-constexpr const char* kProgramName = "TQM4820R/P/K 调试软件";
+constexpr const char* kProgramName = QT_TRANSLATE_NOOP("frmMain", "TQM4820R/P/K 调试软件");
 
 }  // namespace
 
 void frmMain::AddToolEntries() {
   folders_ = std::make_unique<FileFolders>(deps_.settings);
   chooseFile_ = DialogSaveFileChooser(this, folders_.get(), FileKind::MonitorLog);
-  AddMenuEntry(MainMenu::File, U("保存通讯记录…"), [this] { SaveMonitorClicked(); })
+  AddMenuEntry(MainMenu::File, U(QT_TRANSLATE_NOOP("frmMain", "保存通讯记录…")), [this] { SaveMonitorClicked(); })
       ->setObjectName("actionSaveMonitor");
-  AddMenuEntry(MainMenu::Tools, U("实时曲线…"), [this] { ShowLiveWindow(); })->setObjectName("actionLive");
-  AddMenuEntry(MainMenu::Tools, U("刷新串口列表"), [this] { core_->RefreshPortList(); })
+  AddMenuEntry(MainMenu::Tools, U(QT_TRANSLATE_NOOP("frmMain", "实时曲线…")), [this] { ShowLiveWindow(); })->setObjectName("actionLive");
+  AddMenuEntry(MainMenu::Tools, U(QT_TRANSLATE_NOOP("frmMain", "刷新串口列表")), [this] { core_->RefreshPortList(); })
       ->setObjectName("actionRefreshPorts");
-  AddMenuEntry(MainMenu::Tools, U("网络端口…"), [this] { ShowNetPortsWindow(); })
+  AddMenuEntry(MainMenu::Tools, U(QT_TRANSLATE_NOOP("frmMain", "网络端口…")), [this] { ShowNetPortsWindow(); })
       ->setObjectName("actionNetworkPorts");
-  AddMenuEntry(MainMenu::Help, U("使用说明"), [this] { ManualClicked(); })->setObjectName("actionManual");
-  AddMenuEntry(MainMenu::Help, U("关于"), [this] { QMessageBox::about(this, U("关于"), AboutText()); })
+  AddMenuEntry(MainMenu::Help, U(QT_TRANSLATE_NOOP("frmMain", "使用说明")), [this] { ManualClicked(); })
+      ->setObjectName("actionManual");
+  AddMenuEntry(MainMenu::Help, U(QT_TRANSLATE_NOOP("frmMain", "关于")), [this] { QMessageBox::about(this, U(QT_TRANSLATE_NOOP("frmMain", "关于")), AboutText()); })
       ->setObjectName("actionAbout");
 }
 
@@ -64,19 +66,19 @@ void frmMain::ShowLiveWindow() {
 // The core's text is the record: the widget may show it differently (line breaks, a trimmed
 // view), the file gets every line as it was logged, UTF-8 with CR LF.
 void frmMain::SaveMonitorClicked() {
-  const QString path = chooseFile_(U("保存通讯记录"), U("通讯记录.txt"), U("文本文件 (*.txt)"), false);
+  const QString path = chooseFile_(U(QT_TRANSLATE_NOOP("frmMain", "保存通讯记录")), U(QT_TRANSLATE_NOOP("frmMain", "通讯记录.txt")), U(QT_TRANSLATE_NOOP("frmMain", "文本文件 (*.txt)")), false);
   if (path.isEmpty()) return;
   QString error;
   if (!WriteWholeFile(path, QByteArray::fromStdString(core_->MonitorText()), &error)) {
-    deps_.messages.Show(CannotWriteText(path, error).toStdString(), MessageIcon::Information, "保存通讯记录");
+    deps_.messages.Show(CannotWriteText(path, error).toStdString(), MessageIcon::Information, U(QT_TRANSLATE_NOOP("frmMain", "保存通讯记录")).toStdString());
   }
 }
 
 QString frmMain::AboutText() {
-  return U("<p><b>%1</b></p><p>版本 %2（%3）<br>Qt %4</p><p>厂商网址：<a href=\"%5\">%5</a></p>"
-           "<p>许可：本软件的源代码采用 MIT 许可证。发布的程序（Windows 安装包与压缩包、Debian 软件包）"
-           "使用 Qt（LGPL-3.0）和 Qt Charts（GPL-3.0），因此作为整体按 GNU 通用公共许可证第 3 版（GPL-3.0）"
-           "的条款分发；各部分的许可条款随程序提供。</p>")
+  return U(QT_TRANSLATE_NOOP("frmMain", "<p><b>%1</b></p><p>版本 %2（%3）<br>Qt %4</p><p>厂商网址：<a href=\"%5\">%5</a></p>"
+                                        "<p>许可：本软件的源代码采用 MIT 许可证。发布的程序（Windows 安装包与压缩包、Debian 软件包）"
+                                        "使用 Qt（LGPL-3.0）和 Qt Charts（GPL-3.0），因此作为整体按 GNU 通用公共许可证第 3 版（GPL-3.0）"
+                                        "的条款分发；各部分的许可条款随程序提供。</p>"))
       .arg(U(kProgramName), U(brand::kVersion), U(TQM_PACKAGE_VERSION),
            QString::fromLatin1(qVersion()), U(brand::kMakerUrl));
 }
@@ -95,8 +97,8 @@ QString frmMain::ManualPath(const QString& programDir) {
 void frmMain::ManualClicked() {
   const QString path = ManualPath(QCoreApplication::applicationDirPath());
   if (path.isEmpty()) {
-    deps_.messages.Show(U("未找到使用说明 (manual.html)，请重新安装本软件。").toStdString(),
-                        MessageIcon::Information, "使用说明");
+    deps_.messages.Show(U(QT_TRANSLATE_NOOP("frmMain", "未找到使用说明 (manual.html)，请重新安装本软件。")).toStdString(),
+                        MessageIcon::Information, U(QT_TRANSLATE_NOOP("frmMain", "使用说明")).toStdString());
     return;
   }
   const QUrl address = QUrl::fromLocalFile(path);

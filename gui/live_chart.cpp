@@ -1,5 +1,6 @@
 #include "gui/live_chart.h"
 
+#include <QCoreApplication>
 #include <QChart>
 #include <QDateTime>
 #include <QDateTimeAxis>
@@ -11,6 +12,7 @@
 
 #include "gui/ui_font.h"
 #include "live/time_axis.h"
+#include "texts/catalogue.h"
 
 namespace tqm {
 namespace {
@@ -41,7 +43,7 @@ LiveChart::LiveChart(QWidget* parent) : QChartView(parent) {
   timeAxis_ = new QDateTimeAxis;
   timeAxis_->setFormat(QStringLiteral("HH:mm:ss"));  // local clock time
   valueAxis_ = new QValueAxis;
-  valueAxis_->setTitleText(kValueTitle);
+  valueAxis_->setTitleText(QCoreApplication::translate("LiveChart", "温度 (°C)"));
   // The chart's theme font is the system's plain one, which has no Chinese on a Chinese Windows
   // under wine and may lack the degree sign elsewhere: the chart draws in the windows' CJK font.
   const QFont font = UiFont(kChartPt);
@@ -56,12 +58,12 @@ LiveChart::LiveChart(QWidget* parent) : QChartView(parent) {
   valueAxis_->setRange(0, 50);
   for (int c = 0; c < kLiveChannels; ++c) {
     auto* marks = new QScatterSeries;
-    marks->setName(QStringLiteral("CH%1 错误").arg(c + 1));
+    marks->setName(QCoreApplication::translate("LiveChart", "CH%1 错误").arg(c + 1));
     marks->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
     marks->setMarkerSize(7);
     marks->setColor(ChannelColor(c));
     marks->setBorderColor(ChannelColor(c));
-    marks->setPointLabelsFormat(QStringLiteral("错误"));
+    marks->setPointLabelsFormat(QString::fromStdString(Say(txt::kSensorFault)));
     marks->setPointLabelsVisible(true);
     marks->setPointLabelsFont(font);
     marks->setPointLabelsColor(ChannelColor(c));

@@ -6,7 +6,6 @@
 
 #include <QChartView>
 #include <QColor>
-#include <QString>
 #include <array>
 #include <vector>
 
@@ -24,9 +23,6 @@ class LiveChart : public QChartView {
   Q_OBJECT
 
  public:
-  // The value axis' title: the unit with a degree sign, which every CJK font has.
-  static inline const QString kValueTitle = QStringLiteral("温度 (°C)");
-
   explicit LiveChart(QWidget* parent = nullptr);
 
   static QColor ChannelColor(int c);
