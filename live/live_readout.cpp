@@ -136,15 +136,17 @@ void LiveReadout::OnReply(SampleTime time, const LinkReply& reply) {
   trend_.Add(sample);
   if (log_ && !log_->Append(CsvRecord(sample))) {
     const std::string path = log_->Path();
+    const std::string why = log_->Failure();
     log_.reset();
-    Notice.Raise("写入记录文件失败，记录已停止：" + path + "（已写入的内容保留）");
+    Notice.Raise("写入记录文件失败，记录已停止：" + path + "（" + (why.empty() ? "" : why + "；") + "已写入的内容保留）");
   }
   SampleAdded.Raise();
 }
 
 bool LiveReadout::StartLog(std::unique_ptr<ICsvFile> file) {
   if (file->IsEmpty() && !file->Append(CsvHeader())) {
-    Notice.Raise("无法写入记录文件：" + file->Path());
+    const std::string why = file->Failure();
+    Notice.Raise("无法写入记录文件：" + file->Path() + (why.empty() ? "" : "（" + why + "）"));
     return false;
   }
   log_ = std::move(file);
