@@ -85,7 +85,8 @@ class ConsoleCore {
   void ListPorts();
   void FillPortList(const std::vector<std::int32_t>& numbers);
   void SelectStored(Control list, const char* key);
-  void StorePosition(Control list, const char* key);
+  bool StorePosition(Control list, const char* key);
+  void SayIfSettingsNotStored();
   void OnComm();
   void OnTimer1();
   void ShowMessage(const std::string& text, MessageIcon icon, const std::string& title = {});

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "gui/file_output.h"
+#include "gui/qt_settings_store.h"
 
 namespace tqm {
 namespace {
@@ -107,6 +108,29 @@ TEST_F(FullDisk, DevicesAndFifosAreNeverWrittenOrRead) {
   EXPECT_TRUE(S_ISCHR(st.st_mode));
   ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST_F(FullDisk, SettingsWriteOnAFullDiskIsReported) {
+  const QString path = Path("tqm4820.conf");
+  QtSettingsStore store(path);
+  store.Write("Config", "ComPort", "1");
+  ASSERT_TRUE(store.LastWriteOk());
+  Fill(0);
+  store.Write("Config", "Baudrate", QByteArray(8192, '7').toStdString());
+  EXPECT_FALSE(store.LastWriteOk());
+  EXPECT_EQ(store.WriteProblem(), path.toStdString() + ": 磁盘已满");
+}
+
+// A FIFO where the settings file belongs would block the start on its first read.
+TEST(SettingsFifo, StartsWithTheDefaultsAndSaysWhy) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("tqm4820.conf");
+  ASSERT_EQ(::mkfifo(path.toLocal8Bit().constData(), 0666), 0);
+  QtSettingsStore store(path);
+  EXPECT_EQ(store.Read("Config", "ComPort"), std::nullopt);
+  EXPECT_EQ(store.ReadProblem(), "设置文件不是普通文件, 未读取, 本次使用默认设置: " + path.toStdString());
+  store.Write("Config", "ComPort", "1");
+  EXPECT_FALSE(store.LastWriteOk());
 }
 
 }  // namespace
