@@ -25,7 +25,7 @@ QString Unusable(const QString& path) {
 
 #ifndef Q_OS_WIN
 // QSettings only says that the location refused the write; this says how, as far as the file
-// system tells.
+// system tells (empty when it sees nothing wrong).
 QString WriteFailure(const QString& path) {
   const QFileInfo file(path);
   const QFileInfo folder(file.absolutePath());
@@ -35,7 +35,7 @@ QString WriteFailure(const QString& path) {
   const QStorageInfo disk(folder.absoluteFilePath());
   if (disk.isValid() && disk.isReadOnly()) return U("磁盘为只读");
   if (disk.isValid() && disk.bytesAvailable() < 4096) return U("磁盘已满");
-  return U("写入失败");
+  return {};
 }
 #endif
 
@@ -138,11 +138,17 @@ void QtSettingsStore::Write(const std::string& section, const std::string& key,
 void QtSettingsStore::Synced() {
   settings_->sync();
   writeProblem_.clear();
-  if (settings_->status() == QSettings::NoError) return;
+  const QSettings::Status status = settings_->status();
+  if (status == QSettings::NoError) return;
 #ifdef Q_OS_WIN
-  writeProblem_ = QDir::toNativeSeparators(path_) + U(": 写入失败");
+  if (status == QSettings::AccessError) writeProblem_ = QDir::toNativeSeparators(path_) + U(": 写入失败");
 #else
-  writeProblem_ = QDir::toNativeSeparators(path_) + U(": ") + WriteFailure(path_);
+  // QSettings keeps the first error it met: a file it read around damage in (FormatError) says
+  // nothing about this write, which the file system's state then tells.
+  const QString why = WriteFailure(path_);
+  if (status == QSettings::AccessError || !why.isEmpty()) {
+    writeProblem_ = QDir::toNativeSeparators(path_) + U(": ") + (why.isEmpty() ? U("写入失败") : why);
+  }
 #endif
 }
 

@@ -11,6 +11,7 @@ using Json = nlohmann::json;
 using Kind = JsonNode::Kind;
 
 constexpr std::size_t kQuoteChars = 40;
+constexpr std::size_t kPathChars = 120;  // a path of 32 long keys is quoted as its start
 constexpr std::size_t kQuoteBytes = 4 * kQuoteChars;  // past this the dump stops: always cut
 
 // Receives the library's parse events and grows the tree. Only the innermost open array or
@@ -134,7 +135,7 @@ class TreeBuilder {
         path += "[" + std::to_string(index) + "]";
       }
     }
-    return path;
+    return Excerpt(path, kPathChars);
   }
 
   const JsonLimits& limits_;
