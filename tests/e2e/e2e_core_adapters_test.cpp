@@ -113,6 +113,24 @@ TEST(QtSettings, UnwritableLocationLosesTheWriteQuietly) {
 #endif
 }
 
+// A value QSettings cannot load leaves its "format error" standing; later writes still reach the
+// file and are no failure (found by fuzzing the settings reader).
+TEST(QtSettings, FileWithAValueQtCannotLoadStillTakesWrites) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("tqm.ini"));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Cte=0.5\n[General]\nx=@Variant(\\0\\0\\0\\x7f)\n");
+  }
+  {
+    QtSettingsStore store(path);
+    store.Write("Config", "ComPort", "3");
+    EXPECT_TRUE(store.LastWriteOk()) << store.WriteProblem();
+  }
+  EXPECT_EQ(QtSettingsStore(path).Read("Config", "ComPort"), "3");
+}
+
 // A settings file that is a folder (or a FIFO, a device) or above 1 MiB is never opened: the
 // defaults, the reason for the start's monitor line, and the file left as it was.
 TEST(QtSettings, FileThatIsNoRegularFileOrTooLargeIsLeftUnread) {
