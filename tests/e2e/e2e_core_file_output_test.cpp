@@ -31,8 +31,8 @@ class FullDisk : public IFileCalls {
     return written;
   }
   bool Sync(QFileDevice& file, int* code) override {
-    if (syncFails) {
-      *code = EIO;
+    if (syncFails) {  // as a file system that allocates late reports a full disk
+      *code = code_;
       return false;
     }
     return SystemFileCalls().Sync(file, code);
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SaveFault{"full_before_the_first_byte", 0, ENOSPC, false, "磁盘已满 ("},
                       SaveFault{"full_after_4_KiB", 4096, ENOSPC, false, "磁盘已满 ("},
                       SaveFault{"read_only_medium", 0, EROFS, false, "磁盘为只读 ("},
-                      SaveFault{"sync_fails", 1 << 20, EIO, true, "磁盘读写错误 ("}),
+                      SaveFault{"sync_fails", 1 << 20, ENOSPC, true, "磁盘已满 ("}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(FileOutput, SaveRefusesATargetThatIsNoRegularFile) {
