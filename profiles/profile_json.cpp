@@ -1,5 +1,6 @@
 // The profile file both ways: JSON text from a profile, and a profile from JSON text.
 #include <array>
+#include <cmath>
 #include <limits>
 #include <new>
 #include <nlohmann/json.hpp>
@@ -87,9 +88,14 @@ std::uint16_t Choice(const Node& value, const std::array<const char*, N>& names,
   throw Bad{path + " 的值 " + Quoted(value) + " 无效, 应为 " + allowed + " 之一"};
 }
 
-// Degrees with one decimal, as the offset and limit fields take them: -3276.8 ... 3276.7.
+// Degrees with one decimal, as the offset and limit fields take them: -3276.8 ... 3276.7. A second
+// decimal is refused: the module cannot hold it, and rounding would write another value.
 std::uint16_t Tenths(const Node& value, const std::string& path, const char* name) {
   if (!value.IsNumber()) throw Bad{path + " (" + name + ") 应为数值, 而不是 " + Quoted(value)};
+  const double tenths = value.number * 10.0;
+  if (std::isfinite(tenths) && std::abs(tenths - std::round(tenths)) > 1e-6) {
+    throw Bad{path + " (" + name + ") 的值 " + Quoted(value) + " 只能有一位小数"};
+  }
   const std::optional<std::uint16_t> word = TenthsWord(value.number);
   if (!word) throw Bad{path + " (" + name + ") 的值 " + Quoted(value) + " 超出范围 -3276.8~3276.7"};
   return *word;

@@ -151,6 +151,10 @@ void RequestSequencer::OnTimeout() {
     timer_->Start();
     return;
   }
+  if (cancelAfterReply_) {  // what arrived was no reply: no retry after a stop
+    Finish(SeqEnd::Cancelled, SeqOutcome::Cancelled);
+    return;
+  }
   if (attempts_ < 2) {
     SendCurrent();
     return;
@@ -204,6 +208,10 @@ void RequestSequencer::Complete(SeqResult result) {
   ++next_;
   RequestDone.Raise(index, results_[index]);
   if (!busy_) return;  // a handler cancelled
+  if (cancelAfterReply_) {
+    Finish(SeqEnd::Cancelled, SeqOutcome::NotTried);
+    return;
+  }
   if (retried) {
     // The first frame may still be answered late and its answer must not be credited to the
     // next request: the line gets one timeout to go quiet first.
@@ -229,6 +237,14 @@ void RequestSequencer::Cancel() {
   Finish(SeqEnd::Cancelled, SeqOutcome::Cancelled);
 }
 
+void RequestSequencer::CancelAfterArrivingReply() {
+  if (busy_ && waiting_ && ReplyInProgress()) {
+    cancelAfterReply_ = true;  // Complete, or the timeout if the bytes were no reply, ends the list
+    return;
+  }
+  Cancel();
+}
+
 void RequestSequencer::PortClosed() {
   if (busy_) Finish(SeqEnd::PortClosed, SeqOutcome::PortClosed);
   LineClosed.Raise();
@@ -237,6 +253,7 @@ void RequestSequencer::PortClosed() {
 // `current` is what the request in flight becomes; the ones after it stay NotTried.
 void RequestSequencer::Finish(SeqEnd end, SeqOutcome current) {
   timer_->Stop();
+  cancelAfterReply_ = false;
   const bool inFlight = waiting_ && next_ < requests_.size();
   waiting_ = false;
   settling_ = false;
