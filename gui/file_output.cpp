@@ -1,5 +1,6 @@
 #include "gui/file_output.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -109,7 +110,7 @@ QString FileErrorReason(int code, const QString& systemText) {
 }
 
 QString CannotWriteText(const QString& path, const QString& reason) {
-  return QStringLiteral("无法写入文件 %1：%2").arg(path, reason);
+  return QCoreApplication::translate("frmMain", "无法写入文件 %1：%2").arg(path, reason);
 }
 
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error, IFileCalls& calls) {
