@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -163,6 +164,20 @@ TEST_F(NetworkThroughTheWindow, RefusedConnectionFailsTheOpenWithTheReason) {
       U(("打开失败: " + url + ": 连接被拒绝, 该主机的端口 " + std::to_string(nobody) + " 上没有服务在监听").c_str())))
       << window_->MonitorText().toStdString();
   EXPECT_TRUE(window_->MonitorText().contains(U("端口设置有误, 已跳过: 2=tcp://127.0.0.1:99999")));
+}
+
+TEST_F(NetworkThroughTheWindow, ConnectThatNeverCompletesFailsWithinTheBound) {
+  test::StalledListener silent;
+  ASSERT_TRUE(StartGateway({}));  // any module; the port under test leads to the silent listener
+  const std::string url = "tcp://127.0.0.1:" + std::to_string(silent.Port());
+  window_->Core().SetNetworkPorts({{url, 0}});
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_FALSE(Open(1, kRatePosition9600));
+  EXPECT_LT(clock.elapsed(), 3000) << "the open waits no longer than its 2 s bound";
+  EXPECT_TRUE(window_->MonitorText().contains(U(("打开失败: " + url + ": 连接超时, 2 秒内主机没有应答").c_str())))
+      << window_->MonitorText().toStdString();
+  EXPECT_TRUE(Find<QPushButton>("cmdOpenPort")->isEnabled());
 }
 
 TEST_F(NetworkThroughTheWindow, GatewayReadsTheModuleAndShowsItsFramesAsOnTheLine) {
