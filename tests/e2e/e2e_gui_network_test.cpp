@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "codec/frame.h"
 #include "console/list_entries.h"
 #include "gui/frm_main.h"
+#include "gui/frm_profile.h"
 #include "gui/qt_settings_store.h"
 #include "serial/port_router.h"
 #include "serial/qt/qt_net_connection.h"
@@ -188,6 +190,23 @@ TEST_F(NetworkThroughTheWindow, GatewayReadsTheModuleAndShowsItsFramesAsOnTheLin
   // The monitor shows the module's RTU frames, checks and all, not the MBAP frames on the wire.
   EXPECT_TRUE(window_->MonitorText().contains(U(("发送: \r\n" + GetHEXString(*BuildFrame("01 03 00 28 00 06"))).c_str())))
       << window_->MonitorText().toStdString();
+}
+
+// "模块参数" reads every setting through the gateway, as through a serial line: 28 requests, 28
+// answers, none lost.
+TEST_F(NetworkThroughTheWindow, ProfileWindowReadsEverySettingThroughTheGateway) {
+  ASSERT_TRUE(StartGateway({"--model", "K", "--hw-id", "2571"}));
+  Choose("Model", 2);
+  ASSERT_TRUE(Open(0, kRatePosition9600));
+  frmProfile& profile = window_->ShowProfileWindow();
+  const qsizetype before = window_->MonitorText().size();
+  profile.findChild<QPushButton*>("cmdRead")->click();
+  ASSERT_TRUE(profile.Session().Busy()) << profile.Session().Status();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !profile.Session().Busy(); }, 60000));
+  const QString added = window_->MonitorText().mid(before);
+  EXPECT_EQ(added.count(U("发送: ")), 28);
+  EXPECT_EQ(added.count(U("接收: ")), 28) << profile.Session().Status();
+  EXPECT_EQ(profile.findChild<QTableWidget*>("tblSettings")->item(26, 2)->text(), U("2571"));
 }
 
 TEST_F(NetworkThroughTheWindow, GatewayExceptionAndGarbageAreNeverValues) {
