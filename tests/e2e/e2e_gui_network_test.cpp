@@ -16,6 +16,7 @@
 
 #include "codec/frame.h"
 #include "console/list_entries.h"
+#include "gui/frm_live.h"
 #include "gui/frm_main.h"
 #include "gui/frm_profile.h"
 #include "gui/qt_settings_store.h"
@@ -207,6 +208,23 @@ TEST_F(NetworkThroughTheWindow, ProfileWindowReadsEverySettingThroughTheGateway)
   EXPECT_EQ(added.count(U("发送: ")), 28);
   EXPECT_EQ(added.count(U("接收: ")), 28) << profile.Session().Status();
   EXPECT_EQ(profile.findChild<QTableWidget*>("tblSettings")->item(26, 2)->text(), U("2571"));
+}
+
+// "实时曲线" samples the module through an RFC 2217 port behind ser2net: every sample answered.
+TEST_F(NetworkThroughTheWindow, LiveReadoutSamplesThroughRfc2217) {
+  ASSERT_TRUE(Start({}, "1=rfc2217://127.0.0.1:%RFC%"));
+  ASSERT_TRUE(Open(0, kRatePosition9600)) << window_->MonitorText().toStdString();
+  window_->ShowLiveWindow();
+  frmLive& live = *window_->LiveWindow();
+  live.findChild<QLineEdit*>(QStringLiteral("liveInterval"))->setText(QStringLiteral("1"));
+  QTest::mouseClick(live.findChild<QPushButton*>(QStringLiteral("liveStart")), Qt::LeftButton);
+  ASSERT_TRUE(live.Readout().Running());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return live.Readout().Store().Size() >= 3; }, 20000));
+  QTest::mouseClick(live.findChild<QPushButton*>(QStringLiteral("liveStop")), Qt::LeftButton);
+  for (const LiveSample& sample : live.Readout().Store().Samples()) {
+    EXPECT_TRUE(sample.answered);
+    EXPECT_EQ(sample.channels[0], 215);
+  }
 }
 
 TEST_F(NetworkThroughTheWindow, GatewayExceptionAndGarbageAreNeverValues) {
