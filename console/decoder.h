@@ -66,7 +66,7 @@ std::string FormatGeneral(std::int16_t tenths);
 std::string FormatOneDecimal(std::int16_t tenths);
 
 // The meaning of an exception code: 02 -> "非法数据地址".
-const char* ExceptionMeaning(std::uint8_t code);
+std::string ExceptionMeaning(std::uint8_t code);
 
 // For a reply whose function byte has bit 7 set, the monitor line that says which function
 // failed and why; nullopt for a normal reply.
