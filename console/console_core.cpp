@@ -328,7 +328,7 @@ void ConsoleCore::ModelClicked() {
   const ModuleModel* model = SelectedModel(deps_.view);
   if (model == nullptr) return;  // typed text keeps the entries of the model chosen last
   std::vector<std::string> entries;
-  for (const InputTypeEntry& entry : model->inputTypes) entries.emplace_back(entry.text);
+  for (const InputTypeEntry& entry : model->inputTypes) entries.emplace_back(Say(TableText("InputType", entry.text)));
   deps_.view.SetListItems(Control::IN_Type, entries);
 }
 

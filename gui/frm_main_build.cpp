@@ -463,7 +463,9 @@ QWidget* frmMain::BuildMiddleColumn() {
   // Wide enough for the longest entry of any model, whichever model fills it.
   QStringList allTypes;
   for (const ModuleModel& model : ModuleModels()) {
-    for (const InputTypeEntry& entry : model.inputTypes) allTypes << U(entry.text);
+    for (const InputTypeEntry& entry : model.inputTypes) {
+      allTypes << QCoreApplication::translate("InputType", entry.text);
+    }
   }
   static_cast<CaptionList*>(inputType)->ReserveFor(allTypes);
   layout->addWidget(SettingPanel("fraInputType", QT_TRANSLATE_NOOP("frmMain", "输入类型"), inputType, CommandId::InputTypeWrite,

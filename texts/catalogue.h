@@ -103,4 +103,9 @@ inline constexpr Text kLivePortGone = TQM_TEXT("LivePortGone", "串口已关闭�
 inline constexpr Text kLiveLogStopped = TQM_TEXT("LiveLogStopped", "写入记录文件失败，记录已停止：%1（已写入的内容保留）");
 inline constexpr Text kLiveLogCannotWrite = TQM_TEXT("LiveLogCannotWrite", "无法写入记录文件：%1");
 
+// --- profiles: the module profile ------------------------------------------------------------
+// A list position or a code the tool has no name for.
+inline constexpr Text kProfilePosition = TQM_TEXT("ProfilePosition", "位置 %1");
+inline constexpr Text kProfileCode = TQM_TEXT("ProfileCode", "代码 %1");
+
 }  // namespace tqm::txt

@@ -23,6 +23,8 @@ struct Text {
 // A text in a table of plain strings (the command buttons' captions): lupdate reads it as
 // QT_TRANSLATE_NOOP(context, zh) too, and the windows translate it under that context.
 #define TQM_TABLE_TEXT(context, zh) zh
+// Such a table text as an entry for Say(): the context is its name.
+inline Text TableText(const char* context, const char* zh) { return Text{context, zh}; }
 
 // Finds an entry's text (with its %n) in the chosen language; nullptr for Chinese.
 using TextLookup = std::string (*)(const Text& text);

@@ -356,6 +356,57 @@
     </message>
 </context>
 <context>
+    <name>InputType</name>
+    <message>
+        <source>PT100三线</source>
+        <translation>PT100 3-wire</translation>
+    </message>
+    <message>
+        <source>PT1000三线</source>
+        <translation>PT1000 3-wire</translation>
+    </message>
+    <message>
+        <source>PT100两线</source>
+        <translation>PT100 2-wire</translation>
+    </message>
+    <message>
+        <source>PT1000两线</source>
+        <translation>PT1000 2-wire</translation>
+    </message>
+    <message>
+        <source>K型热电偶</source>
+        <translation>Type K TC</translation>
+    </message>
+    <message>
+        <source>J型热电偶</source>
+        <translation>Type J TC</translation>
+    </message>
+    <message>
+        <source>R型热电偶</source>
+        <translation>Type R TC</translation>
+    </message>
+    <message>
+        <source>S型热电偶</source>
+        <translation>Type S TC</translation>
+    </message>
+    <message>
+        <source>T型热电偶</source>
+        <translation>Type T TC</translation>
+    </message>
+    <message>
+        <source>E型热电偶</source>
+        <translation>Type E TC</translation>
+    </message>
+    <message>
+        <source>B型热电偶</source>
+        <translation>Type B TC</translation>
+    </message>
+    <message>
+        <source>N型热电偶</source>
+        <translation>Type N TC</translation>
+    </message>
+</context>
+<context>
     <name>ListAlarmMode</name>
     <message>
         <source>报警模式</source>
@@ -697,6 +748,127 @@
     <message>
         <source>串口不接受所选的波特率、停止位或校验设置%1</source>
         <translation>The port refused the chosen rate, stop bits or parity%1</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileCode</name>
+    <message>
+        <source>代码 %1</source>
+        <translation>code %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProfilePosition</name>
+    <message>
+        <source>位置 %1</source>
+        <translation>position %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileSetting</name>
+    <message>
+        <source>站地址</source>
+        <translation>Station address</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>校验</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>背光</source>
+        <translation>Backlight</translation>
+    </message>
+    <message>
+        <source>输入类型</source>
+        <translation>Input type</translation>
+    </message>
+    <message>
+        <source>CH1使能</source>
+        <translation>CH1 enable</translation>
+    </message>
+    <message>
+        <source>CH2使能</source>
+        <translation>CH2 enable</translation>
+    </message>
+    <message>
+        <source>CH3使能</source>
+        <translation>CH3 enable</translation>
+    </message>
+    <message>
+        <source>CH4使能</source>
+        <translation>CH4 enable</translation>
+    </message>
+    <message>
+        <source>CH5使能</source>
+        <translation>CH5 enable</translation>
+    </message>
+    <message>
+        <source>CH6使能</source>
+        <translation>CH6 enable</translation>
+    </message>
+    <message>
+        <source>CH1偏移值</source>
+        <translation>CH1 offset</translation>
+    </message>
+    <message>
+        <source>CH2偏移值</source>
+        <translation>CH2 offset</translation>
+    </message>
+    <message>
+        <source>CH3偏移值</source>
+        <translation>CH3 offset</translation>
+    </message>
+    <message>
+        <source>CH4偏移值</source>
+        <translation>CH4 offset</translation>
+    </message>
+    <message>
+        <source>CH5偏移值</source>
+        <translation>CH5 offset</translation>
+    </message>
+    <message>
+        <source>CH6偏移值</source>
+        <translation>CH6 offset</translation>
+    </message>
+    <message>
+        <source>RY1模式</source>
+        <translation>RY1 mode</translation>
+    </message>
+    <message>
+        <source>RY1输入源</source>
+        <translation>RY1 source</translation>
+    </message>
+    <message>
+        <source>RY1上限</source>
+        <translation>RY1 upper</translation>
+    </message>
+    <message>
+        <source>RY1下限</source>
+        <translation>RY1 lower</translation>
+    </message>
+    <message>
+        <source>RY2模式</source>
+        <translation>RY2 mode</translation>
+    </message>
+    <message>
+        <source>RY2输入源</source>
+        <translation>RY2 source</translation>
+    </message>
+    <message>
+        <source>RY2上限</source>
+        <translation>RY2 upper</translation>
+    </message>
+    <message>
+        <source>RY2下限</source>
+        <translation>RY2 lower</translation>
     </message>
 </context>
 <context>
@@ -1171,6 +1343,164 @@
     <message>
         <source>第 %1 行: </source>
         <translation>Row %1: </translation>
+    </message>
+</context>
+<context>
+    <name>frmProfile</name>
+    <message>
+        <source>模块参数文件 (*.json);;所有文件 (*)</source>
+        <translation>Module profiles (*.json);;All files (*)</translation>
+    </message>
+    <message>
+        <source>保存到文件</source>
+        <translation>Save to file</translation>
+    </message>
+    <message>
+        <source>从文件打开</source>
+        <translation>Open from file</translation>
+    </message>
+    <message>
+        <source>模块参数</source>
+        <translation>Module settings</translation>
+    </message>
+    <message>
+        <source>站地址</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>包括通信参数</source>
+        <translation>Include line settings</translation>
+    </message>
+    <message>
+        <source>站地址、波特率、停止位、校验: 最后写入, 重启模块后生效</source>
+        <translation>Station address, rate, stop bits, parity: written last, in effect after the module restarts</translation>
+    </message>
+    <message>
+        <source>参数</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>寄存器</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>模块中的值</source>
+        <translation>In the module</translation>
+    </message>
+    <message>
+        <source>配置中的值</source>
+        <translation>In the profile</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>硬件编号</source>
+        <translation>Hardware ID</translation>
+    </message>
+    <message>
+        <source>模块温度</source>
+        <translation>Module temp.</translation>
+    </message>
+    <message>
+        <source>从模块读取</source>
+        <translation>Read module</translation>
+    </message>
+    <message>
+        <source>写入模块</source>
+        <translation>Write module</translation>
+    </message>
+    <message>
+        <source>保存到文件…</source>
+        <translation>Save to file…</translation>
+    </message>
+    <message>
+        <source>从文件打开…</source>
+        <translation>Open from file…</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>批量站地址</source>
+        <translation>Batch stations</translation>
+    </message>
+    <message>
+        <source>例如 1-5,8</source>
+        <translation>e.g. 1-5,8</translation>
+    </message>
+    <message>
+        <source>批量写入</source>
+        <translation>Batch write</translation>
+    </message>
+    <message>
+        <source>模块中的值 (站 %1)</source>
+        <translation>In the module (station %1)</translation>
+    </message>
+    <message>
+        <source>仅供参考</source>
+        <translation>for reference only</translation>
+    </message>
+    <message>
+        <source>型号: </source>
+        <translation>Model: </translation>
+    </message>
+    <message>
+        <source>(未选择)</source>
+        <translation>(none chosen)</translation>
+    </message>
+    <message>
+        <source>    配置: </source>
+        <translation>    Profile: </translation>
+    </message>
+    <message>
+        <source>请输入1~254之间的站地址</source>
+        <translation>Enter a station address from 1 to 254</translation>
+    </message>
+    <message>
+        <source>批量站地址有误: 请输入 1~254 之间的站地址, 如 1-5,8</source>
+        <translation>Batch stations malformed: enter station addresses from 1 to 254, e.g. 1-5,8</translation>
+    </message>
+    <message>
+        <source>无法保存文件: </source>
+        <translation>Cannot save the file: </translation>
+    </message>
+    <message>
+        <source>
+窗口中的参数未受影响, 请换一个位置保存。</source>
+        <translation>
+The settings in the window are unchanged; save somewhere else.</translation>
+    </message>
+    <message>
+        <source>已保存到 </source>
+        <translation>Saved to </translation>
+    </message>
+    <message>
+        <source>无法打开文件: </source>
+        <translation>Cannot open the file: </translation>
+    </message>
+    <message>
+        <source>无法使用此配置文件: </source>
+        <translation>Cannot use this profile: </translation>
+    </message>
+    <message>
+        <source>
+未写入任何模块。</source>
+        <translation>
+No module was written.</translation>
+    </message>
+</context>
+<context>
+    <name>frmSplash</name>
+    <message>
+        <source>TQM4820 温度变送模块调试软件 Brisquel</source>
+        <translation>TQM4820 temperature transmitter set-up tool Brisquel</translation>
+    </message>
+    <message>
+        <source>版权信息</source>
+        <translation>Copyright</translation>
     </message>
 </context>
 </TS>

@@ -289,6 +289,21 @@ TEST_F(MainWindowLooksTest, ProfileWindow) {
   ExpectEveryGlyphAndNoClipping(profile);
 }
 
+#ifdef TQM_ENGLISH_CHECKS
+TEST_F(MainWindowLooksTest, ProfileWindowInEnglish) {
+  ApplyLanguage(Language::English);
+  {
+    frmMain window(ConsoleDeps{sio, runtime, settings, messages});
+    window.show();
+    frmProfile& profile = window.ShowProfileWindow();
+    Render(profile, QStringLiteral("profile_window_en.png"));
+    ExpectEveryGlyphAndNoClipping(profile);
+    EXPECT_EQ(profile.windowTitle(), QStringLiteral("Module settings"));
+  }
+  ApplyLanguage(Language::Chinese);
+}
+#endif
+
 // A long monitor with a frame too long for one row and a selection across rows, drawn.
 TEST_F(MainWindowLooksTest, MonitorWithManyLinesAWrappedFrameAndASelection) {
   frmMain window(ConsoleDeps{sio, runtime, settings, messages});
