@@ -185,11 +185,12 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // "实时曲线" and "模块参数" are top-level windows of their own, so the program would go on running
-// with either open: closing the main window stops their work as "停止" would and closes them, and
-// the program ends with its last window.
+// with either open: closing the main window stops their work as "停止" would and closes them (and
+// "网络端口"), and the program ends with its last window.
 void frmMain::closeEvent(QCloseEvent* event) {
   if (live_) live_->close();
   if (profileWindow_) profileWindow_->close();
+  if (netPortsWindow_) netPortsWindow_->close();
   QWidget::closeEvent(event);
 }
 
