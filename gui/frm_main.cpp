@@ -152,7 +152,13 @@ void frmMain::MonitorAppend(const std::string&) { monitor_->TextAppended(); }
 void frmMain::MonitorReset(const std::string&) { monitor_->TextReplaced(); }
 
 void frmMain::ConnectEvents() {
-  connect(openButton_, &QPushButton::clicked, this, [this] { if (Forwarding()) core_->OpenClicked(); });
+  connect(openButton_, &QPushButton::clicked, this, [this] {
+    if (!Forwarding()) return;
+    // A network port's open waits up to 2 s for its connection: the pointer shows it is busy.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    core_->OpenClicked();
+    QGuiApplication::restoreOverrideCursor();
+  });
   connect(closeButton_, &QPushButton::clicked, this, [this] { if (Forwarding()) core_->CloseClicked(); });
   connect(clearButton_, &QPushButton::clicked, this, [this] { if (Forwarding()) core_->ClearClicked(); });
   connect(scanButton_, &QPushButton::clicked, this, [this] { if (Forwarding()) core_->ScanClicked(); });
