@@ -8,6 +8,7 @@
 #include "profiles/profile.h"
 #include "profiles/profile_fields.h"
 #include "protocol/registers.h"
+#include "texts/catalogue.h"
 
 namespace tqm {
 namespace {
@@ -36,22 +37,22 @@ struct Bad {
 std::string Shown(const Json& value) { return value.dump(); }
 
 const Json& Member(const Json& object, const char* key, const std::string& path) {
-  if (!object.is_object() || !object.contains(key)) throw Bad{"缺少 " + path};
+  if (!object.is_object() || !object.contains(key)) throw Bad{Say(txt::kJsonMissing, {path})};
   return object.at(key);
 }
 
 std::string Text(const Json& value, const std::string& path) {
-  if (!value.is_string()) throw Bad{path + " 应为文字, 而不是 " + Shown(value)};
+  if (!value.is_string()) throw Bad{Say(txt::kJsonNotText, {path, Shown(value)})};
   return value.get<std::string>();
 }
 
 bool Flag(const Json& value, const std::string& path) {
-  if (!value.is_boolean()) throw Bad{path + " 应为 true 或 false, 而不是 " + Shown(value)};
+  if (!value.is_boolean()) throw Bad{Say(txt::kJsonNotFlag, {path, Shown(value)})};
   return value.get<bool>();
 }
 
 long long Whole(const Json& value, const std::string& path) {
-  if (!value.is_number_integer()) throw Bad{path + " 应为整数, 而不是 " + Shown(value)};
+  if (!value.is_number_integer()) throw Bad{Say(txt::kJsonNotWhole, {path, Shown(value)})};
   return value.get<long long>();
 }
 
@@ -63,56 +64,56 @@ std::uint16_t Choice(const Json& value, const std::array<const char*, N>& names,
   }
   std::string allowed;
   for (const char* name : names) allowed += (allowed.empty() ? "\"" : ", \"") + std::string(name) + "\"";
-  throw Bad{path + " 的值 " + Shown(value) + " 无效, 应为 " + allowed + " 之一"};
+  throw Bad{Say(txt::kJsonNotAChoice, {path, Shown(value), allowed})};
 }
 
 // Degrees with one decimal, as the offset and limit fields take them: -3276.8 ... 3276.7. A second
 // decimal is refused: the module cannot hold it, and rounding would write another value.
 std::uint16_t Tenths(const Json& value, const std::string& path, const char* name) {
-  if (!value.is_number()) throw Bad{path + " (" + name + ") 应为数值, 而不是 " + Shown(value)};
+  const std::string named = Say(TableText("ProfileSetting", name));
+  if (!value.is_number()) throw Bad{Say(txt::kJsonNotNumber, {path, named, Shown(value)})};
   const double tenths = value.get<double>() * 10.0;
   if (std::isfinite(tenths) && std::abs(tenths - std::round(tenths)) > 1e-6) {
-    throw Bad{path + " (" + name + ") 的值 " + Shown(value) + " 只能有一位小数"};
+    throw Bad{Say(txt::kJsonOneDecimal, {path, named, Shown(value)})};
   }
   const std::optional<std::uint16_t> word = TenthsWord(value.get<double>());
-  if (!word) throw Bad{path + " (" + name + ") 的值 " + Shown(value) + " 超出范围 -3276.8~3276.7"};
+  if (!word) throw Bad{Say(txt::kJsonTenthsRange, {path, named, Shown(value)})};
   return *word;
 }
 
 const Json& Entries(const Json& object, const char* key, const std::string& path, std::size_t count) {
   const Json& list = Member(object, key, path);
   if (!list.is_array() || list.size() != count) {
-    throw Bad{path + " 应为 " + std::to_string(count) + " 项的列表"};
+    throw Bad{Say(txt::kJsonListOf, {path, std::to_string(count)})};
   }
   return list;
 }
 
 void ReadHeader(const Json& root, Profile& profile) {
   if (!root.is_object() || !root.contains("format") || root["format"] != kFormat) {
-    throw Bad{"不是模块参数文件 (缺少 \"format\": \"tqm4820-profile\")"};
+    throw Bad{Say(txt::kJsonNotAProfile)};
   }
   const long long version = Whole(Member(root, "version", "version"), "version");
   if (version > kVersion) {
-    throw Bad{"文件版本为 " + std::to_string(version) + ", 本软件只能打开版本 " + std::to_string(kVersion) +
-              " 的文件, 请使用新版软件"};
+    throw Bad{Say(txt::kJsonNewerVersion, {std::to_string(version), std::to_string(kVersion)})};
   }
-  if (version < 1) throw Bad{"version 的值 " + std::to_string(version) + " 无效"};
+  if (version < 1) throw Bad{Say(txt::kJsonBadVersion, {std::to_string(version)})};
   profile.model = Text(Member(root, "model", "model"), "model");
   if (ModelNamed(profile.model) == nullptr) {
-    throw Bad{"model 的值 \"" + profile.model + "\" 不是已知型号 (TQM4820R, TQM4820P, TQM4820K)"};
+    throw Bad{Say(txt::kJsonUnknownModel, {profile.model})};
   }
   const long long station = Whole(Member(root, "station", "station"), "station");
-  if (station < 1 || station > 254) throw Bad{"station (站地址) 的值 " + std::to_string(station) + " 超出范围 1~254"};
+  if (station < 1 || station > 254) throw Bad{Say(txt::kJsonStationRange, {std::to_string(station)})};
   profile.words[0] = static_cast<std::uint16_t>(station);
   if (root.contains("read_at") && !root["read_at"].is_null()) profile.readAt = Text(root["read_at"], "read_at");
   if (root.contains("hardware_id") && !root["hardware_id"].is_null()) {
     const long long id = Whole(root["hardware_id"], "hardware_id");
-    if (id < 0 || id > 65535) throw Bad{"hardware_id 的值 " + std::to_string(id) + " 超出范围 0~65535"};
+    if (id < 0 || id > 65535) throw Bad{Say(txt::kJsonHardwareIdRange, {std::to_string(id)})};
     profile.hardwareId = static_cast<std::uint16_t>(id);
   }
   if (root.contains("module_temperature") && !root["module_temperature"].is_null()) {
     profile.moduleTemperature =
-        static_cast<std::int16_t>(Tenths(root["module_temperature"], "module_temperature", "模块温度"));
+        static_cast<std::int16_t>(Tenths(root["module_temperature"], "module_temperature", TQM_TABLE_TEXT("ProfileSetting", "模块温度")));
   }
 }
 
@@ -123,13 +124,13 @@ std::uint16_t ReadRate(const Json& settings) {
   if (position >= 0 && position != kRatePosition43000 && position != kRatePosition56000) {
     return static_cast<std::uint16_t>(position);
   }
-  throw Bad{"settings.rate (波特率) 的值 " + std::to_string(rate) + " 不是模块可用的波特率"};
+  throw Bad{Say(txt::kJsonRateNotOfModule, {std::to_string(rate)})};
 }
 
 std::uint16_t ReadInputType(const Json& settings, const std::string& modelName) {
   const long long code = Whole(Member(settings, "input_type", "settings.input_type"), "settings.input_type");
   if (code < 0 || code > 255 || InputTypeOf(ModelNamed(modelName), static_cast<std::uint8_t>(code)) == nullptr) {
-    throw Bad{"settings.input_type (输入类型) 的值 " + std::to_string(code) + " 不是 " + modelName + " 的输入类型代码"};
+    throw Bad{Say(txt::kJsonInputTypeNotOfModel, {std::to_string(code), modelName})};
   }
   return static_cast<std::uint16_t>(code);
 }
@@ -137,7 +138,7 @@ std::uint16_t ReadInputType(const Json& settings, const std::string& modelName) 
 // Each setting's word from the file, in table order.
 void ReadSettings(const Json& root, Profile& profile) {
   const Json& settings = Member(root, "settings", "settings");
-  if (!settings.is_object()) throw Bad{"settings 应为对象"};
+  if (!settings.is_object()) throw Bad{Say(txt::kJsonSettingsNotObject)};
   const Json& channels = Entries(settings, "channels", "settings.channels", reg::kChannels);
   const Json& relays = Entries(settings, "relays", "settings.relays", reg::kRelays);
   for (std::size_t i = 1; i < ProfileSettings().size(); ++i) {
@@ -225,7 +226,7 @@ std::variant<Profile, ProfileError> ProfileFromJson(const std::string& text) {
   try {
     root = Json::parse(text);
   } catch (const Json::parse_error& e) {
-    return ProfileError{"不是有效的 JSON 文件 (第 " + std::to_string(e.byte) + " 个字节处有误)"};
+    return ProfileError{Say(txt::kJsonInvalid, {std::to_string(e.byte)})};
   }
   try {
     Profile profile;

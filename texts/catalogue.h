@@ -107,5 +107,29 @@ inline constexpr Text kLiveLogCannotWrite = TQM_TEXT("LiveLogCannotWrite", "无�
 // A list position or a code the tool has no name for.
 inline constexpr Text kProfilePosition = TQM_TEXT("ProfilePosition", "位置 %1");
 inline constexpr Text kProfileCode = TQM_TEXT("ProfileCode", "代码 %1");
+// Why a profile file is refused. %1: the entry's path in the file ("settings.rate"); %2 (where
+// there is one) its setting's name; the value as the file has it follows.
+inline constexpr Text kJsonMissing = TQM_TEXT("JsonMissing", "缺少 %1");
+inline constexpr Text kJsonNotText = TQM_TEXT("JsonNotText", "%1 应为文字, 而不是 %2");
+inline constexpr Text kJsonNotFlag = TQM_TEXT("JsonNotFlag", "%1 应为 true 或 false, 而不是 %2");
+inline constexpr Text kJsonNotWhole = TQM_TEXT("JsonNotWhole", "%1 应为整数, 而不是 %2");
+// %3: the allowed values, quoted.
+inline constexpr Text kJsonNotAChoice = TQM_TEXT("JsonNotAChoice", "%1 的值 %2 无效, 应为 %3 之一");
+inline constexpr Text kJsonNotNumber = TQM_TEXT("JsonNotNumber", "%1 (%2) 应为数值, 而不是 %3");
+inline constexpr Text kJsonOneDecimal = TQM_TEXT("JsonOneDecimal", "%1 (%2) 的值 %3 只能有一位小数");
+inline constexpr Text kJsonTenthsRange = TQM_TEXT("JsonTenthsRange", "%1 (%2) 的值 %3 超出范围 -3276.8~3276.7");
+inline constexpr Text kJsonListOf = TQM_TEXT("JsonListOf", "%1 应为 %2 项的列表");
+inline constexpr Text kJsonNotAProfile = TQM_TEXT("JsonNotAProfile", "不是模块参数文件 (缺少 \"format\": \"tqm4820-profile\")");
+// %1: the file's version, %2: the one this tool reads.
+inline constexpr Text kJsonNewerVersion = TQM_TEXT("JsonNewerVersion", "文件版本为 %1, 本软件只能打开版本 %2 的文件, 请使用新版软件");
+inline constexpr Text kJsonBadVersion = TQM_TEXT("JsonBadVersion", "version 的值 %1 无效");
+inline constexpr Text kJsonUnknownModel = TQM_TEXT("JsonUnknownModel", "model 的值 \"%1\" 不是已知型号 (TQM4820R, TQM4820P, TQM4820K)");
+inline constexpr Text kJsonStationRange = TQM_TEXT("JsonStationRange", "station (站地址) 的值 %1 超出范围 1~254");
+inline constexpr Text kJsonHardwareIdRange = TQM_TEXT("JsonHardwareIdRange", "hardware_id 的值 %1 超出范围 0~65535");
+inline constexpr Text kJsonRateNotOfModule = TQM_TEXT("JsonRateNotOfModule", "settings.rate (波特率) 的值 %1 不是模块可用的波特率");
+inline constexpr Text kJsonInputTypeNotOfModel = TQM_TEXT("JsonInputTypeNotOfModel", "settings.input_type (输入类型) 的值 %1 不是 %2 的输入类型代码");
+inline constexpr Text kJsonSettingsNotObject = TQM_TEXT("JsonSettingsNotObject", "settings 应为对象");
+// %1: where in the file, in bytes.
+inline constexpr Text kJsonInvalid = TQM_TEXT("JsonInvalid", "不是有效的 JSON 文件 (第 %1 个字节处有误)");
 
 }  // namespace tqm::txt

@@ -407,6 +407,139 @@
     </message>
 </context>
 <context>
+    <name>JsonBadVersion</name>
+    <message>
+        <source>version 的值 %1 无效</source>
+        <translation>version: the value %1 is invalid</translation>
+    </message>
+</context>
+<context>
+    <name>JsonHardwareIdRange</name>
+    <message>
+        <source>hardware_id 的值 %1 超出范围 0~65535</source>
+        <translation>hardware_id: the value %1 is outside 0 to 65535</translation>
+    </message>
+</context>
+<context>
+    <name>JsonInputTypeNotOfModel</name>
+    <message>
+        <source>settings.input_type (输入类型) 的值 %1 不是 %2 的输入类型代码</source>
+        <translation>settings.input_type (input type): %1 is no input type code of the %2</translation>
+    </message>
+</context>
+<context>
+    <name>JsonInvalid</name>
+    <message>
+        <source>不是有效的 JSON 文件 (第 %1 个字节处有误)</source>
+        <translation>Not a valid JSON file (error at byte %1)</translation>
+    </message>
+</context>
+<context>
+    <name>JsonListOf</name>
+    <message>
+        <source>%1 应为 %2 项的列表</source>
+        <translation>%1 must be a list of %2 entries</translation>
+    </message>
+</context>
+<context>
+    <name>JsonMissing</name>
+    <message>
+        <source>缺少 %1</source>
+        <translation>%1 is missing</translation>
+    </message>
+</context>
+<context>
+    <name>JsonNewerVersion</name>
+    <message>
+        <source>文件版本为 %1, 本软件只能打开版本 %2 的文件, 请使用新版软件</source>
+        <translation>The file is version %1; this tool opens version %2 files only: use a newer tool</translation>
+    </message>
+</context>
+<context>
+    <name>JsonNotAChoice</name>
+    <message>
+        <source>%1 的值 %2 无效, 应为 %3 之一</source>
+        <translation>%1: the value %2 is invalid; it must be one of %3</translation>
+    </message>
+</context>
+<context>
+    <name>JsonNotAProfile</name>
+    <message>
+        <source>不是模块参数文件 (缺少 &quot;format&quot;: &quot;tqm4820-profile&quot;)</source>
+        <translation>Not a module profile (&quot;format&quot;: &quot;tqm4820-profile&quot; is missing)</translation>
+    </message>
+</context>
+<context>
+    <name>JsonNotFlag</name>
+    <message>
+        <source>%1 应为 true 或 false, 而不是 %2</source>
+        <translation>%1 must be true or false, not %2</translation>
+    </message>
+</context>
+<context>
+    <name>JsonNotNumber</name>
+    <message>
+        <source>%1 (%2) 应为数值, 而不是 %3</source>
+        <translation>%1 (%2) must be a number, not %3</translation>
+    </message>
+</context>
+<context>
+    <name>JsonNotText</name>
+    <message>
+        <source>%1 应为文字, 而不是 %2</source>
+        <translation>%1 must be text, not %2</translation>
+    </message>
+</context>
+<context>
+    <name>JsonNotWhole</name>
+    <message>
+        <source>%1 应为整数, 而不是 %2</source>
+        <translation>%1 must be a whole number, not %2</translation>
+    </message>
+</context>
+<context>
+    <name>JsonOneDecimal</name>
+    <message>
+        <source>%1 (%2) 的值 %3 只能有一位小数</source>
+        <translation>%1 (%2): the value %3 may have one decimal only</translation>
+    </message>
+</context>
+<context>
+    <name>JsonRateNotOfModule</name>
+    <message>
+        <source>settings.rate (波特率) 的值 %1 不是模块可用的波特率</source>
+        <translation>settings.rate (rate): %1 is no rate the module can use</translation>
+    </message>
+</context>
+<context>
+    <name>JsonSettingsNotObject</name>
+    <message>
+        <source>settings 应为对象</source>
+        <translation>settings must be an object</translation>
+    </message>
+</context>
+<context>
+    <name>JsonStationRange</name>
+    <message>
+        <source>station (站地址) 的值 %1 超出范围 1~254</source>
+        <translation>station (station address): the value %1 is outside 1 to 254</translation>
+    </message>
+</context>
+<context>
+    <name>JsonTenthsRange</name>
+    <message>
+        <source>%1 (%2) 的值 %3 超出范围 -3276.8~3276.7</source>
+        <translation>%1 (%2): the value %3 is outside -3276.8 to 3276.7</translation>
+    </message>
+</context>
+<context>
+    <name>JsonUnknownModel</name>
+    <message>
+        <source>model 的值 &quot;%1&quot; 不是已知型号 (TQM4820R, TQM4820P, TQM4820K)</source>
+        <translation>model: &quot;%1&quot; is no known model (TQM4820R, TQM4820P, TQM4820K)</translation>
+    </message>
+</context>
+<context>
     <name>ListAlarmMode</name>
     <message>
         <source>报警模式</source>
@@ -869,6 +1002,10 @@
     <message>
         <source>RY2下限</source>
         <translation>RY2 lower</translation>
+    </message>
+    <message>
+        <source>模块温度</source>
+        <translation>Module temperature</translation>
     </message>
 </context>
 <context>
