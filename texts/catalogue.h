@@ -132,4 +132,62 @@ inline constexpr Text kJsonSettingsNotObject = TQM_TEXT("JsonSettingsNotObject",
 // %1: where in the file, in bytes.
 inline constexpr Text kJsonInvalid = TQM_TEXT("JsonInvalid", "不是有效的 JSON 文件 (第 %1 个字节处有误)");
 
+// --- profiles: the profile window's session ----------------------------------------------------
+inline constexpr Text kProfileWindowBusy = TQM_TEXT("ProfileWindowBusy", "模块参数正在读写模块");
+// %1: what the other window is doing (its busy text).
+inline constexpr Text kProfileStopOtherFirst = TQM_TEXT("ProfileStopOtherFirst", "%1, 请先停止");
+inline constexpr Text kProfileBusy = TQM_TEXT("ProfileBusy", "正在通讯, 请稍候");
+inline constexpr Text kProfileOpenPortFirst = TQM_TEXT("ProfileOpenPortFirst", "请先打开串口 (自动查找进行中时也不能通讯)");
+inline constexpr Text kProfileEndCancelled = TQM_TEXT("ProfileEndCancelled", "; 已停止");
+inline constexpr Text kProfileEndSilence = TQM_TEXT("ProfileEndSilence", "; 模块无应答, 已停止");
+inline constexpr Text kProfileEndPortClosed = TQM_TEXT("ProfileEndPortClosed", "; 串口已关闭");
+// Row states (the window colours them by these entries).
+inline constexpr Text kProfilePending = TQM_TEXT("ProfilePending", "待写入");
+inline constexpr Text kProfileWritten = TQM_TEXT("ProfileWritten", "已写入");
+inline constexpr Text kProfileVerified = TQM_TEXT("ProfileVerified", "已验证");
+inline constexpr Text kProfileVerifiedRestart = TQM_TEXT("ProfileVerifiedRestart", "已验证, 重启模块后生效");
+inline constexpr Text kProfileWillWrite = TQM_TEXT("ProfileWillWrite", "将写入");
+inline constexpr Text kProfileWillWriteCommunication = TQM_TEXT("ProfileWillWriteCommunication", "将写入 (勾选“包括通信参数”时)");
+inline constexpr Text kProfileReading = TQM_TEXT("ProfileReading", "读取中");
+inline constexpr Text kProfileNotRead = TQM_TEXT("ProfileNotRead", "未读取");
+inline constexpr Text kProfileRead = TQM_TEXT("ProfileRead", "已读取");
+inline constexpr Text kProfileSame = TQM_TEXT("ProfileSame", "相同, 不写入");
+inline constexpr Text kProfileBatchKeepsStation = TQM_TEXT("ProfileBatchKeepsStation", "批量写入时不改站地址");
+// %1: the file's model, %2: the chosen one.
+inline constexpr Text kProfileModelDiffers = TQM_TEXT("ProfileModelDiffers", "未写入: 文件型号 %1 与所选型号 %2 不同");
+inline constexpr Text kProfileNoModel = TQM_TEXT("ProfileNoModel", "(未选择)");
+// %1: the request's outcome.
+inline constexpr Text kProfileSentUnanswered = TQM_TEXT("ProfileSentUnanswered", "已发送, 未收到应答: %1");
+inline constexpr Text kProfileWriteFailed = TQM_TEXT("ProfileWriteFailed", "写入失败: %1");
+inline constexpr Text kProfileReadBackFailed = TQM_TEXT("ProfileReadBackFailed", "已写入, 读回失败: %1");
+// %1: the value read back.
+inline constexpr Text kProfileVerifyFailed = TQM_TEXT("ProfileVerifyFailed", "验证失败: 读回 %1");
+inline constexpr Text kProfileWrittenUnverified = TQM_TEXT("ProfileWrittenUnverified", "已写入, 未验证");
+// Status lines; %1: a station address.
+inline constexpr Text kProfileReadingStation = TQM_TEXT("ProfileReadingStation", "正在从站 %1 读取…");
+inline constexpr Text kProfileWritingStation = TQM_TEXT("ProfileWritingStation", "正在写入站 %1…");
+inline constexpr Text kProfileReadAll = TQM_TEXT("ProfileReadAll", "已从站 %1 读取全部参数");
+inline constexpr Text kProfileReadIncomplete = TQM_TEXT("ProfileReadIncomplete", "读取未完成 (站 %1)");
+inline constexpr Text kProfileNothingToWrite = TQM_TEXT("ProfileNothingToWrite", "没有配置可写入: 请先从模块读取或从文件打开");
+inline constexpr Text kProfileNoDifference = TQM_TEXT("ProfileNoDifference", "模块与配置相同, 无需写入");
+inline constexpr Text kProfileNothingToSave = TQM_TEXT("ProfileNothingToSave", "没有可保存的配置: 请先从模块读取或从文件打开");
+inline constexpr Text kProfileChooseModelFirst = TQM_TEXT("ProfileChooseModelFirst", "请先在主窗口选择型号, 再从模块读取");
+// %1: the file's model, %2: its station.
+inline constexpr Text kProfileOpened = TQM_TEXT("ProfileOpened", "已打开配置 (%1, 站 %2)");
+// %1: the chosen model.
+inline constexpr Text kProfileOpenedOtherModel = TQM_TEXT("ProfileOpenedOtherModel", "; 与所选型号 %1 不同, 输入类型不写入");
+// A station's line of a write or batch. %1: the station, %2: the settings planned.
+inline constexpr Text kProfileStationSkipped = TQM_TEXT("ProfileStationSkipped", "站 %1: 无应答, 已跳过");
+inline constexpr Text kProfileStationAllVerified = TQM_TEXT("ProfileStationAllVerified", "站 %1: 写入 %2 项, 全部已验证");
+// %3 sent, %4 acknowledged, %5 verified.
+inline constexpr Text kProfileStationCounts = TQM_TEXT("ProfileStationCounts", "站 %1: 计划写入 %2 项, 已发送 %3 项, 已应答 %4 项, 已验证 %5 项");
+// %1: how many, %2: their names.
+inline constexpr Text kProfileDiffering = TQM_TEXT("ProfileDiffering", ", 不符 %1 项 (%2)");
+inline constexpr Text kProfileFailed = TQM_TEXT("ProfileFailed", ", 未成功 %1 项 (%2)");
+inline constexpr Text kProfileNotTried = TQM_TEXT("ProfileNotTried", ", 未执行 %1 项");
+inline constexpr Text kProfileRestartNote = TQM_TEXT("ProfileRestartNote", "; 通信参数在重启模块 (\"重启模块\") 后生效");
+inline constexpr Text kProfileStationNotTried = TQM_TEXT("ProfileStationNotTried", "站 %1: 未执行");
+// %1: how many stations.
+inline constexpr Text kProfileBatchDone = TQM_TEXT("ProfileBatchDone", "批量写入结束: %1 个站");
+
 }  // namespace tqm::txt
