@@ -223,6 +223,7 @@ TEST_F(ProfileWindow, ClosingTheMainWindowStopsTheLiveReadoutAndItsLogAndClosesT
   live.findChild<QPushButton*>(QStringLiteral("liveStart"))->click();
   ASSERT_TRUE(live.Readout().Running());
   runtime_.AdvanceBy(2500);  // three samples, the fourth under way
+  main_->ShowNetPortsWindow();
 
   EXPECT_TRUE(main_->close());
 

@@ -205,6 +205,29 @@ TEST_F(WindowsTool, TheLiveWindowChartsTheModulesTemperatures) {
   Click("cmdClosePort");
 }
 
+// A raw TCP network port (the rig's second module behind a native ser2net): added as the window
+// "网络端口" adds it, listed after COM1 by its URL, read through wine's sockets.
+TEST_F(WindowsTool, ReadsASecondModuleThroughARawTcpPort) {
+  ASSERT_NE(Window(), nullptr);
+  const std::string url = qEnvironmentVariable("TQM_WINE_NET_URL").toStdString();
+  ASSERT_FALSE(url.empty()) << "the rig gave no network port";
+  if (Window()->Core().Comm().PortOpen()) Click("cmdClosePort");
+  Window()->Core().SetNetworkPorts({{url, 0}});
+  auto* ports = Find<QComboBox>("ComboPort");
+  ASSERT_EQ(ports->count(), 2);
+  EXPECT_EQ(ports->itemText(1).toStdString(), url);
+  ports->setCurrentIndex(1);
+  if (auto* rates = Find<QComboBox>("Combt")) rates->setCurrentIndex(tqm::ModuleRatePosition(9600));
+  Click("cmdOpenPort");
+  ASSERT_TRUE(Window()->Core().Comm().PortOpen()) << Window()->MonitorText().toStdString();
+  if (auto* station = Find<QLineEdit>("Slaveaddr")) station->setText(QStringLiteral("1"));
+  const char* temps[] = {"21.5", "22.3", "19.8", "25.0", "30.5", "18.7"};
+  ExpectReadAll(temps, "01 03 0C 00 D7 00 DF 00 C6 00 FA 01 31 00 BB");
+  Click("cmdClosePort");
+  Window()->Core().SetNetworkPorts({});
+  ports->setCurrentIndex(0);
+}
+
 TEST_F(WindowsTool, KeepsWorkingWhenTheModuleGoesAwayAndReadsANewOne) {
   ASSERT_NE(Window(), nullptr);
   ASSERT_TRUE(Open());
