@@ -102,6 +102,10 @@ inline constexpr Text kLiveRequestNotSent = TQM_TEXT("LiveRequestNotSent", "请�
 inline constexpr Text kLivePortGone = TQM_TEXT("LivePortGone", "串口已关闭或串口设备已移除，实时读取已停止");
 inline constexpr Text kLiveLogStopped = TQM_TEXT("LiveLogStopped", "写入记录文件失败，记录已停止：%1（已写入的内容保留）");
 inline constexpr Text kLiveLogCannotWrite = TQM_TEXT("LiveLogCannotWrite", "无法写入记录文件：%1");
+// The same, with the reason the file gave (%2: "磁盘已满 (No space left on device)").
+inline constexpr Text kLiveLogStoppedBecause =
+    TQM_TEXT("LiveLogStoppedBecause", "写入记录文件失败，记录已停止：%1（%2；已写入的内容保留）");
+inline constexpr Text kLiveLogCannotWriteBecause = TQM_TEXT("LiveLogCannotWriteBecause", "无法写入记录文件：%1（%2）");
 
 // --- profiles: the module profile ------------------------------------------------------------
 // A list position or a code the tool has no name for.
@@ -123,14 +127,25 @@ inline constexpr Text kJsonNotAProfile = TQM_TEXT("JsonNotAProfile", "不是模�
 // %1: the file's version, %2: the one this tool reads.
 inline constexpr Text kJsonNewerVersion = TQM_TEXT("JsonNewerVersion", "文件版本为 %1, 本软件只能打开版本 %2 的文件, 请使用新版软件");
 inline constexpr Text kJsonBadVersion = TQM_TEXT("JsonBadVersion", "version 的值 %1 无效");
-inline constexpr Text kJsonUnknownModel = TQM_TEXT("JsonUnknownModel", "model 的值 \"%1\" 不是已知型号 (TQM4820R, TQM4820P, TQM4820K)");
+inline constexpr Text kJsonUnknownModel = TQM_TEXT("JsonUnknownModel", "model 的值 %1 不是已知型号 (TQM4820R, TQM4820P, TQM4820K)");
 inline constexpr Text kJsonStationRange = TQM_TEXT("JsonStationRange", "station (站地址) 的值 %1 超出范围 1~254");
 inline constexpr Text kJsonHardwareIdRange = TQM_TEXT("JsonHardwareIdRange", "hardware_id 的值 %1 超出范围 0~65535");
 inline constexpr Text kJsonRateNotOfModule = TQM_TEXT("JsonRateNotOfModule", "settings.rate (波特率) 的值 %1 不是模块可用的波特率");
 inline constexpr Text kJsonInputTypeNotOfModel = TQM_TEXT("JsonInputTypeNotOfModel", "settings.input_type (输入类型) 的值 %1 不是 %2 的输入类型代码");
 inline constexpr Text kJsonSettingsNotObject = TQM_TEXT("JsonSettingsNotObject", "settings 应为对象");
-// %1: where in the file, in bytes.
-inline constexpr Text kJsonInvalid = TQM_TEXT("JsonInvalid", "不是有效的 JSON 文件 (第 %1 个字节处有误)");
+inline constexpr Text kJsonNotJson = TQM_TEXT("JsonNotJson", "不是有效的 JSON 文件");
+// %1: the byte where the file goes wrong.
+inline constexpr Text kJsonInvalidAt = TQM_TEXT("JsonInvalidAt", "不是有效的 JSON 文件 (第 %1 个字节处有误)");
+inline constexpr Text kJsonDuplicateKey = TQM_TEXT("JsonDuplicateKey", "%1 重复出现 (同一个键只能有一个值)");
+// %1 (with At): where; then the number as written.
+inline constexpr Text kJsonNumberRange = TQM_TEXT("JsonNumberRange", "数值 %1 超出范围");
+inline constexpr Text kJsonNumberRangeAt = TQM_TEXT("JsonNumberRangeAt", "%1 的数值 %2 超出范围");
+// %1: the depth allowed, %2: where.
+inline constexpr Text kJsonTooDeep = TQM_TEXT("JsonTooDeep", "文件嵌套过深 (超过 %1 层): %2");
+inline constexpr Text kJsonTooLarge = TQM_TEXT("JsonTooLarge", "文件过大 (大于 1 MiB)");
+inline constexpr Text kJsonOutOfMemory = TQM_TEXT("JsonOutOfMemory", "内存不足, 无法读取文件");
+// %1: the system's words.
+inline constexpr Text kJsonCannotRead = TQM_TEXT("JsonCannotRead", "无法读取文件: %1");
 
 // --- profiles: the profile window's session ----------------------------------------------------
 inline constexpr Text kProfileWindowBusy = TQM_TEXT("ProfileWindowBusy", "模块参数正在读写模块");

@@ -414,6 +414,20 @@
     </message>
 </context>
 <context>
+    <name>JsonCannotRead</name>
+    <message>
+        <source>无法读取文件: %1</source>
+        <translation>Cannot read the file: %1</translation>
+    </message>
+</context>
+<context>
+    <name>JsonDuplicateKey</name>
+    <message>
+        <source>%1 重复出现 (同一个键只能有一个值)</source>
+        <translation>%1 appears twice (a key may have one value only)</translation>
+    </message>
+</context>
+<context>
     <name>JsonHardwareIdRange</name>
     <message>
         <source>hardware_id 的值 %1 超出范围 0~65535</source>
@@ -428,7 +442,7 @@
     </message>
 </context>
 <context>
-    <name>JsonInvalid</name>
+    <name>JsonInvalidAt</name>
     <message>
         <source>不是有效的 JSON 文件 (第 %1 个字节处有误)</source>
         <translation>Not a valid JSON file (error at byte %1)</translation>
@@ -477,6 +491,13 @@
     </message>
 </context>
 <context>
+    <name>JsonNotJson</name>
+    <message>
+        <source>不是有效的 JSON 文件</source>
+        <translation>Not a valid JSON file</translation>
+    </message>
+</context>
+<context>
     <name>JsonNotNumber</name>
     <message>
         <source>%1 (%2) 应为数值, 而不是 %3</source>
@@ -498,10 +519,31 @@
     </message>
 </context>
 <context>
+    <name>JsonNumberRange</name>
+    <message>
+        <source>数值 %1 超出范围</source>
+        <translation>The number %1 is out of range</translation>
+    </message>
+</context>
+<context>
+    <name>JsonNumberRangeAt</name>
+    <message>
+        <source>%1 的数值 %2 超出范围</source>
+        <translation>%1: the number %2 is out of range</translation>
+    </message>
+</context>
+<context>
     <name>JsonOneDecimal</name>
     <message>
         <source>%1 (%2) 的值 %3 只能有一位小数</source>
         <translation>%1 (%2): the value %3 may have one decimal only</translation>
+    </message>
+</context>
+<context>
+    <name>JsonOutOfMemory</name>
+    <message>
+        <source>内存不足, 无法读取文件</source>
+        <translation>Out of memory: cannot read the file</translation>
     </message>
 </context>
 <context>
@@ -533,10 +575,24 @@
     </message>
 </context>
 <context>
+    <name>JsonTooDeep</name>
+    <message>
+        <source>文件嵌套过深 (超过 %1 层): %2</source>
+        <translation>The file nests too deep (more than %1 levels): %2</translation>
+    </message>
+</context>
+<context>
+    <name>JsonTooLarge</name>
+    <message>
+        <source>文件过大 (大于 1 MiB)</source>
+        <translation>The file is too large (over 1 MiB)</translation>
+    </message>
+</context>
+<context>
     <name>JsonUnknownModel</name>
     <message>
-        <source>model 的值 &quot;%1&quot; 不是已知型号 (TQM4820R, TQM4820P, TQM4820K)</source>
-        <translation>model: &quot;%1&quot; is no known model (TQM4820R, TQM4820P, TQM4820K)</translation>
+        <source>model 的值 %1 不是已知型号 (TQM4820R, TQM4820P, TQM4820K)</source>
+        <translation>model: %1 is no known model (TQM4820R, TQM4820P, TQM4820K)</translation>
     </message>
 </context>
 <context>
@@ -628,10 +684,24 @@
     </message>
 </context>
 <context>
+    <name>LiveLogCannotWriteBecause</name>
+    <message>
+        <source>无法写入记录文件：%1（%2）</source>
+        <translation>Cannot write the log file: %1 (%2)</translation>
+    </message>
+</context>
+<context>
     <name>LiveLogStopped</name>
     <message>
         <source>写入记录文件失败，记录已停止：%1（已写入的内容保留）</source>
         <translation>Writing the log file failed, logging stopped: %1 (what was written is kept)</translation>
+    </message>
+</context>
+<context>
+    <name>LiveLogStoppedBecause</name>
+    <message>
+        <source>写入记录文件失败，记录已停止：%1（%2；已写入的内容保留）</source>
+        <translation>Writing the log file failed, logging stopped: %1 (%2; what was written is kept)</translation>
     </message>
 </context>
 <context>

@@ -128,9 +128,11 @@ TEST_F(WindowsTool, ReachesItsWindowListsCom1ReadsAllAndScanFindsTheModule) {
   ASSERT_EQ(ports->count(), 1);
   EXPECT_EQ(ports->itemText(0), "COM1");
   EXPECT_FALSE(ports->itemData(0, Qt::ToolTipRole).toString().isEmpty()) << "no tooltip";
-  // The rig stored texts that are no numbers; they read as the defaults, as on Linux.
-  EXPECT_EQ(Shown("ComboPort"), "COM1");
+  // The rig stored texts that are no numbers; as on Linux, the port reads as none chosen and the
+  // rate as the first.
+  EXPECT_EQ(Shown("ComboPort"), "");
   EXPECT_EQ(Shown("Combt"), "300");
+  ports->setCurrentIndex(0);
 
   ASSERT_TRUE(Open());
   const char* first[] = {"21.5", "22.3", "错误", "25.0", "-0.5", "18.7"};
