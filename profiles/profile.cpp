@@ -2,6 +2,7 @@
 #include "profiles/profile.h"
 
 #include <array>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "console/decoder.h"
@@ -70,6 +71,7 @@ double Degrees(std::uint16_t word) { return static_cast<std::int16_t>(word) / 10
 
 struct Bad {
   std::string message;
+  bool unholdable = false;  // of the right kind, but outside what the module holds
 };
 
 std::string Shown(const Json& value) { return value.dump(); }
@@ -109,7 +111,7 @@ std::uint16_t Choice(const Json& value, const std::array<const char*, N>& names,
 std::uint16_t Tenths(const Json& value, const std::string& path, const char* name) {
   if (!value.is_number()) throw Bad{path + " (" + name + ") 应为数值, 而不是 " + Shown(value)};
   const std::optional<std::uint16_t> word = TenthsWord(value.get<double>());
-  if (!word) throw Bad{path + " (" + name + ") 的值 " + Shown(value) + " 超出范围 -3276.8~3276.7"};
+  if (!word) throw Bad{path + " (" + name + ") 的值 " + Shown(value) + " 超出范围 -3276.8~3276.7", true};
   return *word;
 }
 
@@ -119,6 +121,14 @@ const Json& Entries(const Json& object, const char* key, const std::string& path
     throw Bad{path + " 应为 " + std::to_string(count) + " 项的列表"};
   }
   return list;
+}
+
+std::uint16_t StationWord(const Json& value) {
+  const long long station = Whole(value, "station");
+  if (station < 1 || station > 254) {
+    throw Bad{"station (站地址) 的值 " + std::to_string(station) + " 超出范围 1~254", true};
+  }
+  return static_cast<std::uint16_t>(station);
 }
 
 void ReadHeader(const Json& root, Profile& profile) {
@@ -135,9 +145,7 @@ void ReadHeader(const Json& root, Profile& profile) {
   if (ModelNamed(profile.model) == nullptr) {
     throw Bad{"model 的值 \"" + profile.model + "\" 不是已知型号 (TQM4820R, TQM4820P, TQM4820K)"};
   }
-  const long long station = Whole(Member(root, "station", "station"), "station");
-  if (station < 1 || station > 254) throw Bad{"station (站地址) 的值 " + std::to_string(station) + " 超出范围 1~254"};
-  profile.words[0] = static_cast<std::uint16_t>(station);
+  profile.words[0] = StationWord(Member(root, "station", "station"));
   if (root.contains("read_at") && !root["read_at"].is_null()) profile.readAt = Text(root["read_at"], "read_at");
   if (root.contains("hardware_id") && !root["hardware_id"].is_null()) {
     const long long id = Whole(root["hardware_id"], "hardware_id");
@@ -157,15 +165,42 @@ std::uint16_t ReadRate(const Json& settings) {
   if (position >= 0 && position != kRatePosition43000 && position != kRatePosition56000) {
     return static_cast<std::uint16_t>(position);
   }
-  throw Bad{"settings.rate (波特率) 的值 " + std::to_string(rate) + " 不是模块可用的波特率"};
+  throw Bad{"settings.rate (波特率) 的值 " + std::to_string(rate) + " 不是模块可用的波特率", true};
 }
 
 std::uint16_t ReadInputType(const Json& settings, const std::string& modelName) {
   const long long code = Whole(Member(settings, "input_type", "settings.input_type"), "settings.input_type");
   if (code < 0 || code > 255 || InputTypeOf(ModelNamed(modelName), static_cast<std::uint8_t>(code)) == nullptr) {
-    throw Bad{"settings.input_type (输入类型) 的值 " + std::to_string(code) + " 不是 " + modelName + " 的输入类型代码"};
+    throw Bad{"settings.input_type (输入类型) 的值 " + std::to_string(code) + " 不是 " + modelName + " 的输入类型代码",
+              true};
   }
   return static_cast<std::uint16_t>(code);
+}
+
+// The file's key of a setting inside its object ("offset" of "settings.channels[0].offset").
+std::string LastKey(const SettingInfo& s) {
+  const std::string path = s.jsonPath;
+  return path.substr(path.rfind('.') + 1);
+}
+
+// One setting's word from its value in the file.
+std::uint16_t WordFrom(const SettingInfo& s, const Json& value, const Json& settings, const std::string& modelName) {
+  const std::string path = s.jsonPath;
+  switch (s.kind) {
+    case K::Station: return StationWord(value);
+    case K::Rate: return ReadRate(settings);
+    case K::StopBits: return Choice(value, kStopTexts, path);
+    case K::Parity: return Choice(value, kParityNames, path);
+    case K::Backlight:
+    case K::Enable: return Flag(value, path) ? 1 : 0;
+    case K::InputType: return ReadInputType(settings, modelName);
+    case K::Offset:
+    case K::RelayUpper:
+    case K::RelayLower: return Tenths(value, path, s.name);
+    case K::RelayMode: return Choice(value, kModeNames, path);
+    case K::RelaySource: return Choice(value, kSourceNames, path);
+  }
+  return 0;
 }
 
 // Each setting's word from the file, in table order.
@@ -176,25 +211,12 @@ void ReadSettings(const Json& root, Profile& profile) {
   const Json& relays = Entries(settings, "relays", "settings.relays", reg::kRelays);
   for (std::size_t i = 1; i < kSettings.size(); ++i) {
     const SettingInfo& s = kSettings[i];
-    const std::string path = s.jsonPath;
     const auto at = static_cast<std::size_t>(s.index);
-    const auto channel = [&]() -> const Json& { return channels[at]; };
-    const auto relay = [&]() -> const Json& { return relays[at]; };
-    std::uint16_t& word = profile.words[i];
-    switch (s.kind) {
-      case K::Station: break;
-      case K::Rate: word = ReadRate(settings); break;
-      case K::StopBits: word = Choice(Member(settings, "stop_bits", path), kStopTexts, path); break;
-      case K::Parity: word = Choice(Member(settings, "parity", path), kParityNames, path); break;
-      case K::Backlight: word = Flag(Member(settings, "backlight", path), path) ? 1 : 0; break;
-      case K::InputType: word = ReadInputType(settings, profile.model); break;
-      case K::Enable: word = Flag(Member(channel(), "enabled", path), path) ? 1 : 0; break;
-      case K::Offset: word = Tenths(Member(channel(), "offset", path), path, s.name); break;
-      case K::RelayMode: word = Choice(Member(relay(), "mode", path), kModeNames, path); break;
-      case K::RelaySource: word = Choice(Member(relay(), "source", path), kSourceNames, path); break;
-      case K::RelayUpper: word = Tenths(Member(relay(), "upper", path), path, s.name); break;
-      case K::RelayLower: word = Tenths(Member(relay(), "lower", path), path, s.name); break;
-    }
+    const bool inChannel = s.kind == K::Enable || s.kind == K::Offset;
+    const bool inRelay = s.kind >= K::RelayMode;
+    const Json& container = inChannel ? channels[at] : inRelay ? relays[at] : settings;
+    const std::string key = LastKey(s);
+    profile.words[i] = WordFrom(s, Member(container, key.c_str(), s.jsonPath), settings, profile.model);
   }
 }
 
@@ -257,6 +279,70 @@ bool SameSetting(const SettingInfo& setting, std::uint16_t a, std::uint16_t b) {
     case K::RelayUpper:
     case K::RelayLower: return a == b;
     default: return Low(a) == Low(b);
+  }
+}
+
+std::string SettingKey(const SettingInfo& setting) {
+  std::string key = setting.jsonPath;
+  if (key.starts_with("settings.")) key.erase(0, std::string_view("settings.").size());
+  for (const auto& [list, shortName] : {std::pair{"channels[", "ch"}, std::pair{"relays[", "relay"}}) {
+    if (!key.starts_with(list)) continue;
+    const std::size_t close = key.find(']');
+    const int index = std::stoi(key.substr(std::string_view(list).size(), close));
+    key = shortName + std::to_string(index + 1) + key.substr(close + 1);
+  }
+  return key;
+}
+
+const SettingInfo* SettingByKey(std::string_view key) {
+  for (const SettingInfo& s : kSettings) {
+    if (SettingKey(s) == key) return &s;
+  }
+  return nullptr;
+}
+
+std::string SettingJson(const SettingInfo& setting, std::uint16_t word) {
+  switch (setting.kind) {
+    case K::Station: return Json(Low(word)).dump();
+    case K::Rate: return RateValue(word).dump();
+    case K::StopBits: return Name(kStopTexts, word).dump();
+    case K::Parity: return Name(kParityNames, word).dump();
+    case K::Backlight:
+    case K::Enable: return Json(Low(word) != 0).dump();
+    case K::InputType: return Json(Low(word)).dump();
+    case K::Offset:
+    case K::RelayUpper:
+    case K::RelayLower: return Json(Degrees(word)).dump();
+    case K::RelayMode: return Name(kModeNames, word).dump();
+    case K::RelaySource: return Name(kSourceNames, word).dump();
+  }
+  return "null";
+}
+
+std::variant<std::uint16_t, SettingValueError> SettingFromText(const SettingInfo& setting, std::string_view text,
+                                                               const ModuleModel& model) {
+  using Kind = SettingValueError::Kind;
+  const bool named = setting.kind == K::StopBits || setting.kind == K::Parity || setting.kind == K::RelayMode ||
+                     setting.kind == K::RelaySource;
+  Json value = Json(std::string(text));
+  if (!named) {
+    value = Json::parse(text, nullptr, false);
+    if (value.is_discarded()) value = Json(std::string(text));
+  }
+  const bool tenths = setting.kind == K::Offset || setting.kind == K::RelayUpper || setting.kind == K::RelayLower;
+  const std::string name = SettingKey(setting) + " (" + setting.name + ")";
+  if (tenths && value.is_number() && std::isfinite(value.get<double>())) {
+    const double scaled = value.get<double>() * 10.0;
+    if (std::abs(scaled - std::round(scaled)) > 1e-6) {
+      return SettingValueError{Kind::Unholdable, name + " 的值 " + std::string(text) + " 超过一位小数, 模块只保存一位小数"};
+    }
+  }
+  try {
+    Json settings;
+    settings[LastKey(setting)] = value;
+    return WordFrom(setting, value, settings, model.name);
+  } catch (const Bad& bad) {
+    return SettingValueError{bad.unholdable ? Kind::Unholdable : Kind::NotOfKind, bad.message};
   }
 }
 

@@ -116,7 +116,7 @@ bool ProfileSession::Read(std::uint8_t station) {
   summary_.clear();
   progressDone_ = 0;
   progressTotal_ = requests.size();
-  for (ProfileRow& row : rows_) row = {std::nullopt, "读取中"};
+  for (ProfileRow& row : rows_) row = {std::nullopt, "读取中", std::nullopt, false};
   hardwareId_.reset();
   moduleTemperature_.reset();
   readStation_.reset();
@@ -148,6 +148,8 @@ std::vector<std::size_t> ProfileSession::Plan(bool includeCommunication, bool ba
     const SettingInfo& s = settings[i];
     ProfileRow& row = rows_[i];
     row.state.clear();
+    row.fault.reset();
+    row.differs = false;
     if (s.communication() && (!includeCommunication || (batch && i == kStationRow))) {
       if (includeCommunication) row.state = "批量写入时不改站地址";
       continue;
@@ -250,6 +252,7 @@ void ProfileSession::OnReadDone(std::size_t index, const SeqResult& result) {
   if (index < rows_.size()) {
     rows_[index].module = value ? std::optional<std::uint16_t>(result.words[0]) : std::nullopt;
     rows_[index].state = value ? "已读取" : OutcomeText(result);
+    if (!value) rows_[index].fault = result.outcome;
   } else if (value && index == rows_.size()) {
     hardwareId_ = result.words[0];
   } else if (value) {
@@ -262,6 +265,7 @@ void ProfileSession::OnWriteDone(std::size_t index, const SeqResult& result) {
   const bool value = result.outcome == SeqOutcome::Value;
   if (index < plan_.size()) {
     rows_[plan_[index]].state = value ? kWritten : "写入失败: " + OutcomeText(result);
+    if (!value) rows_[plan_[index]].fault = result.outcome;
     return;
   }
   const std::size_t setting = plan_[index - plan_.size()];
@@ -271,10 +275,12 @@ void ProfileSession::OnWriteDone(std::size_t index, const SeqResult& result) {
   const SettingInfo& s = ProfileSettings()[setting];
   if (!value) {
     row.state = "已写入, 读回失败: " + OutcomeText(result);
+    row.fault = result.outcome;
   } else if (SameSetting(s, result.words[0], profile_->words[setting])) {
     row.state = s.communication() ? kRestartNote : kVerified;
   } else {
     row.state = "验证失败: 读回 " + SettingText(s, result.words[0], ChosenModel());
+    row.differs = true;
   }
 }
 
@@ -360,6 +366,7 @@ void ProfileSession::EndWrite(SeqEnd end) {
     return;
   }
   summary_.push_back(line);
+  StationDone.Raise(station_, end);
   progressBase_ += 2 * plan_.size();
   progressDone_ = progressBase_;
   const bool goOn = !stopped_ && end != SeqEnd::Cancelled && end != SeqEnd::PortClosed;
