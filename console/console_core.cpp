@@ -100,7 +100,7 @@ void ConsoleCore::Load() {
   oComm_ = std::make_unique<cComm>(deps_.serial, deps_.runtime);
   oComm_->InitObject(*timerPCComm_);
   onCommSubscription_ = oComm_->OnComm.Subscribe([this] { OnComm(); });
-  sequencer_ = std::make_unique<RequestSequencer>(*this, deps_.runtime);
+  sequencer_ = std::make_unique<RequestSequencer>(static_cast<IRequestLine&>(*this), deps_.runtime);
   sequencerBusySubscription_ = sequencer_->BusyChanged.Subscribe([this](bool busy) { OnSequenceBusy(busy); });
   sequencerHeldSubscription_ = sequencer_->HeldChanged.Subscribe([this](bool held) { HoldDeviceCommands(held); });
   loaded_ = true;
@@ -203,7 +203,7 @@ void ConsoleCore::CloseClicked() {
   deps_.view.SetEnabled(Control::Command1, true);
 }
 
-bool ConsoleCore::LineFreeForSequence() const {
+bool ConsoleCore::FreeForSequence() const {
   return loaded_ && oComm_->PortOpen() && scanSubscriptions_.empty();
 }
 
@@ -275,6 +275,8 @@ void ConsoleCore::SendHexCommand(std::string_view frameText) {
                 GetHEXString(*frame));
   CloseClicked();
 }
+
+void ConsoleCore::SendRequest(const Bytes& frame) { SendHexCommand(GetHEXString(frame)); }
 
 void ConsoleCore::AppendMonitor(std::string_view text) {
   std::string piece;
