@@ -176,7 +176,11 @@ void ConsoleCore::Unload() {
 void ConsoleCore::OpenClicked() {
   IConsoleView& view = deps_.view;
   const std::string port = view.Text(Control::ComboPort);
-  if (port.empty()) return;
+  if (port.empty()) {
+    // An empty list (the adapter went away and a refresh emptied it) must not look like a dead button.
+    if (view.ListCount(Control::ComboPort) == 0) AppendMonitor("没有可打开的串口: 请接上串口设备, 再点“工具”→“刷新串口列表”");
+    return;
+  }
   const std::string_view number = std::string_view(port).substr(port.starts_with("COM") ? 3 : 0);
   const std::int32_t portNumber = WholeNumberOr(number, 0);
   const std::int32_t rate = WholeNumberOr(view.Text(Control::Combt), 0);

@@ -1,12 +1,11 @@
-// The profile's settings table, how each setting reads as text, and the JSON file both ways.
-#include "profiles/profile.h"
-
+// The profile file both ways: JSON text from a profile, and a profile from JSON text.
 #include <array>
 #include <nlohmann/json.hpp>
 
-#include "console/decoder.h"
 #include "console/field_numbers.h"
 #include "console/list_entries.h"
+#include "profiles/profile.h"
+#include "profiles/profile_fields.h"
 #include "protocol/registers.h"
 
 namespace tqm {
@@ -18,51 +17,12 @@ using Json = nlohmann::ordered_json;
 constexpr const char* kFormat = "tqm4820-profile";
 constexpr int kVersion = 1;
 
-constexpr std::array<SettingInfo, kProfileSettingCount> kSettings{{
-    {K::Station, 0, reg::kStationAddress, "站地址", "station"},
-    {K::Rate, 0, reg::kLineRate, "波特率", "settings.rate"},
-    {K::StopBits, 0, reg::kStopBits, "停止位", "settings.stop_bits"},
-    {K::Parity, 0, reg::kParity, "校验", "settings.parity"},
-    {K::Backlight, 0, reg::kBacklight, "背光", "settings.backlight"},
-    {K::InputType, 0, reg::kInputType, "输入类型", "settings.input_type"},
-    {K::Enable, 0, reg::kChannelEnable + 0, "CH1使能", "settings.channels[0].enabled"},
-    {K::Enable, 1, reg::kChannelEnable + 1, "CH2使能", "settings.channels[1].enabled"},
-    {K::Enable, 2, reg::kChannelEnable + 2, "CH3使能", "settings.channels[2].enabled"},
-    {K::Enable, 3, reg::kChannelEnable + 3, "CH4使能", "settings.channels[3].enabled"},
-    {K::Enable, 4, reg::kChannelEnable + 4, "CH5使能", "settings.channels[4].enabled"},
-    {K::Enable, 5, reg::kChannelEnable + 5, "CH6使能", "settings.channels[5].enabled"},
-    {K::Offset, 0, reg::kChannelOffset + 0, "CH1偏移值", "settings.channels[0].offset"},
-    {K::Offset, 1, reg::kChannelOffset + 1, "CH2偏移值", "settings.channels[1].offset"},
-    {K::Offset, 2, reg::kChannelOffset + 2, "CH3偏移值", "settings.channels[2].offset"},
-    {K::Offset, 3, reg::kChannelOffset + 3, "CH4偏移值", "settings.channels[3].offset"},
-    {K::Offset, 4, reg::kChannelOffset + 4, "CH5偏移值", "settings.channels[4].offset"},
-    {K::Offset, 5, reg::kChannelOffset + 5, "CH6偏移值", "settings.channels[5].offset"},
-    {K::RelayMode, 0, reg::kRelayMode + 0, "RY1模式", "settings.relays[0].mode"},
-    {K::RelaySource, 0, reg::kRelaySource + 0, "RY1输入源", "settings.relays[0].source"},
-    {K::RelayUpper, 0, reg::kRelayUpper + 0, "RY1上限", "settings.relays[0].upper"},
-    {K::RelayLower, 0, reg::kRelayLower + 0, "RY1下限", "settings.relays[0].lower"},
-    {K::RelayMode, 1, reg::kRelayMode + 1, "RY2模式", "settings.relays[1].mode"},
-    {K::RelaySource, 1, reg::kRelaySource + 1, "RY2输入源", "settings.relays[1].source"},
-    {K::RelayUpper, 1, reg::kRelayUpper + 1, "RY2上限", "settings.relays[1].upper"},
-    {K::RelayLower, 1, reg::kRelayLower + 1, "RY2下限", "settings.relays[1].lower"},
-}};
 
 // The file's words for list positions (the window's texts come from the list catalogue).
 constexpr std::array<const char*, 3> kStopTexts{"1.0", "1.5", "2.0"};
 constexpr std::array<const char*, 3> kParityNames{"none", "odd", "even"};
 constexpr std::array<const char*, 2> kModeNames{"alarm", "control"};
 constexpr std::array<const char*, 7> kSourceNames{"remote", "ch1", "ch2", "ch3", "ch4", "ch5", "ch6"};
-
-// The entry of a window list at a position, as the window would show the setting.
-std::string Entry(Control list, std::uint8_t position) {
-  const std::vector<std::string>& entries = ListEntries(list);
-  return position < entries.size() ? entries[position] : "位置 " + std::to_string(position);
-}
-
-const InputTypeEntry* InputTypeOf(const ModuleModel* model, std::uint8_t code) {
-  const int position = model != nullptr ? InputTypeListIndex(*model, code) : -1;
-  return position < 0 ? nullptr : &model->inputTypes[static_cast<std::size_t>(position)];
-}
 
 double Degrees(std::uint16_t word) { return static_cast<std::int16_t>(word) / 10.0; }
 
@@ -174,8 +134,8 @@ void ReadSettings(const Json& root, Profile& profile) {
   if (!settings.is_object()) throw Bad{"settings 应为对象"};
   const Json& channels = Entries(settings, "channels", "settings.channels", reg::kChannels);
   const Json& relays = Entries(settings, "relays", "settings.relays", reg::kRelays);
-  for (std::size_t i = 1; i < kSettings.size(); ++i) {
-    const SettingInfo& s = kSettings[i];
+  for (std::size_t i = 1; i < ProfileSettings().size(); ++i) {
+    const SettingInfo& s = ProfileSettings()[i];
     const std::string path = s.jsonPath;
     const auto at = static_cast<std::size_t>(s.index);
     const auto channel = [&]() -> const Json& { return channels[at]; };
@@ -200,81 +160,32 @@ void ReadSettings(const Json& root, Profile& profile) {
 
 // ---- writing the file ----------------------------------------------------------------------
 
-std::uint8_t Low(std::uint16_t word) { return static_cast<std::uint8_t>(word & 0xFF); }
-
 template <std::size_t N>
 Json Name(const std::array<const char*, N>& names, std::uint16_t word) {
-  return Low(word) < N ? Json(names[Low(word)]) : Json(Low(word));
+  return LowByte(word) < N ? Json(names[LowByte(word)]) : Json(LowByte(word));
 }
 
 Json RateValue(std::uint16_t word) {
-  return Low(word) < kModuleRates.size() ? Json(kModuleRates[Low(word)]) : Json(nullptr);
+  return LowByte(word) < kModuleRates.size() ? Json(kModuleRates[LowByte(word)]) : Json(nullptr);
 }
 
 }  // namespace
 
-std::span<const SettingInfo> ProfileSettings() { return kSettings; }
-
-std::size_t SettingRow(SettingKind kind, int index) {
-  for (std::size_t i = 0; i < kSettings.size(); ++i) {
-    if (kSettings[i].kind == kind && kSettings[i].index == index) return i;
-  }
-  return kSettings.size();  // no such setting: past the end, as find does
-}
-
-const ModuleModel* ModelNamed(const std::string& name) {
-  for (const ModuleModel& model : ModuleModels()) {
-    if (name == model.name) return &model;
-  }
-  return nullptr;
-}
-
-std::string SettingText(const SettingInfo& setting, std::uint16_t word, const ModuleModel* model) {
-  const std::uint8_t low = Low(word);
-  switch (setting.kind) {
-    case K::Station: return std::to_string(low);
-    case K::Rate: return Entry(Control::bt, low);
-    case K::StopBits: return Entry(Control::usart_stop, low);
-    case K::Parity: return Entry(Control::usart_PS, low);
-    case K::Backlight: return Entry(Control::LED_ON, low);
-    case K::Enable: return Entry(Control::CH_EN, low);
-    case K::InputType: {
-      const InputTypeEntry* entry = InputTypeOf(model, low);
-      return entry != nullptr ? entry->text : "代码 " + std::to_string(low);
-    }
-    case K::Offset: return FormatGeneral(static_cast<std::int16_t>(word));
-    case K::RelayMode: return Entry(Control::relay_mode, low);
-    case K::RelaySource: return Entry(Control::DACOUT_Type1, low);
-    case K::RelayUpper:
-    case K::RelayLower: return FormatOneDecimal(static_cast<std::int16_t>(word));
-  }
-  return {};
-}
-
-bool SameSetting(const SettingInfo& setting, std::uint16_t a, std::uint16_t b) {
-  switch (setting.kind) {
-    case K::Offset:
-    case K::RelayUpper:
-    case K::RelayLower: return a == b;
-    default: return Low(a) == Low(b);
-  }
-}
-
 std::string ProfileToJson(const Profile& profile) {
   const auto word = [&profile](K kind, int index = 0) { return profile.words[SettingRow(kind, index)]; };
   const ModuleModel* model = ModelNamed(profile.model);
-  const InputTypeEntry* input = InputTypeOf(model, Low(word(K::InputType)));
+  const InputTypeEntry* input = InputTypeOf(model, LowByte(word(K::InputType)));
   Json settings;
   settings["rate"] = RateValue(word(K::Rate));
   settings["parity"] = Name(kParityNames, word(K::Parity));
   settings["stop_bits"] = Name(kStopTexts, word(K::StopBits));
-  settings["backlight"] = Low(word(K::Backlight)) != 0;
-  settings["input_type"] = Low(word(K::InputType));
+  settings["backlight"] = LowByte(word(K::Backlight)) != 0;
+  settings["input_type"] = LowByte(word(K::InputType));
   settings["input_type_name"] = input != nullptr ? Json(input->text) : Json(nullptr);
   Json channels = Json::array();
   for (int c = 0; c < reg::kChannels; ++c) {
     Json channel;
-    channel["enabled"] = Low(word(K::Enable, c)) != 0;
+    channel["enabled"] = LowByte(word(K::Enable, c)) != 0;
     channel["offset"] = Degrees(word(K::Offset, c));
     channels.push_back(channel);
   }
@@ -294,7 +205,7 @@ std::string ProfileToJson(const Profile& profile) {
   root["format"] = kFormat;
   root["version"] = kVersion;
   root["model"] = profile.model;
-  root["station"] = Low(word(K::Station));
+  root["station"] = LowByte(word(K::Station));
   root["read_at"] = profile.readAt.empty() ? Json(nullptr) : Json(profile.readAt);
   root["hardware_id"] = profile.hardwareId ? Json(*profile.hardwareId) : Json(nullptr);
   root["module_temperature"] =
