@@ -11,6 +11,7 @@
 #include "console/console_core.h"
 #include "console/field_numbers.h"
 #include "console/model_input_types.h"
+#include "protocol/function_codes.h"
 #include "protocol/registers.h"
 
 namespace tqm {
@@ -26,10 +27,6 @@ constexpr const char* kBadSlaveaddr = "请输入正确的站地址\r\n";
 constexpr const char* kSlaveaddrOutOfRange = "请输入0~255之间的站地址\r\n";
 constexpr const char* kBadNewAddress = "请输入0~65535之间的站地址\r\n";
 constexpr const char* kBadTenths = "请输入-3276.8~3276.7之间的数值\r\n";
-
-constexpr std::uint8_t kRead = 0x03;
-constexpr std::uint8_t kWriteOne = 0x06;
-constexpr std::uint8_t kWriteMany = 0x10;
 
 enum class Clear { Blank, Empty, Unselect };  // " ", "", no list entry
 
@@ -67,7 +64,7 @@ struct CommandRow {
   std::array<SelectionCheck, 2> checks{};
   std::size_t checkCount = 0;
   std::optional<FieldClear> afterChecks;  // once the checks have passed
-  std::uint8_t function = kRead;
+  std::uint8_t function = fn::kReadRegisters;
   std::uint16_t registerBase = 0;
   Offset offset = Offset::None;
   Value value = Value::Count;
@@ -90,11 +87,11 @@ struct Row {
   Row& Check(Control c, const char* message) { r.checks[r.checkCount++] = {c, message}; return *this; }
   Row& After(Control c, Clear how) { r.afterChecks = FieldClear{c, how}; return *this; }
   Row& Read(std::uint16_t number, std::uint16_t count = 1) {
-    r.function = kRead; r.registerBase = number; r.value = Value::Count; r.count = count;
+    r.function = fn::kReadRegisters; r.registerBase = number; r.value = Value::Count; r.count = count;
     return *this;
   }
   Row& Write(std::uint16_t number, Value v, Control source = Control::Slaveaddr) {
-    r.function = kWriteOne; r.registerBase = number; r.value = v; r.source = source;
+    r.function = fn::kWriteRegister; r.registerBase = number; r.value = v; r.source = source;
     return *this;
   }
   Row& WriteConstant(std::uint16_t number, std::uint16_t constant) {
@@ -103,7 +100,7 @@ struct Row {
     return *this;
   }
   Row& WriteAllChannels(std::uint16_t number, Control source) {
-    r.function = kWriteMany; r.registerBase = number; r.value = Value::AllChannels; r.source = source;
+    r.function = fn::kWriteRegisters; r.registerBase = number; r.value = Value::AllChannels; r.source = source;
     r.count = reg::kChannels;
     return *this;
   }

@@ -100,7 +100,7 @@ void ConsoleCore::Load() {
   oComm_ = std::make_unique<cComm>(deps_.serial, deps_.runtime);
   oComm_->InitObject(*timerPCComm_);
   onCommSubscription_ = oComm_->OnComm.Subscribe([this] { OnComm(); });
-  sequencer_ = std::make_unique<RequestSequencer>(*this, deps_.runtime);
+  sequencer_ = std::make_unique<RequestSequencer>(static_cast<IRequestLine&>(*this), deps_.runtime);
   sequencerBusySubscription_ = sequencer_->BusyChanged.Subscribe([this](bool busy) { OnSequenceBusy(busy); });
   sequencerHeldSubscription_ = sequencer_->HeldChanged.Subscribe([this](bool held) { HoldDeviceCommands(held); });
   loaded_ = true;
@@ -176,7 +176,11 @@ void ConsoleCore::Unload() {
 void ConsoleCore::OpenClicked() {
   IConsoleView& view = deps_.view;
   const std::string port = view.Text(Control::ComboPort);
-  if (port.empty()) return;
+  if (port.empty()) {
+    // An empty list (the adapter went away and a refresh emptied it) must not look like a dead button.
+    if (view.ListCount(Control::ComboPort) == 0) AppendMonitor("没有可打开的串口: 请接上串口设备, 再点“工具”→“刷新串口列表”");
+    return;
+  }
   const std::string_view number = std::string_view(port).substr(port.starts_with("COM") ? 3 : 0);
   const std::int32_t portNumber = WholeNumberOr(number, 0);
   const std::int32_t rate = WholeNumberOr(view.Text(Control::Combt), 0);
@@ -203,7 +207,7 @@ void ConsoleCore::CloseClicked() {
   deps_.view.SetEnabled(Control::Command1, true);
 }
 
-bool ConsoleCore::LineFreeForSequence() const {
+bool ConsoleCore::FreeForSequence() const {
   return loaded_ && oComm_->PortOpen() && scanSubscriptions_.empty();
 }
 
@@ -275,6 +279,8 @@ void ConsoleCore::SendHexCommand(std::string_view frameText) {
                 GetHEXString(*frame));
   CloseClicked();
 }
+
+void ConsoleCore::SendRequest(const Bytes& frame) { SendHexCommand(GetHEXString(frame)); }
 
 void ConsoleCore::AppendMonitor(std::string_view text) {
   std::string piece;

@@ -11,6 +11,7 @@
 
 #include "console/command_codes.h"
 #include "console/commands.h"
+#include "console/decoder.h"
 #include "console/host_interfaces.h"
 #include "sequencer/sequencer.h"
 #include "console/console_view.h"
@@ -30,13 +31,15 @@ struct ConsoleDeps {
   IMessageBox& messages;
 };
 
-class ConsoleCore {
+// The core owns the request sequencer and is the line it sends on (IRequestLine); the sequencer
+// lies below it and knows nothing of the core.
+class ConsoleCore : private IRequestLine {
  public:
   static constexpr std::int32_t kScanning = code::kScanning;  // PendingCommand from a scan's start
   static constexpr std::uint32_t kReplyDelayMs = 300;
 
   ConsoleCore(ConsoleDeps deps, IConsoleView& view);
-  ~ConsoleCore();  // runs Unload if it has not run
+  ~ConsoleCore() override;  // runs Unload if it has not run
   ConsoleCore(const ConsoleCore&) = delete;
   ConsoleCore& operator=(const ConsoleCore&) = delete;
 
@@ -74,12 +77,15 @@ class ConsoleCore {
   cAutoComm* Scanner() { return oAC_.get(); }
   // The request sequencer over this console's request path (exists from Load to Unload).
   RequestSequencer& Sequencer() { return *sequencer_; }
-  // A list may start: loaded, the port open, no scan running.
-  bool LineFreeForSequence() const;
-  // The reply timer runs: a reply came and waits for its decode.
-  bool ReplyAwaitingDecode() const { return timer1_ && timer1_->IsRunning(); }
 
  private:
+  // The sequencer's line. A list may start: loaded, the port open, no scan running.
+  cComm& Channel() override { return *oComm_; }
+  bool FreeForSequence() const override;
+  // The reply timer runs: a reply came and waits for its decode.
+  bool ReplyAwaitingDecode() const override { return timer1_ && timer1_->IsRunning(); }
+  void SendRequest(const Bytes& frame) override;
+
   // Members are listed roughly in creation order; the .cpp files own their meaning.
   void SetButtonState();
   void ListPorts();

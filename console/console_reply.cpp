@@ -16,14 +16,14 @@ void ConsoleCore::DecodeReply() {
   if (reply.size() < 2 || !CheckCRC(reply, static_cast<std::int16_t>(reply.size()))) {
     if (allowMonitor_) AppendMonitor("接收(校验错误): \r\n" + GetHEXString(reply));
     // A running list learns of it after the monitor line, as the technician does.
-    if (sequencer_ && sequencer_->AwaitingReply()) sequencer_->TakeReply(reply, nullptr);
+    if (sequencer_ && sequencer_->AwaitingReply()) sequencer_->TakeReply(reply, false);
     return;
   }
 
   const DecodedReply decoded = DecodeReplyFor(pendingCommand_, reply, SelectedModel(deps_.view));
   ApplyDecoded(reply, decoded);
   // A running list takes the decoded reply after its monitor lines, as a button's field would.
-  if (sequencer_ && sequencer_->AwaitingReply()) sequencer_->TakeReply(reply, &decoded);
+  if (sequencer_ && sequencer_->AwaitingReply()) sequencer_->TakeReply(reply, true);
 }
 
 void ConsoleCore::ApplyDecoded(const Bytes& reply, const DecodedReply& decoded) {

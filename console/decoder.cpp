@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "console/command_codes.h"
+#include "protocol/frame_shape.h"
+#include "protocol/function_codes.h"
 #include "protocol/registers.h"
 
 namespace tqm {
@@ -40,30 +42,17 @@ constexpr std::array<DecodeRow, 22> kRows{{
 constexpr std::array<Control, 6> kTemperatureFields{C::PT_T1, C::PT_T2, C::PT_T3,
                                                     C::PT_T4, C::PT_T5, C::PT_T6};
 
-constexpr std::size_t kCheckBytes = 2;
-
-// The last byte position a rule reads.
-std::size_t LastByteRead(DecodeRule rule) {
-  switch (rule) {
-    case R::ResetConfirmed: return 5;
-    case R::AllTemperatures: return 2 * kTemperatureFields.size() + 2;
-    case R::UnsignedWord:
-    case R::GeneralTenths:
-    case R::TemperatureGeneral:
-    case R::TemperatureOneDecimal:
-    case R::OneDecimalTenths:
-    case R::InputTypePosition:
-    case R::ListPosition:
-    case R::ByteDecimal: return 4;
-  }
-  return 4;
+// How many registers a rule reads from a read's reply (the reset confirmation is no read).
+std::size_t RegistersRead(DecodeRule rule) {
+  return rule == R::AllTemperatures ? kTemperatureFields.size() : 1;
 }
 
-// Values must come from the reply's data, never from its check bytes or beyond its end. The
-// reset confirmation keeps its own rule: bytes 4 and 5 anywhere in the frame.
+// Values must come from the reply's data, never from its check bytes or beyond its end: the reply
+// must be as long as a read of the rule's registers. The reset confirmation keeps its own rule:
+// bytes 4 and 5 anywhere in the frame.
 bool HoldsPositions(DecodeRule rule, std::size_t length) {
-  const std::size_t trailing = rule == R::ResetConfirmed ? 0 : kCheckBytes;
-  return length >= LastByteRead(rule) + 1 + trailing;
+  if (rule == R::ResetConfirmed) return length > 5;
+  return length >= ReadReplyLength(RegistersRead(rule));
 }
 
 std::int16_t S16(std::span<const std::uint8_t> b, std::size_t i) {
@@ -81,29 +70,6 @@ std::string TenthsText(std::int32_t tenths, bool alwaysOneDecimal) {
   if (alwaysOneDecimal || magnitude % 10 != 0) text += "." + std::to_string(magnitude % 10);
   return text;
 }
-
-const char* FunctionName(std::uint8_t function) {
-  switch (function) {
-    case 0x03: return "读寄存器";
-    case 0x06: return "写单个寄存器";
-    case 0x10: return "写多个寄存器";
-    default: return "未知功能";
-  }
-}
-
-}  // namespace
-
-const char* ExceptionMeaning(std::uint8_t code) {
-  switch (code) {
-    case 0x01: return "非法功能";
-    case 0x02: return "非法数据地址";
-    case 0x03: return "非法数据值";
-    case 0x04: return "从站设备故障";
-    default: return "未知异常";
-  }
-}
-
-namespace {
 
 std::string Hex2(std::uint8_t value) {
   char digits[3];
@@ -127,12 +93,11 @@ std::string FormatGeneral(std::int16_t tenths) { return TenthsText(tenths, false
 std::string FormatOneDecimal(std::int16_t tenths) { return TenthsText(tenths, true); }
 
 std::optional<std::string> ExceptionLine(std::span<const std::uint8_t> reply) {
-  if (reply.size() < 2 || (reply[1] & 0x80) == 0) return std::nullopt;
-  const auto function = static_cast<std::uint8_t>(reply[1] & 0x7F);
-  std::string line = "模块返回异常: 功能码 " + Hex2(function) + " (" + FunctionName(function) + ") 执行失败";
-  // An exception reply is station, function, code and the check: five bytes at least.
-  if (reply.size() >= 3 + kCheckBytes) {
-    line += ", 异常码 " + Hex2(reply[2]) + " (" + ExceptionMeaning(reply[2]) + ")";
+  if (reply.size() < 2 || !fn::IsException(reply[1])) return std::nullopt;
+  const std::uint8_t function = fn::AnsweredFunction(reply[1]);
+  std::string line = "模块返回异常: 功能码 " + Hex2(function) + " (" + fn::FunctionName(function) + ") 执行失败";
+  if (reply.size() >= kExceptionReplyLength) {
+    line += ", 异常码 " + Hex2(reply[2]) + " (" + fn::ExceptionMeaning(reply[2]) + ")";
   }
   return line;
 }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -148,7 +149,9 @@ QWidget* frmLive::BuildControls() {
     readout_->SetReadModule(on);
     RefreshMinimum();
   });
-  connect(log_, &QCheckBox::clicked, this, [this](bool on) { LogToggled(on); });
+  // The box's state, not a click: the accessibility interface's toggle and the keyboard change it
+  // without one.
+  connect(log_, &QCheckBox::toggled, this, [this](bool on) { LogToggled(on); });
   return row;
 }
 
@@ -232,7 +235,7 @@ void frmLive::ShowRunning(bool running) {
 void frmLive::ShowNotice(const std::string& text) {
   lastNotice_ = Q(text);
   notice_->setText(Q(text));
-  log_->setChecked(readout_->Logging());
+  ShowLogging();
 }
 
 void frmLive::ShowSamples() {
@@ -270,6 +273,12 @@ void frmLive::ExportClicked() {
   }
 }
 
+// Ticked exactly while a file is written; setting it here is no new choice of the user.
+void frmLive::ShowLogging() {
+  const QSignalBlocker quiet(log_);
+  log_->setChecked(readout_->Logging());
+}
+
 void frmLive::LogToggled(bool on) {
   if (!on) {
     readout_->StopLog();
@@ -283,7 +292,7 @@ void frmLive::LogToggled(bool on) {
     deps_.messages.Show(CannotWriteText(path, error).toStdString(), MessageIcon::Information, "实时曲线");
   }
   if (file != nullptr) readout_->StartLog(std::move(file));
-  log_->setChecked(readout_->Logging());
+  ShowLogging();
 }
 
 }  // namespace tqm

@@ -50,6 +50,7 @@ class frmLive : public QWidget {
   void StartClicked();
   void ExportClicked();
   void LogToggled(bool on);
+  void ShowLogging();
   void ShowRunning(bool running);
   void ShowSamples();
   void ShowNotice(const std::string& text);

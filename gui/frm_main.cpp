@@ -176,6 +176,15 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+// "实时曲线" and "模块参数" are top-level windows of their own, so the program would go on running
+// with either open: closing the main window stops their work as "停止" would and closes them, and
+// the program ends with its last window.
+void frmMain::closeEvent(QCloseEvent* event) {
+  if (live_) live_->close();
+  if (profileWindow_) profileWindow_->close();
+  QWidget::closeEvent(event);
+}
+
 void frmMain::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!centred_) CentreOnScreen();

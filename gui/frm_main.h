@@ -111,6 +111,7 @@ class frmMain : public QWidget, public IConsoleView {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   // Construction (frm_main_build.cpp).

@@ -1,9 +1,12 @@
 #include "gui/monitor_view.h"
 
+#include "gui/monitor_accessible.h"
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -16,6 +19,7 @@
 #include <QTextLayout>
 #include <QList>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace tqm {
@@ -23,6 +27,9 @@ namespace {
 
 constexpr int kMargin = 4;  // around the text, as a text box leaves it
 constexpr qreal kUnboundedWidth = 1 << 24;
+constexpr int kOffsetBlock = 64;  // lines between two offset checkpoints
+
+int ClampedInt(std::size_t value) { return static_cast<int>(std::min<std::size_t>(value, INT_MAX)); }
 
 // Byte length of the UTF-8 character starting at text[i]; a byte that starts no valid sequence
 // counts as one character of its own.
@@ -85,6 +92,7 @@ MonitorView::MonitorView(QWidget* parent) : QAbstractScrollArea(parent) {
   viewport()->setAutoFillBackground(true);
   viewport()->setCursor(Qt::IBeamCursor);
   setFocusPolicy(Qt::StrongFocus);
+  InstallMonitorAccessibility();
   lineStart_.push_back(0);
   rowStart_ = {0, 1};
 }
@@ -104,6 +112,10 @@ void MonitorView::TextAppended() {
     return;
   }
   const int lastLine = LineCount() - 1;  // the line the new text may continue
+  const bool tell = Listened();
+  const std::size_t before = tell ? LineOffset(lastLine) + static_cast<std::size_t>(UnitsBefore(
+                                        Source().substr(lineStart_.back()), indexed_ - lineStart_.back()))
+                                  : 0;
   IndexFrom(indexed_);
   CountRowsFrom(lastLine);
   UpdateScrollBar();
@@ -113,13 +125,29 @@ void MonitorView::TextAppended() {
   // Showing the newest line matters even when the caret was already at the end.
   verticalScrollBar()->setValue(verticalScrollBar()->maximum());
   viewport()->update();
+  // Screen readers speak what arrives: the text of the new lines only.
+  const int count = tell ? CharacterCount() : 0;
+  if (tell && static_cast<std::size_t>(count) > before) {
+    QAccessibleTextInsertEvent inserted(this, ClampedInt(before), TextBetween(ClampedInt(before), count));
+    Announce(inserted);
+  }
 }
+
+bool MonitorView::Listened() const { return QAccessible::isActive(); }
+
+void MonitorView::Announce(QAccessibleEvent& event) const { QAccessible::updateAccessibility(&event); }
 
 void MonitorView::TextReplaced() {
   // Swapping with empty vectors gives their memory back; clear() would keep it.
   std::vector<std::size_t>{0}.swap(lineStart_);
   std::vector<std::uint32_t>{0}.swap(rowStart_);
+  ForgetOffsets();
   indexed_ = 0;
+  if (Listened()) {
+    // The old text is gone: a client reads the new one (announced below as inserted) afresh.
+    QAccessibleTextUpdateEvent replaced(this, 0, QString(), QString());
+    Announce(replaced);
+  }
   TextAppended();
 #if defined(__GLIBC__)
   // The allocator keeps large freed blocks for reuse; a cleared monitor should give them back.
@@ -167,6 +195,120 @@ int MonitorView::LineOfRow(int row) const {
   const auto last = rowStart_.end() - 1;  // the total, not a line's first row
   const auto after = std::upper_bound(rowStart_.begin(), last, static_cast<std::uint32_t>(row));
   return std::max(0, static_cast<int>(after - rowStart_.begin()) - 1);
+}
+
+// --- offsets as the accessibility interface counts them ----------------------------------------
+
+void MonitorView::ForgetOffsets() {
+  std::vector<std::size_t>{0}.swap(blockOffset_);
+  askedLine_ = 0;
+  askedOffset_ = 0;
+}
+
+std::size_t MonitorView::LineUnits(int line) const {
+  const std::string_view bytes = LineBytes(line);
+  return static_cast<std::size_t>(UnitsBefore(bytes, bytes.size()));
+}
+
+// Lines before the newest never change, so their checkpoints stay valid across appends.
+std::size_t MonitorView::LineOffset(int line) const {
+  line = std::clamp(line, 0, LineCount() - 1);
+  const std::size_t block = static_cast<std::size_t>(line / kOffsetBlock);
+  while (blockOffset_.size() <= block) {
+    const int first = static_cast<int>(blockOffset_.size() - 1) * kOffsetBlock;
+    std::size_t offset = blockOffset_.back();
+    for (int i = first; i < first + kOffsetBlock; ++i) offset += LineUnits(i) + 1;
+    blockOffset_.push_back(offset);
+  }
+  int from = static_cast<int>(block) * kOffsetBlock;
+  std::size_t offset = blockOffset_[block];
+  if (askedLine_ > from && askedLine_ <= line) {
+    from = askedLine_;
+    offset = askedOffset_;
+  }
+  for (int i = from; i < line; ++i) offset += LineUnits(i) + 1;
+  askedLine_ = line;
+  askedOffset_ = offset;
+  return offset;
+}
+
+std::size_t MonitorView::OffsetOf(Pos pos) const {
+  const int line = LineOf(pos);
+  const Pos begin = lineStart_[static_cast<std::size_t>(line)];
+  return LineOffset(line) + static_cast<std::size_t>(UnitsBefore(Source().substr(begin), pos - begin));
+}
+
+MonitorView::Pos MonitorView::PosOf(int offset) const {
+  const std::size_t wanted = static_cast<std::size_t>(std::clamp(offset, 0, CharacterCount()));
+  LineOffset(LineCount() - 1);  // every checkpoint there is
+  const auto after = std::upper_bound(blockOffset_.begin(), blockOffset_.end(), wanted);
+  int line = static_cast<int>(after - blockOffset_.begin() - 1) * kOffsetBlock;
+  std::size_t lineOffset = blockOffset_[static_cast<std::size_t>(line / kOffsetBlock)];
+  for (std::size_t next = lineOffset + LineUnits(line) + 1; line + 1 < LineCount() && next <= wanted;
+       next = lineOffset + LineUnits(line) + 1) {
+    lineOffset = next;
+    ++line;
+  }
+  return lineStart_[static_cast<std::size_t>(line)] +
+         BytesBefore(LineBytes(line), static_cast<int>(wanted - lineOffset));
+}
+
+int MonitorView::CharacterCount() const {
+  const int last = LineCount() - 1;
+  return ClampedInt(LineOffset(last) + LineUnits(last));
+}
+
+QString MonitorView::TextBetween(int from, int to) const {
+  const Pos begin = PosOf(std::min(from, to));
+  return MonitorDisplayText(Source().substr(begin, PosOf(std::max(from, to)) - begin));
+}
+
+int MonitorView::CaretOffset() const { return ClampedInt(OffsetOf(caret_)); }
+
+std::pair<int, int> MonitorView::SelectionOffsets() const {
+  return {ClampedInt(OffsetOf(std::min(anchor_, caret_))), ClampedInt(OffsetOf(std::max(anchor_, caret_)))};
+}
+
+void MonitorView::SelectOffsets(int anchor, int caret) {
+  anchor_ = PosOf(anchor);
+  MoveCaret(PosOf(caret), true);
+}
+
+QString MonitorView::LinesAround(int offset, int* begin) const {
+  const int line = LineOf(PosOf(offset));
+  const int first = std::max(0, line - 1);
+  const int last = std::min(LineCount() - 1, line + 1);
+  const std::size_t end = LineOffset(last) + LineUnits(last) + (last + 1 < LineCount() ? 1 : 0);
+  *begin = ClampedInt(LineOffset(first));
+  return TextBetween(*begin, ClampedInt(end));
+}
+
+QRect MonitorView::CharacterRect(int offset) const {
+  const Pos pos = PosOf(offset);
+  const int row = RowOf(pos);
+  const qreal x = XOf(pos);
+  const Pos next = NextPosition(pos);
+  const qreal width = next != pos && RowOf(next) == row && next <= LineEnd(LineOf(pos)) ? XOf(next) - x : Advance(u" ");
+  const int y = kMargin + (row - TopRow()) * RowHeight();
+  return {static_cast<int>(x), y, std::max(1, static_cast<int>(std::ceil(width))), RowHeight()};
+}
+
+int MonitorView::OffsetAt(const QPoint& viewportPoint) const { return ClampedInt(OffsetOf(PositionAt(viewportPoint))); }
+
+void MonitorView::ScrollToOffset(int offset) {
+  ScrollToRow(RowOf(PosOf(offset)));
+  viewport()->update();
+}
+
+void MonitorView::TellCaretMoved() const {
+  if (!Listened()) return;
+  auto* self = const_cast<MonitorView*>(this);  // the events name the widget, they do not change it
+  const auto [from, to] = SelectionOffsets();
+  QAccessibleTextSelectionEvent selection(self, from, to);
+  selection.setCursorPosition(CaretOffset());
+  Announce(selection);
+  QAccessibleTextCursorEvent cursor(self, CaretOffset());
+  Announce(cursor);
 }
 
 // --- wrapping ---------------------------------------------------------------------------------
@@ -268,8 +410,9 @@ void MonitorView::UpdateScrollBar() {
   bar->setSingleStep(1);
 }
 
-void MonitorView::ScrollToCaret() {
-  const int row = RowOf(caret_);
+void MonitorView::ScrollToCaret() { ScrollToRow(RowOf(caret_)); }
+
+void MonitorView::ScrollToRow(int row) {
   if (row < TopRow()) {
     verticalScrollBar()->setValue(row);
   } else if (row >= TopRow() + VisibleRows()) {
@@ -352,6 +495,7 @@ void MonitorView::SelectAll() {
   anchor_ = 0;
   caret_ = Source().size();
   viewport()->update();
+  TellCaretMoved();
 }
 
 void MonitorView::CopySelection() const {
@@ -365,6 +509,7 @@ void MonitorView::MoveCaret(Pos pos, bool keepAnchor) {
   ScrollToCaret();
   RestartBlink();
   viewport()->update();
+  TellCaretMoved();
 }
 
 void MonitorView::SelectWordAt(Pos pos) {

@@ -3,10 +3,13 @@
 // to, so a line costs a few bytes beside its text however long the monitor grows, and it lays out
 // and draws only the rows in sight. Line breaks are CR LF, a lone CR or a lone LF, as a text box
 // shows them. Selecting with mouse or keyboard and copying work as in a read-only text box; the
-// caret stays after the last character whenever text arrives.
+// caret stays after the last character whenever text arrives. On the accessibility bus it is a
+// read-only text box (gui/monitor_accessible.h): screen readers read its text, caret and selection
+// and hear each line as it arrives.
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QAccessibleEvent>
 #include <QBasicTimer>
 #include <QString>
 #include <QStringView>
@@ -14,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tqm {
@@ -47,7 +51,29 @@ class MonitorView : public QAbstractScrollArea {
   void SelectAll();
   void CopySelection() const;
 
+  // Places as the accessibility interface counts them: UTF-16 units of ShownText(). Found through
+  // a checkpoint every few dozen lines and the last line asked for, so the newest lines cost no
+  // more than the lines themselves, and an unused interface costs nothing.
+  int CharacterCount() const;
+  QString TextBetween(int from, int to) const;
+  int CaretOffset() const;
+  // The selection's first and last offset (equal when nothing is selected).
+  std::pair<int, int> SelectionOffsets() const;
+  // Selects from `anchor` to `caret` (equal: no selection, the caret there) and shows the caret.
+  void SelectOffsets(int anchor, int caret);
+  // The lines before, at and after `offset`, with their line breaks, and where they begin.
+  QString LinesAround(int offset, int* begin) const;
+  // In viewport coordinates; OffsetAt gives the nearest place to a point.
+  QRect CharacterRect(int offset) const;
+  int OffsetAt(const QPoint& viewportPoint) const;
+  void ScrollToOffset(int offset);
+
  protected:
+  // Whether an assistive client listens (Qt's accessibility is active), and telling it an event;
+  // events are only made while one listens, so the monitor costs nothing more without.
+  virtual bool Listened() const;
+  virtual void Announce(QAccessibleEvent& event) const;
+
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -78,6 +104,15 @@ class MonitorView : public QAbstractScrollArea {
   int LineOfRow(int row) const;
   int TotalRows() const { return rowStart_.empty() ? 0 : static_cast<int>(rowStart_.back()); }
 
+  // Display offsets (see CharacterCount).
+  std::size_t LineOffset(int line) const;
+  std::size_t LineUnits(int line) const;
+  std::size_t OffsetOf(Pos pos) const;
+  Pos PosOf(int offset) const;
+  void ForgetOffsets();
+  // Tells the accessibility bus where the caret and the selection are now.
+  void TellCaretMoved() const;
+
   void IndexFrom(Pos from);
   void CountRowsFrom(int line);
   void Rewrap();
@@ -94,6 +129,7 @@ class MonitorView : public QAbstractScrollArea {
   int TopRow() const;
   void UpdateScrollBar();
   void ScrollToCaret();
+  void ScrollToRow(int row);
   Pos PositionAt(const QPoint& viewportPoint) const;
   Pos PositionInRow(int row, qreal x) const;
   qreal XOf(Pos pos) const;
@@ -108,6 +144,9 @@ class MonitorView : public QAbstractScrollArea {
   std::vector<std::size_t> lineStart_;    // byte offset of each line
   std::vector<std::uint32_t> rowStart_;   // first visual row of each line, plus the total
   mutable qreal asciiAdvance_[128] = {};  // pixel advances of the font, filled as met
+  mutable std::vector<std::size_t> blockOffset_{0};  // display offset of line k * kOffsetBlock
+  mutable int askedLine_ = 0;                        // the line last asked for, and its offset
+  mutable std::size_t askedOffset_ = 0;
   Pos anchor_ = 0;
   Pos caret_ = 0;
   qreal preferredX_ = -1;  // kept while moving up and down

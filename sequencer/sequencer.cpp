@@ -1,21 +1,15 @@
-// The request sequencer: one request at a time over the console's SendHexCommand, its reply
-// taken from the console's reply timer after the monitor line is written.
+// The request sequencer: one request at a time over the line's SendRequest, its reply handed
+// back by the line's owner after the monitor line is written.
 #include "sequencer/sequencer.h"
 
 #include <algorithm>
 
-#include "console/console_core.h"
-#include "console/decoder.h"
+#include "protocol/frame_shape.h"
 #include "serial/rates.h"
 #include "serial/sio.h"
 
 namespace tqm {
 namespace {
-
-constexpr std::uint8_t kRead = 0x03;
-constexpr std::uint8_t kExceptionBit = 0x80;
-constexpr std::size_t kRequestLength = 8;    // station, function, address, word, check
-constexpr std::size_t kExceptionLength = 5;  // station, function | 80, code, check
 
 std::uint16_t Word(const Bytes& b, std::size_t i) {
   return static_cast<std::uint16_t>(b[i] << 8 | b[i + 1]);
@@ -40,7 +34,8 @@ Bytes SeqRequest::Frame() const {
 }
 
 std::size_t SeqRequest::ReplyLength() const {
-  return function == kRead ? 5 + 2 * static_cast<std::size_t>(word) : kRequestLength;
+  const std::optional<ReplyLengths> lengths = ExpectedReplyLengths(Frame());
+  return lengths ? lengths->normal : kWriteReplyLength;  // a function of no known shape: as a write
 }
 
 std::string OutcomeText(const SeqResult& result) {
@@ -50,7 +45,7 @@ std::string OutcomeText(const SeqResult& result) {
     case SeqOutcome::Silence: return "无应答";
     case SeqOutcome::Exception:
       return "异常 " + GetHEXString({&result.exceptionCode, 1}) + " (" +
-             ExceptionMeaning(result.exceptionCode) + ")";
+             fn::ExceptionMeaning(result.exceptionCode) + ")";
     case SeqOutcome::BadCheck: return "校验错误";
     case SeqOutcome::Mismatch: return "应答不符";
     case SeqOutcome::Cancelled: return "已停止";
@@ -59,24 +54,24 @@ std::string OutcomeText(const SeqResult& result) {
   return {};
 }
 
-RequestSequencer::RequestSequencer(ConsoleCore& console, IRuntime& runtime)
-    : console_(console), timer_(runtime.CreateTimer()) {
+RequestSequencer::RequestSequencer(IRequestLine& line, IRuntime& runtime)
+    : line_(line), timer_(runtime.CreateTimer()) {
   timerSubscription_ = timer_->Tick.Subscribe([this] { OnTimeout(); });
 }
 
 RequestSequencer::~RequestSequencer() = default;
 
 std::uint32_t RequestSequencer::TimeoutMs(const SeqRequest& request) const {
-  const cComm& comm = console_.Comm();
+  const cComm& comm = line_.Channel();
   const std::int32_t rate = CodeToBaud(comm.BaudCode());
-  const std::uint64_t bits = (kRequestLength + request.ReplyLength()) * BitsPerCharacter(comm);
+  const std::uint64_t bits = (kFixedRequestLength + request.ReplyLength()) * BitsPerCharacter(comm);
   const std::uint32_t lineMs =
       rate > 0 ? static_cast<std::uint32_t>((bits * 1000 + static_cast<std::uint64_t>(rate) - 1) / rate) : 0;
   return kReplyPathMs + lineMs + kMarginMs;
 }
 
 bool RequestSequencer::Start(std::vector<SeqRequest> requests, const SeqHolder* by) {
-  if (busy_ || requests.empty() || !console_.LineFreeForSequence()) return false;
+  if (busy_ || requests.empty() || !line_.FreeForSequence()) return false;
   if (holder_ != nullptr && holder_ != by) return false;
   startedBy_ = by;
   requests_ = std::move(requests);
@@ -92,7 +87,7 @@ bool RequestSequencer::Start(std::vector<SeqRequest> requests, const SeqHolder* 
 
 bool RequestSequencer::Hold(const SeqHolder& holder) {
   if (holder_ == &holder) return true;
-  if (holder_ != nullptr || (busy_ && startedBy_ != &holder) || !console_.LineFreeForSequence()) return false;
+  if (holder_ != nullptr || (busy_ && startedBy_ != &holder) || !line_.FreeForSequence()) return false;
   holder_ = &holder;
   HeldChanged.Raise(true);
   return true;
@@ -109,22 +104,22 @@ std::string RequestSequencer::HeldByOther(const SeqHolder& me) const {
 }
 
 void RequestSequencer::SendCurrent() {
-  if (!console_.Comm().PortOpen()) {
+  if (!line_.Channel().PortOpen()) {
     Finish(SeqEnd::PortClosed, SeqOutcome::PortClosed);
     return;
   }
   // Whatever the line gathered before this request is not its reply.
-  (void)console_.Comm().GetData();
+  (void)line_.Channel().GetData();
   ++attempts_;
   waiting_ = true;
   timer_->SetInterval(TimeoutMs(requests_[next_]));
   timer_->Start();
-  console_.SendHexCommand(GetHEXString(requests_[next_].Frame()));
+  line_.SendRequest(requests_[next_].Frame());
 }
 
 bool RequestSequencer::ReplyInProgress() const {
-  cComm& comm = console_.Comm();
-  return comm.DataLen() > 0 || comm.RxPending() || console_.ReplyAwaitingDecode();
+  cComm& comm = line_.Channel();
+  return comm.DataLen() > 0 || comm.RxPending() || line_.ReplyAwaitingDecode();
 }
 
 void RequestSequencer::OnTimeout() {
@@ -140,7 +135,7 @@ void RequestSequencer::OnTimeout() {
     Advance();
     return;
   }
-  if (!console_.Comm().PortOpen()) {
+  if (!line_.Channel().PortOpen()) {
     Finish(SeqEnd::PortClosed, SeqOutcome::PortClosed);
     return;
   }
@@ -156,38 +151,38 @@ void RequestSequencer::OnTimeout() {
   Finish(SeqEnd::Silence, SeqOutcome::Silence);
 }
 
-void RequestSequencer::TakeReply(const Bytes& reply, const DecodedReply* decoded) {
+void RequestSequencer::TakeReply(const Bytes& reply, bool checkPassed) {
   if (!busy_ || !waiting_ || settling_ || reply.empty()) return;
   timer_->Stop();
   waiting_ = false;
-  Complete(Judge(requests_[next_], reply, decoded));
+  Complete(Judge(requests_[next_], reply, checkPassed));
 }
 
 SeqResult RequestSequencer::Judge(const SeqRequest& request, const Bytes& reply,
-                                  const DecodedReply* decoded) const {
+                                  bool checkPassed) const {
   SeqResult result;
   result.attempts = attempts_;
   result.reply = reply;
-  if (decoded == nullptr) {  // the reply path found its check wrong
+  if (!checkPassed) {
     result.outcome = SeqOutcome::BadCheck;
     return result;
   }
   result.outcome = SeqOutcome::Mismatch;
   if (request.station != 0 && reply[0] != request.station) return result;
-  // The decoder's exception line says the module refused; it must be this request's function.
-  if (decoded->exceptionLine && reply[1] == (request.function | kExceptionBit) &&
-      reply.size() == kExceptionLength) {
+  // The function byte names this request's function, plain or refused, and the length is that
+  // shape's; anything else is not this request's answer.
+  const Bytes sent = request.Frame();
+  if (ExpectedReplyLength(sent, reply) != reply.size()) return result;
+  if (fn::IsException(reply[1])) {
     result.outcome = SeqOutcome::Exception;
     result.exceptionCode = reply[2];
     return result;
   }
-  if (reply[1] != request.function || reply.size() != request.ReplyLength()) return result;
-  if (request.function == kRead) {
+  if (request.function == fn::kReadRegisters) {
     if (reply[2] != 2 * request.word) return result;
     for (std::size_t i = 0; i < request.word; ++i) result.words.push_back(Word(reply, 3 + 2 * i));
   } else {
     // The echo of a write repeats the request: anything else is not this write's answer.
-    const Bytes sent = request.Frame();
     if (!std::equal(sent.begin(), sent.end(), reply.begin())) return result;
     result.words.push_back(Word(reply, 4));
   }

@@ -1,4 +1,5 @@
-// A list of requests sent one after another over the console's own request path: the same
+// A list of requests sent one after another over the console's own request path (IRequestLine,
+// handed in by the console core, which lies above the sequencer): the same
 // frames, the same "发送: " / "接收: " monitor lines, the same reply timer. Each request waits
 // until its reply is decoded or its timeout passes; silence gets one retry, and silence after the
 // retry ends the list (the module is gone: the rest is not tried). While a list runs, the
@@ -15,29 +16,29 @@
 #include <vector>
 
 #include "codec/frame.h"
-#include "console/decoder.h"
+#include "protocol/function_codes.h"
+#include "sequencer/request_line.h"
 #include "serial/event.h"
 #include "serial/runtime.h"
 
 namespace tqm {
 
-class ConsoleCore;
-
 struct SeqRequest {
   std::uint8_t station = 1;
-  std::uint8_t function = 0x03;  // 0x03 read registers or 0x06 write one register
+  std::uint8_t function = fn::kReadRegisters;  // or fn::kWriteRegister
   std::uint16_t address = 0;
   std::uint16_t word = 1;        // 0x03: how many registers; 0x06: the value written
 
   static SeqRequest Read(std::uint8_t station, std::uint16_t address, std::uint16_t count = 1) {
-    return {station, 0x03, address, count};
+    return {station, fn::kReadRegisters, address, count};
   }
   static SeqRequest Write(std::uint8_t station, std::uint16_t address, std::uint16_t value) {
-    return {station, 0x06, address, value};
+    return {station, fn::kWriteRegister, address, value};
   }
   // The request frame without its check.
   Bytes Frame() const;
-  // Bytes of the normal reply, check included: 5 + 2 per register read, 8 for a write's echo.
+  // Bytes of the normal reply, check included: 5 + 2 per register read, 8 for a write's echo
+  // (ExpectedReplyLengths in protocol/frame_shape.h).
   std::size_t ReplyLength() const;
 };
 
@@ -83,7 +84,7 @@ class RequestSequencer {
   // (tens of ms), one 50 ms poll beat, and the event loop's latency.
   static constexpr std::uint32_t kMarginMs = 150;
 
-  RequestSequencer(ConsoleCore& console, IRuntime& runtime);
+  RequestSequencer(IRequestLine& line, IRuntime& runtime);
   ~RequestSequencer();
   RequestSequencer(const RequestSequencer&) = delete;
   RequestSequencer& operator=(const RequestSequencer&) = delete;
@@ -128,10 +129,10 @@ class RequestSequencer {
   // has ended.
   Event<> LineClosed;
 
-  // Console side: a reply as the decoder read it (null when its check failed), and the port
-  // closing.
+  // The line's owner: a reply after its monitor lines (`checkPassed` false when its check
+  // failed), and the port closing.
   bool AwaitingReply() const { return busy_ && waiting_; }
-  void TakeReply(const Bytes& reply, const DecodedReply* decoded);
+  void TakeReply(const Bytes& reply, bool checkPassed);
   void PortClosed();
 
  private:
@@ -140,10 +141,10 @@ class RequestSequencer {
   void Complete(SeqResult result);
   void Advance();
   void Finish(SeqEnd end, SeqOutcome current);
-  SeqResult Judge(const SeqRequest& request, const Bytes& reply, const DecodedReply* decoded) const;
+  SeqResult Judge(const SeqRequest& request, const Bytes& reply, bool checkPassed) const;
   bool ReplyInProgress() const;
 
-  ConsoleCore& console_;
+  IRequestLine& line_;
   const SeqHolder* holder_ = nullptr;
   const SeqHolder* startedBy_ = nullptr;  // who started the running list
   std::unique_ptr<ITimer> timer_;

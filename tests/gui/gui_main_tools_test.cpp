@@ -3,6 +3,8 @@
 // window's interval field.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -111,6 +113,39 @@ TEST_F(MainWindowTools, LiveIntervalFollowsTheMinimumUntilTheUserTypesOne) {
   EXPECT_EQ(live.Readout().IntervalMs(), 5000u);
   EXPECT_EQ(interval->text(), QStringLiteral("5"));
   live.Readout().Stop();
+}
+
+// A screen reader toggles the box without a click: it is ticked exactly while a file is written.
+TEST_F(MainWindowTools, LiveLogBoxToggledThroughAccessibilityIsTickedOnlyWithAFile) {
+  QTemporaryDir dir;
+  window_->SetListIndex(Control::Combt, kRatePosition9600);
+  window_->Core().OpenClicked();
+  window_->ShowLiveWindow();
+  frmLive& live = *window_->LiveWindow();
+  auto* box = live.findChild<QCheckBox*>(QStringLiteral("liveLog"));
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+  ASSERT_NE(accessible, nullptr);
+  QAccessibleActionInterface* actions = accessible->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  const QString toggle = QAccessibleActionInterface::toggleAction();
+  ASSERT_TRUE(actions->actionNames().contains(toggle));
+
+  answer_.clear();  // the file dialog is cancelled
+  actions->doAction(toggle);
+  EXPECT_FALSE(box->isChecked());
+  EXPECT_FALSE(accessible->state().checked);
+  EXPECT_FALSE(live.Readout().Logging());
+
+  answer_ = dir.filePath(QStringLiteral("log.csv"));
+  actions->doAction(toggle);
+  EXPECT_TRUE(box->isChecked());
+  EXPECT_TRUE(accessible->state().checked);
+  EXPECT_TRUE(live.Readout().Logging());
+  EXPECT_TRUE(QFile::exists(answer_));
+
+  actions->doAction(toggle);
+  EXPECT_FALSE(box->isChecked());
+  EXPECT_FALSE(live.Readout().Logging());
 }
 
 }  // namespace

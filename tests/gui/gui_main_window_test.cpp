@@ -3,6 +3,7 @@
 // the core and the core's answers reach the widgets.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -366,6 +367,25 @@ TEST_F(MainWindow, MonitorShowsTheCoresTextAndClrReplacesIt) {
   EXPECT_EQ(monitor->verticalScrollBar()->value(), monitor->verticalScrollBar()->maximum());
   EXPECT_GT(monitor->verticalScrollBar()->maximum(), 0);
   EXPECT_EQ(Shown(), window_->MonitorText().replace("\r\n", "\n"));
+}
+
+// What a screen reader reads of the monitor after a request: the frame as the monitor shows it.
+TEST_F(MainWindow, TheMonitorReadsThroughTheAccessibilityInterfaceAfterARequest) {
+  LoadAndOpen();
+  Click("Command23");
+  Click("cmdIdRead");
+  QAccessibleInterface* monitor = QAccessible::queryAccessibleInterface(Find<MonitorView>("txtMonitor"));
+  ASSERT_NE(monitor, nullptr);
+  EXPECT_EQ(monitor->text(QAccessible::Name), Find("txtMonitor")->accessibleName());
+  EXPECT_TRUE(monitor->state().readOnly);
+  QAccessibleTextInterface* text = monitor->textInterface();
+  ASSERT_NE(text, nullptr);
+  const QString frame = QString::fromStdString(GetHEXString(*BuildFrame("00 03 00 21 00 01")));
+  EXPECT_EQ(text->text(0, text->characterCount()), U(" 发送: \n") + frame + "\n");
+  EXPECT_EQ(text->cursorPosition(), text->characterCount());
+  int start = -1;
+  int end = -1;
+  EXPECT_EQ(text->textBeforeOffset(text->characterCount(), QAccessible::LineBoundary, &start, &end), frame + "\n");
 }
 
 TEST_F(MainWindow, TheScanButtonStartsHiddenAndTheShortcutOrThePortPanelMenuShowsIt) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -186,6 +187,48 @@ TEST_F(ProfileWindow, LiveReadoutAndProfileRunsWaitForEachOther) {
   RunToEnd();
   EXPECT_TRUE(start->isEnabled());
   EXPECT_EQ(notice->text(), QString());
+}
+
+// The other windows are top-level windows of their own: closing the main window stops their work
+// as "停止" would and closes them, so the program ends with it.
+TEST_F(ProfileWindow, ClosingTheMainWindowStopsTheLiveReadoutAndItsLogAndClosesTheOthers) {
+  QTemporaryDir dir;
+  const QString logPath = dir.filePath(QStringLiteral("log.csv"));
+  main_->SetFileChooser([&](const QString&, const QString&, const QString&, bool) { return logPath; });
+  main_->ShowLiveWindow();
+  frmLive& live = *main_->LiveWindow();
+  live.findChild<QCheckBox*>(QStringLiteral("liveLog"))->click();
+  live.findChild<QPushButton*>(QStringLiteral("liveStart"))->click();
+  ASSERT_TRUE(live.Readout().Running());
+  runtime_.AdvanceBy(2500);  // three samples, the fourth under way
+
+  EXPECT_TRUE(main_->close());
+
+  EXPECT_FALSE(live.Readout().Running());
+  EXPECT_FALSE(live.isVisible());
+  EXPECT_FALSE(window_->isVisible());
+  runtime_.AdvanceBy(5000);  // nothing reads on where nobody sees it
+  EXPECT_EQ(live.Readout().Store().Size(), 3u);
+  QFile log(logPath);
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QByteArray text = log.readAll();
+  EXPECT_EQ(text.count('\n'), 4) << "the header and every sample, each line whole";
+  EXPECT_TRUE(text.endsWith('\n'));
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+  }
+}
+
+TEST_F(ProfileWindow, ClosingTheMainWindowStopsAProfileRead) {
+  Find<QPushButton>("cmdRead")->click();
+  runtime_.AdvanceBy(200);
+  ASSERT_TRUE(window_->Session().Busy());
+
+  EXPECT_TRUE(main_->close());
+
+  EXPECT_FALSE(window_->Session().Busy());
+  EXPECT_FALSE(window_->isVisible());
+  EXPECT_TRUE(main_->findChild<QPushButton*>("cmdIdRead")->isEnabled()) << "the module is let go";
 }
 
 }  // namespace

@@ -66,5 +66,23 @@ TEST(ConsolePorts, RefreshWithThePortClosedFollowsTheSelectedPortOrDropsIt) {
   EXPECT_TRUE(rig.messages.shown.empty());
 }
 
+// The adapter went away and a refresh emptied the list: "打开" says there is nothing to open.
+TEST(ConsolePorts, OpenWithAnEmptyListSaysThereIsNoPort) {
+  ConsoleRig rig;
+  rig.sio.AddPort(3);
+  rig.Load();
+  rig.sio.RemovePort(3);
+  rig.core->RefreshPortList();
+  ASSERT_EQ(rig.view.ListCount(Control::ComboPort), 0);
+  rig.sio.calls.clear();
+
+  rig.core->OpenClicked();
+
+  EXPECT_EQ(rig.core->MonitorText(), std::string(kMonitorStart) +
+                                         "没有可打开的串口: 请接上串口设备, 再点“工具”→“刷新串口列表”\r\n");
+  EXPECT_TRUE(rig.sio.calls.empty());
+  EXPECT_FALSE(rig.core->Comm().PortOpen());
+}
+
 }  // namespace
 }  // namespace tqm::test
