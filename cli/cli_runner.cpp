@@ -165,7 +165,7 @@ void Runner::Start() {
 }
 
 // The command line's requests end when their reply is whole, and wait --timeout-ms when given.
-void Runner::ConfigureSequencer() {}
+void Runner::ConfigureSequencer() { core_->Sequencer().SetWholeReplyTimeoutMs(options_.timeoutMs); }
 
 bool Runner::Open() {
   stage_ = "打开串口";
@@ -194,7 +194,7 @@ void Runner::ShowProgress(std::size_t done, std::size_t total) {
 
 void Runner::RunList(std::vector<SeqRequest> requests, std::function<void(SeqEnd)> done) {
   listDone_ = std::move(done);
-  if (!core_->Sequencer().Start(std::move(requests))) {
+  if (!core_->Sequencer().Start(std::move(requests), nullptr, SeqPath::WholeReply)) {
     listDone_ = nullptr;
     Fail(kPortFailed, "串口未打开, 无法发送");
   }

@@ -292,6 +292,8 @@ void ConsoleCore::AppendMonitor(std::string_view text) {
 
 void ConsoleCore::OnComm() {
   if (pendingCommand_ == kScanning) return;
+  // A whole-reply list reads its replies off the line itself; the reply timer stays out of it.
+  if (sequencer_ && sequencer_->ReadsWholeReplies()) return;
   // Restarting on every OnComm makes the decode come one interval after the last one.
   timer1_->Stop();
   timer1_->Start();

@@ -69,6 +69,9 @@ class ConsoleCore : private IRequestLine {
   void AppendMonitor(std::string_view text);
   // Decodes what the channel gathered under the current PendingCommand.
   void DecodeReply();
+  // Decodes these bytes as the reply path does what the channel gathered: monitor lines, fields
+  // for the current PendingCommand, a running list told.
+  void DecodeBytes(const Bytes& reply);
 
   const std::string& MonitorText() const { return monitor_; }
   std::int32_t PendingCommand() const { return pendingCommand_; }
@@ -85,6 +88,7 @@ class ConsoleCore : private IRequestLine {
   // The reply timer runs: a reply came and waits for its decode.
   bool ReplyAwaitingDecode() const override { return timer1_ && timer1_->IsRunning(); }
   void SendRequest(const Bytes& frame) override;
+  void ShowReply(const Bytes& reply) override { DecodeBytes(reply); }
 
   // Members are listed roughly in creation order; the .cpp files own their meaning.
   void SetButtonState();

@@ -9,7 +9,10 @@ namespace tqm {
 
 void ConsoleCore::DecodeReply() {
   if (pendingCommand_ == kScanning || !oComm_) return;  // no channel once unloaded
-  const Bytes reply = oComm_->GetData();
+  DecodeBytes(oComm_->GetData());
+}
+
+void ConsoleCore::DecodeBytes(const Bytes& reply) {
   if (reply.empty()) return;
   // Bytes that are no frame (a stray byte at line turnaround, two replies run together) fill
   // nothing, but the technician sees what arrived. A single byte has no check to pass.

@@ -86,7 +86,9 @@ std::optional<std::vector<std::uint8_t>> ProfileSession::ParseStations(const std
 }
 
 bool ProfileSession::Begin(Job job, std::vector<SeqRequest> requests) {
-  if (!sequencer_.Hold(holder_) || !sequencer_.Start(std::move(requests), &holder_)) {
+  // Its requests end when their reply is whole: a read of every setting takes about the line's
+  // own time instead of the reply path's 450 ms a request.
+  if (!sequencer_.Hold(holder_) || !sequencer_.Start(std::move(requests), &holder_, SeqPath::WholeReply)) {
     const std::string blocked = Blocked();
     status_ = !blocked.empty()        ? blocked
               : sequencer_.Busy()     ? "正在通讯, 请稍候"

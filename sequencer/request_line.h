@@ -20,6 +20,10 @@ class IRequestLine {
   // Sends a request frame (without its check) by the owner's request path, monitor line
   // included.
   virtual void SendRequest(const Bytes& frame) = 0;
+  // A reply the sequencer took off the line itself (a list on the whole-reply path): the owner
+  // shows it as its reply path shows one (the same monitor lines) and hands it back through
+  // TakeReply.
+  virtual void ShowReply(const Bytes& reply) = 0;
 };
 
 }  // namespace tqm

@@ -55,25 +55,35 @@ std::string OutcomeText(const SeqResult& result) {
 }
 
 RequestSequencer::RequestSequencer(IRequestLine& line, IRuntime& runtime)
-    : line_(line), timer_(runtime.CreateTimer()) {
+    : line_(line), timer_(runtime.CreateTimer()), arrivalTimer_(runtime.CreateTimer()) {
   timerSubscription_ = timer_->Tick.Subscribe([this] { OnTimeout(); });
+  arrivalTimer_->SetInterval(kArrivalPollMs);
+  arrivalSubscription_ = arrivalTimer_->Tick.Subscribe([this] { OnArrivalPoll(); });
 }
 
 RequestSequencer::~RequestSequencer() = default;
 
-std::uint32_t RequestSequencer::TimeoutMs(const SeqRequest& request) const {
+// Both frames on the line at the port's rate and framing, in whole ms rounded up.
+std::uint32_t RequestSequencer::LineMs(const SeqRequest& request) const {
   const cComm& comm = line_.Channel();
   const std::int32_t rate = CodeToBaud(comm.BaudCode());
   const std::uint64_t bits = (kFixedRequestLength + request.ReplyLength()) * BitsPerCharacter(comm);
-  const std::uint32_t lineMs =
-      rate > 0 ? static_cast<std::uint32_t>((bits * 1000 + static_cast<std::uint64_t>(rate) - 1) / rate) : 0;
-  return kReplyPathMs + lineMs + kMarginMs;
+  return rate > 0 ? static_cast<std::uint32_t>((bits * 1000 + static_cast<std::uint64_t>(rate) - 1) / rate) : 0;
 }
 
-bool RequestSequencer::Start(std::vector<SeqRequest> requests, const SeqHolder* by) {
+std::uint32_t RequestSequencer::TimeoutMs(const SeqRequest& request) const {
+  return kReplyPathMs + LineMs(request) + kMarginMs;
+}
+
+std::uint32_t RequestSequencer::WholeReplyTimeoutMs(const SeqRequest& request) const {
+  return wholeReplyTimeoutMs_.value_or(LineMs(request) + kWholeReplyMarginMs);
+}
+
+bool RequestSequencer::Start(std::vector<SeqRequest> requests, const SeqHolder* by, SeqPath path) {
   if (busy_ || requests.empty() || !line_.FreeForSequence()) return false;
   if (holder_ != nullptr && holder_ != by) return false;
   startedBy_ = by;
+  path_ = path;
   requests_ = std::move(requests);
   results_.assign(requests_.size(), SeqResult{});
   next_ = 0;
@@ -110,11 +120,50 @@ void RequestSequencer::SendCurrent() {
   }
   // Whatever the line gathered before this request is not its reply.
   (void)line_.Channel().GetData();
+  gathered_.clear();
   ++attempts_;
   waiting_ = true;
-  timer_->SetInterval(TimeoutMs(requests_[next_]));
+  const bool whole = path_ == SeqPath::WholeReply;
+  timer_->SetInterval(whole ? WholeReplyTimeoutMs(requests_[next_]) : TimeoutMs(requests_[next_]));
   timer_->Start();
+  if (whole) arrivalTimer_->Start();
   line_.SendRequest(requests_[next_].Frame());
+}
+
+// While a whole-reply request waits: what arrived is read at once, and a whole reply with a
+// valid check ends the request. A damaged frame waits for the timeout, which takes what came.
+void RequestSequencer::OnArrivalPoll() {
+  if (!busy_ || !waiting_ || settling_ || path_ != SeqPath::WholeReply) {
+    arrivalTimer_->Stop();
+    return;
+  }
+  cComm& comm = line_.Channel();
+  comm.GatherArrived();
+  const Bytes arrived = comm.GetData();
+  gathered_.insert(gathered_.end(), arrived.begin(), arrived.end());
+  const Bytes sent = requests_[next_].Frame();
+  if (!IsWholeReply(sent, gathered_)) return;
+  const std::size_t length = *ExpectedReplyLength(sent, gathered_);
+  if (!CheckCRC(gathered_, static_cast<std::int16_t>(length))) return;
+  ShowGathered(length);
+}
+
+// The owner shows the reply (its first `length` bytes; bytes after a whole reply are no part of
+// it) and hands it back through TakeReply.
+void RequestSequencer::ShowGathered(std::size_t length) {
+  arrivalTimer_->Stop();
+  Bytes reply(gathered_.begin(), gathered_.begin() + static_cast<std::ptrdiff_t>(std::min(length, gathered_.size())));
+  gathered_.clear();
+  line_.ShowReply(reply);
+}
+
+// On the whole-reply path a damaged reply, or one that is not this request's, gets the retry
+// that silence gets.
+bool RequestSequencer::RetryFault(const SeqResult& result) {
+  const bool fault = result.outcome == SeqOutcome::BadCheck || result.outcome == SeqOutcome::Mismatch;
+  if (path_ != SeqPath::WholeReply || !fault || attempts_ >= 2) return false;
+  SendCurrent();
+  return true;
 }
 
 bool RequestSequencer::ReplyInProgress() const {
@@ -139,8 +188,17 @@ void RequestSequencer::OnTimeout() {
     Finish(SeqEnd::PortClosed, SeqOutcome::PortClosed);
     return;
   }
-  // Bytes are on their way: the reply path decodes them soon, and that decides.
-  if (ReplyInProgress()) {
+  if (path_ == SeqPath::WholeReply) {
+    // What came is no whole reply with a valid check: it is judged as it stands.
+    OnArrivalPoll();
+    if (!waiting_ || !busy_) return;
+    if (!gathered_.empty()) {
+      ShowGathered(gathered_.size());
+      return;
+    }
+    arrivalTimer_->Stop();
+  } else if (ReplyInProgress()) {
+    // Bytes are on their way: the reply path decodes them soon, and that decides.
     timer_->Start();
     return;
   }
@@ -154,8 +212,11 @@ void RequestSequencer::OnTimeout() {
 void RequestSequencer::TakeReply(const Bytes& reply, bool checkPassed) {
   if (!busy_ || !waiting_ || settling_ || reply.empty()) return;
   timer_->Stop();
+  arrivalTimer_->Stop();
   waiting_ = false;
-  Complete(Judge(requests_[next_], reply, checkPassed));
+  SeqResult result = Judge(requests_[next_], reply, checkPassed);
+  if (RetryFault(result)) return;
+  Complete(std::move(result));
 }
 
 SeqResult RequestSequencer::Judge(const SeqRequest& request, const Bytes& reply,
@@ -201,7 +262,8 @@ void RequestSequencer::Complete(SeqResult result) {
     // The first frame may still be answered late and its answer must not be credited to the
     // next request: the line gets one timeout to go quiet first.
     settling_ = true;
-    timer_->SetInterval(TimeoutMs(requests_[index]));
+    timer_->SetInterval(path_ == SeqPath::WholeReply ? WholeReplyTimeoutMs(requests_[index])
+                                                    : TimeoutMs(requests_[index]));
     timer_->Start();
     return;
   }
@@ -230,6 +292,7 @@ void RequestSequencer::PortClosed() {
 // `current` is what the request in flight becomes; the ones after it stay NotTried.
 void RequestSequencer::Finish(SeqEnd end, SeqOutcome current) {
   timer_->Stop();
+  arrivalTimer_->Stop();
   const bool inFlight = waiting_ && next_ < requests_.size();
   waiting_ = false;
   settling_ = false;

@@ -69,6 +69,13 @@ struct SeqHolder {
   std::string busyText;  // "实时曲线正在读取模块"
 };
 
+// How a list's requests end. The window's buttons, and the live readout with them, take a reply
+// on the reply path: the channel sees the line silent (100 to 150 ms after the last byte), then
+// the reply timer runs 300 ms. A list on the whole-reply path reads the bytes as they arrive and
+// ends a request as soon as they make the whole reply to it (the length its function and count
+// give, or an exception reply) with a valid check; only silence waits for the timeout.
+enum class SeqPath { ReplyTimer, WholeReply };
+
 // How a whole list ended.
 enum class SeqEnd { Completed, Cancelled, Silence, PortClosed };
 
@@ -92,7 +99,8 @@ class RequestSequencer {
   // Starts sending `requests` for `by` (no one in particular when null). Refused (false, nothing
   // sent) while a list runs, while someone else holds the sequencer, during a scan, with the port
   // closed, or for an empty list.
-  bool Start(std::vector<SeqRequest> requests, const SeqHolder* by = nullptr);
+  bool Start(std::vector<SeqRequest> requests, const SeqHolder* by = nullptr,
+             SeqPath path = SeqPath::ReplyTimer);
   // Takes the sequencer for a run: until Release, the console keeps its device buttons and the
   // scan button off, and lists of anyone else are refused. Refused (false, nothing changes) while
   // another holds it or runs a list, during a scan or with the port closed; true when `holder`
@@ -114,8 +122,20 @@ class RequestSequencer {
   const std::vector<SeqResult>& Results() const { return results_; }
   const std::vector<SeqRequest>& Requests() const { return requests_; }
 
-  // How long a request waits for its reply at the port's current rate and framing.
+  // How long a request waits for its reply at the port's current rate and framing, on the reply
+  // path; and on the whole-reply path (unless SetWholeReplyTimeoutMs gave a time).
   std::uint32_t TimeoutMs(const SeqRequest& request) const;
+  std::uint32_t WholeReplyTimeoutMs(const SeqRequest& request) const;
+  // A fixed wait for whole-reply lists (a command line's --timeout-ms); nullopt: the computed one.
+  void SetWholeReplyTimeoutMs(std::optional<std::uint32_t> ms) { wholeReplyTimeoutMs_ = ms; }
+  // A whole-reply list runs: its requests read their replies themselves.
+  bool ReadsWholeReplies() const { return busy_ && path_ == SeqPath::WholeReply; }
+
+  // On the whole-reply path: the frames' time on the line plus this (the module's answer time,
+  // a few ms, and the system's latency) before silence counts.
+  static constexpr std::uint32_t kWholeReplyMarginMs = 100;
+  // How often the line is read while a whole-reply request waits (only then).
+  static constexpr std::uint32_t kArrivalPollMs = 2;
 
   // After each request's result: its index in the list and the result.
   Event<std::size_t, const SeqResult&> RequestDone;
@@ -143,6 +163,11 @@ class RequestSequencer {
   void Finish(SeqEnd end, SeqOutcome current);
   SeqResult Judge(const SeqRequest& request, const Bytes& reply, bool checkPassed) const;
   bool ReplyInProgress() const;
+  std::uint32_t LineMs(const SeqRequest& request) const;
+  // The whole-reply path: reading what arrived, and handing over a reply that is whole.
+  void OnArrivalPoll();
+  void ShowGathered(std::size_t length);
+  bool RetryFault(const SeqResult& result);
 
   IRequestLine& line_;
   const SeqHolder* holder_ = nullptr;
@@ -156,6 +181,11 @@ class RequestSequencer {
   bool waiting_ = false;   // a frame is out and its reply not yet taken
   bool settling_ = false;  // after a retry: the line gets one timeout to go quiet
   int attempts_ = 0;
+  SeqPath path_ = SeqPath::ReplyTimer;
+  std::unique_ptr<ITimer> arrivalTimer_;
+  Subscription arrivalSubscription_;
+  Bytes gathered_;  // what arrived for the request waiting on the whole-reply path
+  std::optional<std::uint32_t> wholeReplyTimeoutMs_;
 };
 
 }  // namespace tqm

@@ -212,7 +212,7 @@ TEST(ProfileSession, StopEndsABatchAndMarksTheRestNotDone) {
   SessionRig rig({1, 2});
   rig.OpenProfile(kModuleWords);
   ASSERT_TRUE(rig.session->Batch({1, 2}, false));
-  rig.runtime.AdvanceBy(2000);
+  rig.runtime.AdvanceBy(200);  // within station 1
   rig.session->Stop();
   EXPECT_FALSE(rig.session->Busy());
   ASSERT_EQ(rig.session->Summary().size(), 2u);
