@@ -71,12 +71,15 @@ std::uint32_t RequestSequencer::LineMs(const SeqRequest& request) const {
   return rate > 0 ? static_cast<std::uint32_t>((bits * 1000 + static_cast<std::uint64_t>(rate) - 1) / rate) : 0;
 }
 
+// A network port's extra answer time counts twice on the reply path: once for the answer's way
+// back, once for the longer silence with which the channel ends a reply there.
 std::uint32_t RequestSequencer::TimeoutMs(const SeqRequest& request) const {
-  return kReplyPathMs + LineMs(request) + kMarginMs;
+  return kReplyPathMs + LineMs(request) + kMarginMs + 2 * line_.Channel().ExtraAnswerMs();
 }
 
+// A whole reply waits for no silence: the extra answer time counts once.
 std::uint32_t RequestSequencer::WholeReplyTimeoutMs(const SeqRequest& request) const {
-  return wholeReplyTimeoutMs_.value_or(LineMs(request) + kWholeReplyMarginMs);
+  return wholeReplyTimeoutMs_.value_or(LineMs(request) + kWholeReplyMarginMs + line_.Channel().ExtraAnswerMs());
 }
 
 bool RequestSequencer::Start(std::vector<SeqRequest> requests, const SeqHolder* by, SeqPath path) {

@@ -18,7 +18,9 @@
 #include "cli/cli_runner.h"
 #include "codec/numbers.h"
 #include "live/live_csv.h"
+#include "serial/port_router.h"
 #include "serial/qt/port_map.h"
+#include "serial/qt/qt_net_connection.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
 #ifdef Q_OS_WIN
@@ -67,8 +69,7 @@ void Write(std::FILE* stream, const std::string& text) {
 }
 
 // The port named on the command line in the map the window uses: COMn by its number, a device
-// (or any other name the serial library opens) by the number it has there, or by the lowest free
-// number added for it.
+// or a network port's URL by the number it has there, or by the lowest free number added for it.
 std::pair<PortMap, int> ResolvePort(const std::string& name) {
   PortMap system = PortMap::FromSystem();
   if (name.empty()) return {system, 0};
@@ -154,7 +155,10 @@ int main(int argc, char** argv) {
   QtRuntime runtime;
   auto [map, portNumber] = ResolvePort(options.port);
   CliSerialLib serial(std::move(map));
-  cli::Host host{serial,
+  // Network ports beside the local ones, as in the window: a URL's number goes to their library.
+  QtNetConnector connector;
+  PortRouter ports(serial, connector, runtime);
+  cli::Host host{ports.Backend(),
                  runtime,
                  [](const std::string& text) { Write(stdout, text); },
                  [](const std::string& text) { Write(stderr, text); },
