@@ -109,6 +109,13 @@ void Runner::Finish(int code) {
   host_.finished(code);
 }
 
+// The result, already printed, says it for --json: people get the reason on standard error.
+void Runner::FailAfterResult(int code, const std::string& message) {
+  if (finished_) return;
+  host_.err("tqm4820-cli: " + message + "\n");
+  Finish(code);
+}
+
 void Runner::Fail(int code, const std::string& message) {
   if (finished_) return;
   if (options_.json) {
@@ -424,7 +431,7 @@ void Runner::Write() {
     }
     host_.out(options_.json ? Json{{"station", options_.station}, {"result", code}, {"settings", list}}.dump() + "\n"
                             : text);
-    if (code != kOk) return Fail(code, message);
+    if (code != kOk) return FailAfterResult(code, message);
     Finish(kOk);
   });
 }
@@ -501,7 +508,7 @@ void Runner::ApplyOne() {
       } else {
         host_.out(session_->Status() + "\n");
       }
-      if (code != kOk) return Fail(code, message);
+      if (code != kOk) return FailAfterResult(code, message);
       Finish(kOk);
     };
     if (!session_->Write(Station(), options_.includeLineSettings)) return Fail(kPortFailed, session_->Status());
@@ -525,9 +532,8 @@ void Runner::ApplyBatch() {
     host_.out(options_.json ? summary.dump() + "\n"
                             : "批量写入结束: " + std::to_string(total) + " 个站, 成功 " +
                                   std::to_string(batchSucceeded_) + " 个\n");
-    // The summary says it for --json; people get the reason on standard error.
-    if (batchExit_ != kOk) host_.err("tqm4820-cli: 批量写入有站未成功, 退出码为第一个失败的站的\n");
-    Finish(batchExit_);
+    if (batchExit_ != kOk) return FailAfterResult(batchExit_, "批量写入有站未成功, 退出码为第一个失败的站的");
+    Finish(kOk);
   };
   if (!session_->Batch(options_.stations, options_.includeLineSettings)) return Fail(kPortFailed, session_->Status());
   sessionWaiting_ = true;

@@ -54,6 +54,7 @@ class Runner {
  private:
   void Finish(int code);
   void Fail(int code, const std::string& message);
+  void FailAfterResult(int code, const std::string& message);
   void ConfigureSequencer();
   bool Open();
   std::uint8_t Station() const { return static_cast<std::uint8_t>(options_.station); }
