@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/cli/cli_process.h"
+#include "tests/support/net_servers.h"
 #include "tests/support/sim_process.h"
 
 namespace tqm::test {
@@ -224,6 +225,21 @@ TEST(CliProgram, PortsScanLiveAndTheTwoCommands) {
   const CliResult restart = module.Run({"--rate", "1200", "--station", "7", "restart"});
   EXPECT_EQ(restart.exit, 0) << restart.err;
   EXPECT_TRUE(Has(restart.out, "重启: 模块已确认")) << restart.out;
+}
+
+TEST(CliProgram, ANetworkPortsUrlIsAPortLikeAnyOther) {
+  Module module;
+  ASSERT_TRUE(module.sim.ok());
+  Ser2NetProcess server(module.sim.PtyPath());
+  ASSERT_TRUE(server.ok());
+  for (const std::string& url : {"tcp://127.0.0.1:" + std::to_string(server.RawPort()),
+                                 "rfc2217://127.0.0.1:" + std::to_string(server.Rfc2217Port())}) {
+    const CliResult r = RunCli({"--port", url, "--json", "read", "rate", "hardware_id"});
+    EXPECT_EQ(r.exit, 0) << url << ": " << r.err;
+    EXPECT_EQ(r.out, "{\"rate\":9600,\"hardware_id\":23063}\n") << url;
+  }
+  const CliResult refused = RunCli({"--port", "tcp://127.0.0.1:" + std::to_string(FreeLoopbackPort()), "temps"});
+  EXPECT_EQ(refused.exit, 2) << refused.err;
 }
 
 }  // namespace
