@@ -263,7 +263,7 @@ void ConsoleCore::OpenClicked() {
   const std::string port = view.Text(Control::ComboPort);
   if (port.empty()) {
     // An empty list (the adapter went away and a refresh emptied it) must not look like a dead button.
-    if (view.ListCount(Control::ComboPort) == 0) AppendMonitor("没有可打开的串口: 请接上串口设备, 再点“工具”→“刷新串口列表”");
+    if (view.ListCount(Control::ComboPort) == 0) AppendMonitor(Say(txt::kNoPortToOpen));
     return;
   }
   const std::int32_t portNumber = PortNumberOf(port);

@@ -37,9 +37,36 @@ void ConsoleCore::ScanClicked() {
   pendingCommand_ = kScanning;
   ReleaseScanner();
   oAC_ = std::make_unique<cAutoComm>(deps_.runtime, ScanRates());
+  oAC_->SetLaterPorts(NetworkPortsToScan());
   SubscribeScanner();
   oAC_->InitComm(*oComm_, *timer1_, std::move(probe));
   oAC_->StartAutoDetect();
+}
+
+// After ports 1..16: each RFC 2217 port at every rate, each raw TCP port once at the panel's
+// rate (its line's rate is set at the server). A gateway takes the probe's station 0 as a
+// broadcast and never answers it, so gateways are left out, and one monitor line says so.
+std::vector<cAutoComm::LaterPort> ConsoleCore::NetworkPortsToScan() {
+  std::vector<cAutoComm::LaterPort> later;
+  if (deps_.serial.ports == nullptr) return later;
+  std::string gateways;
+  const std::int32_t panelRate = ParseBlankedWholeNumber(deps_.view.Text(Control::Combt)).value_or(0);
+  for (const int port : deps_.serial.ports->UnprobedPorts()) {
+    if (port <= cAutoComm::kLastPort) continue;  // tried with ports 1..16
+    const std::optional<NetPortUrl> url = ParseNetPortUrl(deps_.serial.ports->Describe(port).devicePath);
+    if (!url) continue;
+    switch (url->kind) {
+      case NetPortKind::Rfc2217: later.push_back({port, ScanRates()}); break;
+      case NetPortKind::Tcp:
+        if (panelRate > 0) later.push_back({port, {panelRate}});
+        break;
+      case NetPortKind::ModbusTcp: gateways += (gateways.empty() ? "" : ", ") + FormatNetPortUrl(*url); break;
+    }
+  }
+  if (!gateways.empty()) {
+    AppendMonitor("自动查找不检测 Modbus TCP 网关 (探测帧发往站号 0, 网关当作广播, 不会回答): " + gateways);
+  }
+  return later;
 }
 
 void ConsoleCore::SubscribeScanner() {

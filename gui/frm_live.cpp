@@ -102,10 +102,14 @@ void frmLive::Build() {
   module_->setObjectName(QStringLiteral("liveModule"));
   noAnswer_ = new QLabel;
   noAnswer_->setObjectName(QStringLiteral("liveNoAnswer"));
+  achieved_ = new QLabel;
+  achieved_->setObjectName(QStringLiteral("liveAchieved"));
   notice_ = new QLabel;
   notice_->setObjectName(QStringLiteral("liveNotice"));
   notice_->setStyleSheet(QStringLiteral("color: #b00000"));
   status->addWidget(noAnswer_);
+  status->addSpacing(24);
+  status->addWidget(achieved_);
   status->addSpacing(24);
   status->addWidget(module_);
   status->addSpacing(24);
@@ -253,12 +257,26 @@ void frmLive::ShowSamples() {
     table_->item(c, 3)->setText(any ? QString::number(*s.Average() / 10.0, 'f', 1) : QString());
   }
   noAnswer_->setText(QStringLiteral("无应答 %1 次").arg(store.NoAnswerCount()));
+  ShowAchieved();
   QString module;
   if (last != nullptr && last->moduleRead) {
     module = QStringLiteral("模块温度 ") + (last->HasModule() ? Degrees(last->module) : QStringLiteral("错误"));
   }
   module_->setText(module);
   export_->setEnabled(store.Size() > 0);
+}
+
+// The interval the samples really come at, and why when the module cannot keep up with the chosen one.
+void frmLive::ShowAchieved() {
+  const std::optional<std::uint32_t> achieved = readout_->AchievedIntervalMs();
+  QString text = achieved ? QStringLiteral("实际间隔 %1 秒").arg(Q(SecondsText(*achieved))) : QString();
+  const bool slow = achieved && readout_->TooSlow();
+  if (slow) {
+    text += QStringLiteral("（模块应答太慢：读取一次需 %1 秒，长于所选间隔 %2 秒）")
+                .arg(Q(SecondsText(readout_->LastReadMs())), Q(SecondsText(readout_->IntervalMs())));
+  }
+  achieved_->setText(text);
+  achieved_->setStyleSheet(slow ? QStringLiteral("color: #b00000") : QString());
 }
 
 void frmLive::ExportClicked() {

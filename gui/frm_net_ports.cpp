@@ -47,6 +47,9 @@ frmNetPorts::frmNetPorts(ConsoleCore& core, IMessageBox& messages, QWidget* pare
   table_->setObjectName("netPortTable");
   table_->setAccessibleName(U("网络端口列表"));
   table_->setHorizontalHeaderLabels({U("类型"), U("主机"), U("TCP 端口"), U("额外应答时间 (ms)")});
+  for (const int column : {kKindColumn, kPortColumn, kExtraColumn}) {
+    table_->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
   table_->horizontalHeader()->setSectionResizeMode(kHostColumn, QHeaderView::Stretch);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -68,6 +71,7 @@ frmNetPorts::frmNetPorts(ConsoleCore& core, IMessageBox& messages, QWidget* pare
     if (std::string_view(e.name) == "cmdNetAdd") {
       connect(button, &QPushButton::clicked, this, [this] { AddRow(0, {}, {}, QStringLiteral("0")); });
     }
+    if (std::string_view(e.name) == "cmdNetOk") button->setDefault(true);
     if (std::string_view(e.name) == "cmdNetCancel") connect(button, &QPushButton::clicked, this, &QDialog::reject);
   }
   layout->addLayout(buttons);

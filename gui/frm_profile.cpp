@@ -198,6 +198,11 @@ void frmProfile::Refresh() {
     table_->item(r, kState)->setToolTip(Q(row.state));  // a long state is elided in its cell
     table_->item(r, kState)->setForeground(StateColour(row.state));
   }
+  // The module column names the station its values came from (a batch goes through several).
+  const QString moduleHeader = s.ModuleStation() ? U("模块中的值 (站 %1)").arg(*s.ModuleStation()) : U("模块中的值");
+  if (table_->horizontalHeaderItem(kModule)->text() != moduleHeader) {
+    table_->horizontalHeaderItem(kModule)->setText(moduleHeader);
+  }
   const int info = static_cast<int>(settings.size());
   table_->item(info, kModule)->setText(s.ModuleHardwareId() ? QString::number(*s.ModuleHardwareId()) : QString());
   table_->item(info, kProfile)->setText(profile && profile->hardwareId ? QString::number(*profile->hardwareId) : QString());

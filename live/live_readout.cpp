@@ -8,6 +8,7 @@
 namespace tqm {
 
 constexpr const char* kPortClosedNotice = "串口已关闭，实时读取已停止";
+constexpr std::size_t kAchievedOver = 10;  // sample gaps the achieved interval averages
 
 std::string SecondsText(std::uint32_t ms) {
   const std::uint32_t tenths = (ms + 99) / 100;
@@ -71,6 +72,9 @@ bool LiveReadout::Start(std::string_view intervalSeconds) {
   intervalMs_ = static_cast<std::uint32_t>(ms);
   store_.Clear();
   trend_.Clear();
+  starts_.clear();
+  lastReadMs_ = 0;
+  tooSlow_ = false;
   ++run_;
   running_ = true;
   RunningChanged.Raise(true);
@@ -78,6 +82,11 @@ bool LiveReadout::Start(std::string_view intervalSeconds) {
   timer_->Start();
   OnTick();
   return true;
+}
+
+std::optional<std::uint32_t> LiveReadout::AchievedIntervalMs() const {
+  if (starts_.size() < 2) return std::nullopt;
+  return (starts_.back() - starts_.front()) / static_cast<std::uint32_t>(starts_.size() - 1);
 }
 
 void LiveReadout::Stop() {
@@ -108,10 +117,17 @@ void LiveReadout::OnTick() {
   if (reading_) return;
   const SampleTime time = deps_.clock.Now();
   const std::uint64_t run = run_;
+  const std::uint32_t startTick = deps_.runtime.TickCount();
+  starts_.push_back(startTick);
+  if (starts_.size() > kAchievedOver + 1) starts_.pop_front();
   reading_ = true;
-  const bool started = deps_.link.Read(readModule_, [this, time, run](const LinkReply& reply) {
+  const bool started = deps_.link.Read(readModule_, [this, time, run, startTick](const LinkReply& reply) {
     if (run != run_ || !reading_) return;
     reading_ = false;
+    if (reply.answered) {
+      lastReadMs_ = deps_.runtime.TickCount() - startTick;
+      tooSlow_ = lastReadMs_ > intervalMs_;
+    }
     OnReply(time, reply);
   });
   if (!started) {

@@ -164,13 +164,15 @@ void RequestSequencer::ShowGathered(std::size_t length) {
 // that silence gets.
 bool RequestSequencer::RetryFault(const SeqResult& result) {
   const bool fault = result.outcome == SeqOutcome::BadCheck || result.outcome == SeqOutcome::Mismatch;
-  if (path_ != SeqPath::WholeReply || !fault || attempts_ >= 2) return false;
+  if (path_ != SeqPath::WholeReply || !fault || attempts_ >= 2 || cancelAfterReply_) return false;
   SendCurrent();
   return true;
 }
 
 bool RequestSequencer::ReplyInProgress() const {
   cComm& comm = line_.Channel();
+  // A whole-reply list reads the line itself: the reply path's state belongs to earlier replies.
+  if (path_ == SeqPath::WholeReply) return !gathered_.empty() || comm.DataLen() > 0;
   return comm.DataLen() > 0 || comm.RxPending() || line_.ReplyAwaitingDecode();
 }
 
@@ -203,6 +205,10 @@ void RequestSequencer::OnTimeout() {
   } else if (ReplyInProgress()) {
     // Bytes are on their way: the reply path decodes them soon, and that decides.
     timer_->Start();
+    return;
+  }
+  if (cancelAfterReply_) {  // what arrived was no reply: no retry after a stop
+    Finish(SeqEnd::Cancelled, SeqOutcome::Cancelled);
     return;
   }
   if (attempts_ < 2) {
@@ -261,6 +267,10 @@ void RequestSequencer::Complete(SeqResult result) {
   ++next_;
   RequestDone.Raise(index, results_[index]);
   if (!busy_) return;  // a handler cancelled
+  if (cancelAfterReply_) {
+    Finish(SeqEnd::Cancelled, SeqOutcome::NotTried);
+    return;
+  }
   if (retried) {
     // The first frame may still be answered late and its answer must not be credited to the
     // next request: the line gets one timeout to go quiet first.
@@ -287,6 +297,14 @@ void RequestSequencer::Cancel() {
   Finish(SeqEnd::Cancelled, SeqOutcome::Cancelled);
 }
 
+void RequestSequencer::CancelAfterArrivingReply() {
+  if (busy_ && waiting_ && ReplyInProgress()) {
+    cancelAfterReply_ = true;  // Complete, or the timeout if the bytes were no reply, ends the list
+    return;
+  }
+  Cancel();
+}
+
 void RequestSequencer::PortClosed() {
   if (busy_) Finish(SeqEnd::PortClosed, SeqOutcome::PortClosed);
   LineClosed.Raise();
@@ -296,6 +314,7 @@ void RequestSequencer::PortClosed() {
 void RequestSequencer::Finish(SeqEnd end, SeqOutcome current) {
   timer_->Stop();
   arrivalTimer_->Stop();
+  cancelAfterReply_ = false;
   const bool inFlight = waiting_ && next_ < requests_.size();
   waiting_ = false;
   settling_ = false;

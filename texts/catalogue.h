@@ -14,5 +14,7 @@ inline constexpr Text kMonitorReceived = TQM_TEXT("MonitorReceived", "接收: ")
 inline constexpr Text kMonitorReceivedBadCheck = TQM_TEXT("MonitorReceivedBadCheck", "接收(校验错误): ");
 inline constexpr Text kSendFailedUnplugged = TQM_TEXT("SendFailedUnplugged", "发送失败: 串口已断开 (COM%1)");
 inline constexpr Text kPortNotOpen = TQM_TEXT("PortNotOpen", "串口未打开!");
+inline constexpr Text kNoPortToOpen =
+    TQM_TEXT("NoPortToOpen", "没有可打开的串口: 请接上串口设备, 再点“工具”→“刷新串口列表”");
 
 }  // namespace tqm::txt

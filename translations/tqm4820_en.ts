@@ -23,6 +23,13 @@
     </message>
 </context>
 <context>
+    <name>NoPortToOpen</name>
+    <message>
+        <source>没有可打开的串口: 请接上串口设备, 再点“工具”→“刷新串口列表”</source>
+        <translation>No port to open: connect the serial adapter, then choose “工具” → “刷新串口列表”</translation>
+    </message>
+</context>
+<context>
     <name>PortNotOpen</name>
     <message>
         <source>串口未打开!</source>
