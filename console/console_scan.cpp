@@ -7,6 +7,7 @@
 #include "console/console_core.h"
 #include "console/list_entries.h"
 #include "discovery/auto_comm.h"
+#include "texts/catalogue.h"
 
 namespace tqm {
 namespace {
@@ -64,7 +65,7 @@ std::vector<cAutoComm::LaterPort> ConsoleCore::NetworkPortsToScan() {
     }
   }
   if (!gateways.empty()) {
-    AppendMonitor("自动查找不检测 Modbus TCP 网关 (探测帧发往站号 0, 网关当作广播, 不会回答): " + gateways);
+    AppendMonitor(Say(txt::kScanSkipsGateways, {gateways}));
   }
   return later;
 }
@@ -86,16 +87,16 @@ std::string ConsoleCore::ScanPortName(std::int32_t port) const {
 }
 
 void ConsoleCore::OnScanStartDetect(std::int32_t port, std::int32_t rate) {
-  AppendMonitor("开始检测: " + ScanPortName(port) + ", 波特率 = " + std::to_string(rate));
+  AppendMonitor(Say(txt::kScanTesting, {ScanPortName(port), std::to_string(rate)}));
 }
 
 void ConsoleCore::OnScanEndDetect(std::int32_t port, std::int32_t rate, bool isOK) {
-  AppendMonitor("完成检测: " + ScanPortName(port) + ", 波特率 = " + std::to_string(rate) +
-                ", " + (isOK ? "通讯正常" : "通讯超时"));
+  AppendMonitor(Say(txt::kScanTested, {ScanPortName(port), std::to_string(rate),
+                                       Say(isOK ? txt::kScanAnswered : txt::kScanTimedOut)}));
 }
 
 void ConsoleCore::OnScanRecvData(const Bytes& outData, bool& isContinue) {
-  AppendMonitor("收到: \r\n    " + GetHEXString(outData));
+  AppendMonitor(Say(txt::kScanReceived) + "\r\n    " + GetHEXString(outData));
   isContinue = false;  // the first answer ends the scan
   SelectScannedPort(oAC_->ComPort());
   SelectScannedRate(oAC_->Baudrate());
@@ -122,7 +123,7 @@ void ConsoleCore::SelectScannedRate(std::int32_t rate) {
 }
 
 void ConsoleCore::OnScanAllOK() {
-  AppendMonitor("检测完成!");
+  AppendMonitor(Say(txt::kScanFinished));
   ReleaseScanner();  // safe inside the scanner's own event: it touches nothing after raising it
   deps_.view.SetEnabled(Control::Command1, true);
 }

@@ -7,6 +7,7 @@
 #include "protocol/frame_shape.h"
 #include "protocol/function_codes.h"
 #include "protocol/registers.h"
+#include "texts/catalogue.h"
 
 namespace tqm {
 namespace {
@@ -60,7 +61,7 @@ std::int16_t S16(std::span<const std::uint8_t> b, std::size_t i) {
 }
 
 std::string TemperatureText(std::int16_t tenths) {
-  return tenths == reg::kSensorFault ? "错误" : FormatOneDecimal(tenths);
+  return tenths == reg::kSensorFault ? Say(txt::kSensorFault) : FormatOneDecimal(tenths);
 }
 
 std::string TenthsText(std::int32_t tenths, bool alwaysOneDecimal) {
@@ -70,6 +71,29 @@ std::string TenthsText(std::int32_t tenths, bool alwaysOneDecimal) {
   if (alwaysOneDecimal || magnitude % 10 != 0) text += "." + std::to_string(magnitude % 10);
   return text;
 }
+
+std::string FunctionName(std::uint8_t function) {
+  switch (function) {
+    case 0x03: return Say(txt::kFunctionReadRegisters);
+    case 0x06: return Say(txt::kFunctionWriteRegister);
+    case 0x10: return Say(txt::kFunctionWriteRegisters);
+    default: return Say(txt::kFunctionUnknown);
+  }
+}
+
+}  // namespace
+
+std::string ExceptionMeaning(std::uint8_t code) {
+  switch (code) {
+    case 0x01: return Say(txt::kExceptionIllegalFunction);
+    case 0x02: return Say(txt::kExceptionIllegalAddress);
+    case 0x03: return Say(txt::kExceptionIllegalValue);
+    case 0x04: return Say(txt::kExceptionDeviceFailure);
+    default: return Say(txt::kExceptionUnknown);
+  }
+}
+
+namespace {
 
 std::string Hex2(std::uint8_t value) {
   char digits[3];
@@ -93,11 +117,12 @@ std::string FormatGeneral(std::int16_t tenths) { return TenthsText(tenths, false
 std::string FormatOneDecimal(std::int16_t tenths) { return TenthsText(tenths, true); }
 
 std::optional<std::string> ExceptionLine(std::span<const std::uint8_t> reply) {
-  if (reply.size() < 2 || !fn::IsException(reply[1])) return std::nullopt;
-  const std::uint8_t function = fn::AnsweredFunction(reply[1]);
-  std::string line = "模块返回异常: 功能码 " + Hex2(function) + " (" + fn::FunctionName(function) + ") 执行失败";
+  if (reply.size() < 2 || (reply[1] & 0x80) == 0) return std::nullopt;
+  const auto function = static_cast<std::uint8_t>(reply[1] & 0x7F);
+  std::string line = Say(txt::kModuleException, {Hex2(function), FunctionName(function)});
+  // An exception reply is station, function, code and the check: five bytes at least.
   if (reply.size() >= kExceptionReplyLength) {
-    line += ", 异常码 " + Hex2(reply[2]) + " (" + fn::ExceptionMeaning(reply[2]) + ")";
+    line += Say(txt::kModuleExceptionCode, {Hex2(reply[2]), ExceptionMeaning(reply[2])});
   }
   return line;
 }
@@ -118,7 +143,7 @@ DecodedReply DecodeReplyFor(std::int32_t code, std::span<const std::uint8_t> rep
   switch (row->rule) {
     case R::ResetConfirmed:
       if (static_cast<std::uint16_t>(S16(reply, 4)) == reg::kCommResetConfirm) {
-        decoded.message = "复位成功";
+        decoded.message = Say(txt::kResetDone);
       }
       break;
     case R::InputTypePosition:
@@ -136,7 +161,7 @@ DecodedReply DecodeReplyFor(std::int32_t code, std::span<const std::uint8_t> rep
       break;
     case R::TemperatureGeneral: {
       const std::int16_t tenths = S16(reply, 3);
-      text(row->field, tenths == reg::kSensorFault ? "错误" : FormatGeneral(tenths));
+      text(row->field, tenths == reg::kSensorFault ? Say(txt::kSensorFault) : FormatGeneral(tenths));
       break;
     }
     case R::TemperatureOneDecimal:

@@ -8,6 +8,7 @@
 #include "codec/numbers.h"
 #include "console/field_numbers.h"
 #include "protocol/registers.h"
+#include "texts/catalogue.h"
 
 namespace tqm {
 namespace {
@@ -354,7 +355,7 @@ std::string ProfileSession::StationLine(SeqEnd end) const {
   bool answered = false;
   for (std::size_t i : plan_) {
     const ProfileRow& row = rows_[i];
-    const char* name = ProfileSettings()[i].name;
+    const std::string name = Say(TableText("ProfileSetting", ProfileSettings()[i].name));
     if (row.state == kNotDone) {
       ++notTried;
       continue;

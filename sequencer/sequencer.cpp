@@ -7,6 +7,7 @@
 #include "protocol/frame_shape.h"
 #include "serial/rates.h"
 #include "serial/sio.h"
+#include "texts/catalogue.h"
 
 namespace tqm {
 namespace {
@@ -40,16 +41,16 @@ std::size_t SeqRequest::ReplyLength() const {
 
 std::string OutcomeText(const SeqResult& result) {
   switch (result.outcome) {
-    case SeqOutcome::NotTried: return "未执行";
-    case SeqOutcome::Value: return "正常";
-    case SeqOutcome::Silence: return "无应答";
+    case SeqOutcome::NotTried: return Say(txt::kOutcomeNotTried);
+    case SeqOutcome::Value: return Say(txt::kOutcomeValue);
+    case SeqOutcome::Silence: return Say(txt::kOutcomeSilence);
     case SeqOutcome::Exception:
-      return "异常 " + GetHEXString({&result.exceptionCode, 1}) + " (" +
-             fn::ExceptionMeaning(result.exceptionCode) + ")";
-    case SeqOutcome::BadCheck: return "校验错误";
-    case SeqOutcome::Mismatch: return "应答不符";
-    case SeqOutcome::Cancelled: return "已停止";
-    case SeqOutcome::PortClosed: return "串口已关闭";
+      return Say(txt::kOutcomeException,
+                 {GetHEXString({&result.exceptionCode, 1}), fn::ExceptionMeaning(result.exceptionCode)});
+    case SeqOutcome::BadCheck: return Say(txt::kOutcomeBadCheck);
+    case SeqOutcome::Mismatch: return Say(txt::kOutcomeMismatch);
+    case SeqOutcome::Cancelled: return Say(txt::kOutcomeCancelled);
+    case SeqOutcome::PortClosed: return Say(txt::kOutcomePortClosed);
   }
   return {};
 }
