@@ -84,7 +84,8 @@ class ConsoleCore : private IRequestLine {
   void DecodeReply();
   // Decodes these bytes as the reply path does what the channel gathered: monitor lines, fields
   // for the current PendingCommand, a running list told.
-  void DecodeBytes(const Bytes& reply);
+  // `dropped`: bytes the channel had no room for before these.
+  void DecodeBytes(const Bytes& reply, std::size_t dropped = 0);
 
   const std::string& MonitorText() const { return monitor_; }
   std::int32_t PendingCommand() const { return pendingCommand_; }
@@ -112,7 +113,8 @@ class ConsoleCore : private IRequestLine {
   // The port list's entry: its position (-1: not listed), and the port number it names (0: none).
   int ListPositionOf(const std::string& entry) const;
   std::int32_t PortNumberOf(const std::string& entry) const;
-  void StorePosition(Control list, const char* key);
+  bool StorePosition(Control list, const char* key);
+  void SayIfSettingsNotStored();
   void OnComm();
   void OnTimer1();
   void ShowMessage(const std::string& text, MessageIcon icon, const std::string& title = {});
