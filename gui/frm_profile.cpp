@@ -22,6 +22,7 @@
 #include "protocol/registers.h"
 #include "gui/file_output.h"
 #include "gui/ui_font.h"
+#include "texts/catalogue.h"
 
 namespace tqm {
 namespace {
@@ -53,11 +54,14 @@ QString Optional(const std::optional<std::uint16_t>& word, const std::function<Q
 }
 
 QColor StateColour(const std::string& state) {
-  if (state.rfind("已验证", 0) == 0) return QColor(0, 128, 0);
-  if (state.find("失败") != std::string::npos || state.find("无应答") != std::string::npos ||
-      state.find("异常") != std::string::npos || state.rfind("未", 0) == 0) {
-    return QColor(192, 0, 0);
-  }
+  if (state.starts_with(Say(txt::kProfileVerified))) return QColor(0, 128, 0);
+  // A failure, an exception, silence, or something not done, read or written.
+  const auto has = [&state](const std::string& part) { return state.find(part) != std::string::npos; };
+  const bool bad = has(Lead(txt::kProfileWriteFailed)) || has(Lead(txt::kProfileReadBackFailed)) ||
+                   has(Lead(txt::kProfileVerifyFailed)) || has(Say(txt::kOutcomeSilence)) ||
+                   has(Lead(txt::kOutcomeException)) || state.starts_with(Say(txt::kOutcomeNotTried)) ||
+                   state.starts_with(Say(txt::kProfileNotRead)) || state.starts_with(Lead(txt::kProfileModelDiffers));
+  if (bad) return QColor(192, 0, 0);
   return QColor(0, 0, 0);
 }
 
