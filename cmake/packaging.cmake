@@ -1,6 +1,6 @@
 # Installing the tool like any desktop program, and its Debian package:
 #   cmake --install <build> --prefix /usr/local     (or: cd <build> && cpack -G DEB)
-# The package holds the tool, the virtual module, the menu entry and the icon, their manual
+# The package holds the tool, the command line, the virtual module, the menu entry and the icon, their manual
 # pages, the AppStream metadata, the copyright file and the changelog; its Depends come from the
 # binaries' shared libraries (dpkg-shlibdeps) plus what no binary links: a CJK font for the
 # Chinese captions and Qt's catalogues for Qt's own texts in Chinese (dialog buttons, menus). A part shipped under other terms gets its own "Files:" and "License:"
@@ -20,12 +20,12 @@ macro(tqm_gzip_doc output source filter)
   list(APPEND tqm_docs ${output})
 endmacro()
 if(TQM_SCDOC AND TQM_GZIP)
-  foreach(program IN ITEMS tqm4820 tqm4820-sim)
+  foreach(program IN ITEMS tqm4820 tqm4820-sim tqm4820-cli)
     tqm_gzip_doc(${tqm_docs_dir}/${program}.1.gz ${PROJECT_SOURCE_DIR}/assets/man/${program}.1.scd ${TQM_SCDOC})
   endforeach()
   tqm_gzip_doc(${tqm_docs_dir}/changelog.gz ${PROJECT_SOURCE_DIR}/assets/package/changelog cat)
   add_custom_target(tqm_docs ALL DEPENDS ${tqm_docs})
-  install(FILES ${tqm_docs_dir}/tqm4820.1.gz ${tqm_docs_dir}/tqm4820-sim.1.gz
+  install(FILES ${tqm_docs_dir}/tqm4820.1.gz ${tqm_docs_dir}/tqm4820-sim.1.gz ${tqm_docs_dir}/tqm4820-cli.1.gz
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${tqm_docs_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 else()
@@ -55,6 +55,9 @@ endif()
 if(TARGET tqm4820-sim)
   install(TARGETS tqm4820-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+if(TARGET tqm4820-cli)
+  install(TARGETS tqm4820-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tqm4820)
@@ -72,8 +75,10 @@ ports and line rates for a module that answers. A live readout draws the six
 temperatures as a trend chart and writes them to CSV, also as a log synced to
 the disk sample by sample.
 .
-Includes tqm4820-sim, a virtual module on a pseudo-terminal for trying the
-tool and testing other Modbus-RTU masters.")
+Includes tqm4820-cli, the command line for production lines (read, write,
+save and apply profiles to a batch of stations, JSON output, exit codes), and
+tqm4820-sim, a virtual module on a pseudo-terminal for trying the tool and
+testing other Modbus-RTU masters.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -11,6 +11,7 @@
 #include "console/console_core.h"
 #include "console/field_numbers.h"
 #include "console/model_input_types.h"
+#include "protocol/function_codes.h"
 #include "protocol/registers.h"
 #include "texts/catalogue.h"
 
@@ -32,10 +33,6 @@ constexpr Refusal kBadSlaveaddr{&txt::kBadStationAddress};
 constexpr Refusal kSlaveaddrOutOfRange{&txt::kStationAddressOutOfRange};
 constexpr Refusal kBadNewAddress{&txt::kNewAddressOutOfRange};
 constexpr Refusal kBadTenths{&txt::kTenthsOutOfRange};
-
-constexpr std::uint8_t kRead = 0x03;
-constexpr std::uint8_t kWriteOne = 0x06;
-constexpr std::uint8_t kWriteMany = 0x10;
 
 enum class Clear { Blank, Empty, Unselect };  // " ", "", no list entry
 
@@ -73,7 +70,7 @@ struct CommandRow {
   std::array<SelectionCheck, 2> checks{};
   std::size_t checkCount = 0;
   std::optional<FieldClear> afterChecks;  // once the checks have passed
-  std::uint8_t function = kRead;
+  std::uint8_t function = fn::kReadRegisters;
   std::uint16_t registerBase = 0;
   Offset offset = Offset::None;
   Value value = Value::Count;
@@ -96,11 +93,11 @@ struct Row {
   Row& Check(Control c, const Refusal& message) { r.checks[r.checkCount++] = {c, &message}; return *this; }
   Row& After(Control c, Clear how) { r.afterChecks = FieldClear{c, how}; return *this; }
   Row& Read(std::uint16_t number, std::uint16_t count = 1) {
-    r.function = kRead; r.registerBase = number; r.value = Value::Count; r.count = count;
+    r.function = fn::kReadRegisters; r.registerBase = number; r.value = Value::Count; r.count = count;
     return *this;
   }
   Row& Write(std::uint16_t number, Value v, Control source = Control::Slaveaddr) {
-    r.function = kWriteOne; r.registerBase = number; r.value = v; r.source = source;
+    r.function = fn::kWriteRegister; r.registerBase = number; r.value = v; r.source = source;
     return *this;
   }
   Row& WriteConstant(std::uint16_t number, std::uint16_t constant) {
@@ -109,7 +106,7 @@ struct Row {
     return *this;
   }
   Row& WriteAllChannels(std::uint16_t number, Control source) {
-    r.function = kWriteMany; r.registerBase = number; r.value = Value::AllChannels; r.source = source;
+    r.function = fn::kWriteRegisters; r.registerBase = number; r.value = Value::AllChannels; r.source = source;
     r.count = reg::kChannels;
     return *this;
   }

@@ -115,7 +115,7 @@ void ConsoleCore::Load() {
   oComm_ = std::make_unique<cComm>(deps_.serial, deps_.runtime);
   oComm_->InitObject(*timerPCComm_);
   onCommSubscription_ = oComm_->OnComm.Subscribe([this] { OnComm(); });
-  sequencer_ = std::make_unique<RequestSequencer>(*this, deps_.runtime);
+  sequencer_ = std::make_unique<RequestSequencer>(static_cast<IRequestLine&>(*this), deps_.runtime);
   sequencerBusySubscription_ = sequencer_->BusyChanged.Subscribe([this](bool busy) { OnSequenceBusy(busy); });
   sequencerHeldSubscription_ = sequencer_->HeldChanged.Subscribe([this](bool held) { HoldDeviceCommands(held); });
   loaded_ = true;
@@ -301,7 +301,7 @@ void ConsoleCore::CloseClicked() {
   deps_.view.SetEnabled(Control::Command1, true);
 }
 
-bool ConsoleCore::LineFreeForSequence() const {
+bool ConsoleCore::FreeForSequence() const {
   return loaded_ && oComm_->PortOpen() && scanSubscriptions_.empty();
 }
 
@@ -376,6 +376,8 @@ void ConsoleCore::SendHexCommand(std::string_view frameText) {
   CloseClicked();
 }
 
+void ConsoleCore::SendRequest(const Bytes& frame) { SendHexCommand(GetHEXString(frame)); }
+
 void ConsoleCore::AppendMonitor(std::string_view text) {
   std::string piece;
   piece.reserve(text.size() + 2);
@@ -386,6 +388,8 @@ void ConsoleCore::AppendMonitor(std::string_view text) {
 
 void ConsoleCore::OnComm() {
   if (pendingCommand_ == kScanning) return;
+  // A whole-reply list reads its replies off the line itself; the reply timer stays out of it.
+  if (sequencer_ && sequencer_->ReadsWholeReplies()) return;
   // Restarting on every OnComm makes the decode come one interval after the last one.
   timer1_->Stop();
   timer1_->Start();

@@ -12,6 +12,7 @@
 #include "console/command_codes.h"
 #include "discovery/auto_comm.h"
 #include "console/commands.h"
+#include "console/decoder.h"
 #include "console/host_interfaces.h"
 #include "netport/net_url.h"
 #include "sequencer/sequencer.h"
@@ -38,13 +39,15 @@ struct ConsoleDeps {
   IMessageBox& messages;
 };
 
-class ConsoleCore {
+// The core owns the request sequencer and is the line it sends on (IRequestLine); the sequencer
+// lies below it and knows nothing of the core.
+class ConsoleCore : private IRequestLine {
  public:
   static constexpr std::int32_t kScanning = code::kScanning;  // PendingCommand from a scan's start
   static constexpr std::uint32_t kReplyDelayMs = 300;
 
   ConsoleCore(ConsoleDeps deps, IConsoleView& view);
-  ~ConsoleCore();  // runs Unload if it has not run
+  ~ConsoleCore() override;  // runs Unload if it has not run
   ConsoleCore(const ConsoleCore&) = delete;
   ConsoleCore& operator=(const ConsoleCore&) = delete;
 
@@ -79,6 +82,10 @@ class ConsoleCore {
   void AppendMonitor(std::string_view text);
   // Decodes what the channel gathered under the current PendingCommand.
   void DecodeReply();
+  // Decodes these bytes as the reply path does what the channel gathered: monitor lines, fields
+  // for the current PendingCommand, a running list told.
+  // `dropped`: bytes the channel had no room for before these.
+  void DecodeBytes(const Bytes& reply, std::size_t dropped = 0);
 
   const std::string& MonitorText() const { return monitor_; }
   std::int32_t PendingCommand() const { return pendingCommand_; }
@@ -87,12 +94,16 @@ class ConsoleCore {
   cAutoComm* Scanner() { return oAC_.get(); }
   // The request sequencer over this console's request path (exists from Load to Unload).
   RequestSequencer& Sequencer() { return *sequencer_; }
-  // A list may start: loaded, the port open, no scan running.
-  bool LineFreeForSequence() const;
-  // The reply timer runs: a reply came and waits for its decode.
-  bool ReplyAwaitingDecode() const { return timer1_ && timer1_->IsRunning(); }
 
  private:
+  // The sequencer's line. A list may start: loaded, the port open, no scan running.
+  cComm& Channel() override { return *oComm_; }
+  bool FreeForSequence() const override;
+  // The reply timer runs: a reply came and waits for its decode.
+  bool ReplyAwaitingDecode() const override { return timer1_ && timer1_->IsRunning(); }
+  void SendRequest(const Bytes& frame) override;
+  void ShowReply(const Bytes& reply) override { DecodeBytes(reply); }
+
   // Members are listed roughly in creation order; the .cpp files own their meaning.
   void SetButtonState();
   void ListPorts();

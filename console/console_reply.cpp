@@ -11,7 +11,10 @@ namespace tqm {
 void ConsoleCore::DecodeReply() {
   if (pendingCommand_ == kScanning || !oComm_) return;  // no channel once unloaded
   const std::size_t dropped = oComm_->Dropped();
-  const Bytes reply = oComm_->GetData();
+  DecodeBytes(oComm_->GetData(), dropped);
+}
+
+void ConsoleCore::DecodeBytes(const Bytes& reply, std::size_t dropped) {
   if (reply.empty()) return;
   // Beyond the channel's buffer the bytes are gone; the technician learns how many.
   const auto sayDropped = [&] {
@@ -25,7 +28,7 @@ void ConsoleCore::DecodeReply() {
     if (allowMonitor_) AppendMonitor(Say(txt::kMonitorReceivedBadCheck) + "\r\n" + GetHEXString(reply));
     sayDropped();
     // A running list learns of it after the monitor line, as the technician does.
-    if (sequencer_ && sequencer_->AwaitingReply()) sequencer_->TakeReply(reply, nullptr);
+    if (sequencer_ && sequencer_->AwaitingReply()) sequencer_->TakeReply(reply, false);
     return;
   }
 
@@ -33,7 +36,7 @@ void ConsoleCore::DecodeReply() {
   ApplyDecoded(reply, decoded);
   sayDropped();
   // A running list takes the decoded reply after its monitor lines, as a button's field would.
-  if (sequencer_ && sequencer_->AwaitingReply()) sequencer_->TakeReply(reply, &decoded);
+  if (sequencer_ && sequencer_->AwaitingReply()) sequencer_->TakeReply(reply, true);
 }
 
 void ConsoleCore::ApplyDecoded(const Bytes& reply, const DecodedReply& decoded) {

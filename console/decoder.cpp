@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "console/command_codes.h"
+#include "protocol/frame_shape.h"
+#include "protocol/function_codes.h"
 #include "protocol/registers.h"
 #include "texts/catalogue.h"
 
@@ -41,30 +43,17 @@ constexpr std::array<DecodeRow, 22> kRows{{
 constexpr std::array<Control, 6> kTemperatureFields{C::PT_T1, C::PT_T2, C::PT_T3,
                                                     C::PT_T4, C::PT_T5, C::PT_T6};
 
-constexpr std::size_t kCheckBytes = 2;
-
-// The last byte position a rule reads.
-std::size_t LastByteRead(DecodeRule rule) {
-  switch (rule) {
-    case R::ResetConfirmed: return 5;
-    case R::AllTemperatures: return 2 * kTemperatureFields.size() + 2;
-    case R::UnsignedWord:
-    case R::GeneralTenths:
-    case R::TemperatureGeneral:
-    case R::TemperatureOneDecimal:
-    case R::OneDecimalTenths:
-    case R::InputTypePosition:
-    case R::ListPosition:
-    case R::ByteDecimal: return 4;
-  }
-  return 4;
+// How many registers a rule reads from a read's reply (the reset confirmation is no read).
+std::size_t RegistersRead(DecodeRule rule) {
+  return rule == R::AllTemperatures ? kTemperatureFields.size() : 1;
 }
 
-// Values must come from the reply's data, never from its check bytes or beyond its end. The
-// reset confirmation keeps its own rule: bytes 4 and 5 anywhere in the frame.
+// Values must come from the reply's data, never from its check bytes or beyond its end: the reply
+// must be as long as a read of the rule's registers. The reset confirmation keeps its own rule:
+// bytes 4 and 5 anywhere in the frame.
 bool HoldsPositions(DecodeRule rule, std::size_t length) {
-  const std::size_t trailing = rule == R::ResetConfirmed ? 0 : kCheckBytes;
-  return length >= LastByteRead(rule) + 1 + trailing;
+  if (rule == R::ResetConfirmed) return length > 5;
+  return length >= ReadReplyLength(RegistersRead(rule));
 }
 
 std::int16_t S16(std::span<const std::uint8_t> b, std::size_t i) {
@@ -132,7 +121,7 @@ std::optional<std::string> ExceptionLine(std::span<const std::uint8_t> reply) {
   const auto function = static_cast<std::uint8_t>(reply[1] & 0x7F);
   std::string line = Say(txt::kModuleException, {Hex2(function), FunctionName(function)});
   // An exception reply is station, function, code and the check: five bytes at least.
-  if (reply.size() >= 3 + kCheckBytes) {
+  if (reply.size() >= kExceptionReplyLength) {
     line += Say(txt::kModuleExceptionCode, {Hex2(reply[2]), ExceptionMeaning(reply[2])});
   }
   return line;

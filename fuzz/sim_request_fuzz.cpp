@@ -14,6 +14,7 @@
 
 #include "codec/frame.h"
 #include "fuzz/fuzz_check.h"
+#include "protocol/frame_shape.h"
 #include "sim/framer.h"
 #include "sim/module.h"
 #include "sim/options.h"
@@ -139,7 +140,7 @@ class SimHarness {
 
   void Handle(const Bytes& frame) {
     Require(!frame.empty(), "the framer gives no empty frames");
-    const auto expected = sim::ExpectedRequestLength(frame);
+    const auto expected = tqm::ExpectedRequestLength(frame);
     if (expected) Require(frame.size() <= *expected, "a frame of known length is never longer");
     framed_.insert(framed_.end(), frame.begin(), frame.end());
     Require(std::equal(framed_.begin(), framed_.end(), sent_.begin()),

@@ -43,6 +43,27 @@ std::string SettingText(const SettingInfo& setting, std::uint16_t word, const Mo
 // the module's replies are read; tenths compare the whole word.
 bool SameSetting(const SettingInfo& setting, std::uint16_t a, std::uint16_t b);
 
+// A setting's name on the command line and in its JSON output: the file's entry without
+// "settings.", channels[N] and relays[N] as chN+1 and relayN+1 ("rate", "ch3.offset", "relay1.mode").
+std::string SettingKey(const SettingInfo& setting);
+// The setting of that name, or null.
+const SettingInfo* SettingByKey(std::string_view key);
+// A word as the file writes the setting, as JSON text: 9600, "even", "1.0", true, -12.5, 16.
+std::string SettingJson(const SettingInfo& setting, std::uint16_t word);
+
+struct SettingValueError {
+  enum class Kind {
+    NotOfKind,   // not a value of the setting's kind ("abc" for an offset, "maybe" for backlight)
+    Unholdable,  // of its kind, but the module cannot hold it (range, decimals, input type)
+  };
+  Kind kind;
+  std::string message;  // Chinese, names the setting and the value
+};
+// A value written as in the file ("-12.5", "even", "1.0", "true", "alarm", "9600") as the word
+// the module takes; `model` decides the input types.
+std::variant<std::uint16_t, SettingValueError> SettingFromText(const SettingInfo& setting, std::string_view text,
+                                                               const ModuleModel& model);
+
 struct Profile {
   std::string model;  // "TQM4820K"; a name of ModuleModels()
   std::string readAt; // ISO 8601 with offset; "" when unknown

@@ -38,6 +38,7 @@ using Kind = JsonNode::Kind;
 
 struct Bad {
   std::string message;
+  bool unholdable = false;  // of the right kind, but outside what the module holds
 };
 
 const Node& Member(const Node& object, const char* key, const std::string& path) {
@@ -96,10 +97,10 @@ std::uint16_t Tenths(const Node& value, const std::string& path, const char* nam
   if (!value.IsNumber()) throw Bad{Say(txt::kJsonNotNumber, {path, named, Quoted(value)})};
   const double tenths = value.number * 10.0;
   if (std::isfinite(tenths) && std::abs(tenths - std::round(tenths)) > 1e-6) {
-    throw Bad{Say(txt::kJsonOneDecimal, {path, named, Quoted(value)})};
+    throw Bad{Say(txt::kJsonOneDecimal, {path, named, Quoted(value)}), true};
   }
   const std::optional<std::uint16_t> word = TenthsWord(value.number);
-  if (!word) throw Bad{Say(txt::kJsonTenthsRange, {path, named, Quoted(value)})};
+  if (!word) throw Bad{Say(txt::kJsonTenthsRange, {path, named, Quoted(value)}), true};
   return *word;
 }
 
@@ -128,7 +129,7 @@ void ReadHeader(const Node& root, Profile& profile) {
   }
   const Node& stationNode = Member(root, "station", "station");
   const long long station = Whole(stationNode, "station");
-  if (station < 1 || station > 254) throw Bad{Say(txt::kJsonStationRange, {Quoted(stationNode)})};
+  if (station < 1 || station > 254) throw Bad{Say(txt::kJsonStationRange, {Quoted(stationNode)}), true};
   profile.words[0] = static_cast<std::uint16_t>(station);
   if (const Node* readAt = Optional(root, "read_at")) profile.readAt = Text(*readAt, "read_at");
   if (const Node* idNode = Optional(root, "hardware_id")) {
@@ -149,14 +150,14 @@ std::uint16_t ReadRate(const Node& settings) {
   if (position >= 0 && position != kRatePosition43000 && position != kRatePosition56000) {
     return static_cast<std::uint16_t>(position);
   }
-  throw Bad{Say(txt::kJsonRateNotOfModule, {Quoted(rateNode)})};
+  throw Bad{Say(txt::kJsonRateNotOfModule, {Quoted(rateNode)}), true};
 }
 
 std::uint16_t ReadInputType(const Node& settings, const std::string& modelName) {
   const Node& codeNode = Member(settings, "input_type", "settings.input_type");
   const long long code = Whole(codeNode, "settings.input_type");
   if (code < 0 || code > 255 || InputTypeOf(ModelNamed(modelName), static_cast<std::uint8_t>(code)) == nullptr) {
-    throw Bad{Say(txt::kJsonInputTypeNotOfModel, {Quoted(codeNode), modelName})};
+    throw Bad{Say(txt::kJsonInputTypeNotOfModel, {Quoted(codeNode), modelName}), true};
   }
   return static_cast<std::uint16_t>(code);
 }
@@ -191,6 +192,36 @@ void ReadSettings(const Node& root, Profile& profile) {
   }
 }
 
+// The file's key of a setting inside its object ("offset" of "settings.channels[0].offset").
+std::string LastKey(const SettingInfo& s) {
+  const std::string path = s.jsonPath;
+  return path.substr(path.rfind('.') + 1);
+}
+
+// One setting's word from its value as the file writes it; `settings` holds it under its key.
+std::uint16_t WordFrom(const SettingInfo& s, const Node& value, const Node& settings, const std::string& modelName) {
+  const std::string path = s.jsonPath;
+  switch (s.kind) {
+    case K::Station: {
+      const long long station = Whole(value, path);
+      if (station < 1 || station > 254) throw Bad{"station (站地址) 的值 " + Quoted(value) + " 超出范围 1~254", true};
+      return static_cast<std::uint16_t>(station);
+    }
+    case K::Rate: return ReadRate(settings);
+    case K::StopBits: return Choice(value, kStopTexts, path);
+    case K::Parity: return Choice(value, kParityNames, path);
+    case K::Backlight:
+    case K::Enable: return Flag(value, path) ? 1 : 0;
+    case K::InputType: return ReadInputType(settings, modelName);
+    case K::Offset:
+    case K::RelayUpper:
+    case K::RelayLower: return Tenths(value, path, s.name);
+    case K::RelayMode: return Choice(value, kModeNames, path);
+    case K::RelaySource: return Choice(value, kSourceNames, path);
+  }
+  return 0;
+}
+
 Profile ReadProfile(const Node& root) {
   if (root.kind != Kind::Object) throw Bad{Say(txt::kJsonNotAProfile)};
   Profile profile;
@@ -211,6 +242,67 @@ Json RateValue(std::uint16_t word) {
 }
 
 }  // namespace
+
+std::string SettingKey(const SettingInfo& setting) {
+  std::string key = setting.jsonPath;
+  if (key.starts_with("settings.")) key.erase(0, std::string_view("settings.").size());
+  for (const auto& [list, shortName] : {std::pair{"channels[", "ch"}, std::pair{"relays[", "relay"}}) {
+    if (!key.starts_with(list)) continue;
+    const std::size_t close = key.find(']');
+    const int index = std::stoi(key.substr(std::string_view(list).size(), close));
+    key = shortName + std::to_string(index + 1) + key.substr(close + 1);
+  }
+  return key;
+}
+
+const SettingInfo* SettingByKey(std::string_view key) {
+  for (const SettingInfo& s : ProfileSettings()) {
+    if (SettingKey(s) == key) return &s;
+  }
+  return nullptr;
+}
+
+std::string SettingJson(const SettingInfo& setting, std::uint16_t word) {
+  switch (setting.kind) {
+    case K::Station: return Json(LowByte(word)).dump();
+    case K::Rate: return RateValue(word).dump();
+    case K::StopBits: return Name(kStopTexts, word).dump();
+    case K::Parity: return Name(kParityNames, word).dump();
+    case K::Backlight:
+    case K::Enable: return Json(LowByte(word) != 0).dump();
+    case K::InputType: return Json(LowByte(word)).dump();
+    case K::Offset:
+    case K::RelayUpper:
+    case K::RelayLower: return Json(Degrees(word)).dump();
+    case K::RelayMode: return Name(kModeNames, word).dump();
+    case K::RelaySource: return Name(kSourceNames, word).dump();
+  }
+  return "null";
+}
+
+std::variant<std::uint16_t, SettingValueError> SettingFromText(const SettingInfo& setting, std::string_view text,
+                                                               const ModuleModel& model) {
+  using ErrorKind = SettingValueError::Kind;
+  const bool named = setting.kind == K::StopBits || setting.kind == K::Parity || setting.kind == K::RelayMode ||
+                     setting.kind == K::RelaySource;
+  // A value as the file writes it; text that is no JSON value is taken as a string.
+  Node value;
+  value.kind = Kind::String;
+  value.text = std::string(text);
+  if (!named) {
+    auto parsed = ReadJsonTree(text);
+    if (auto* node = std::get_if<Node>(&parsed)) value = std::move(*node);
+  }
+  Node settings;
+  settings.kind = Kind::Object;
+  settings.keys.push_back(LastKey(setting));
+  settings.items.push_back(value);
+  try {
+    return WordFrom(setting, value, settings, model.name);
+  } catch (const Bad& bad) {
+    return SettingValueError{bad.unholdable ? ErrorKind::Unholdable : ErrorKind::NotOfKind, bad.message};
+  }
+}
 
 std::string ProfileToJson(const Profile& profile) {
   const auto word = [&profile](K kind, int index = 0) { return profile.words[SettingRow(kind, index)]; };

@@ -90,7 +90,9 @@ std::optional<std::vector<std::uint8_t>> ProfileSession::ParseStations(const std
 }
 
 bool ProfileSession::Begin(Job job, std::vector<SeqRequest> requests) {
-  if (!sequencer_.Hold(holder_) || !sequencer_.Start(std::move(requests), &holder_)) {
+  // Its requests end when their reply is whole: a read of every setting takes about the line's
+  // own time instead of the reply path's 450 ms a request.
+  if (!sequencer_.Hold(holder_) || !sequencer_.Start(std::move(requests), &holder_, SeqPath::WholeReply)) {
     const std::string blocked = Blocked();
     status_ = !blocked.empty()        ? blocked
               : sequencer_.Busy()     ? Say(txt::kProfileBusy)
@@ -120,7 +122,7 @@ bool ProfileSession::Read(std::uint8_t station) {
   summary_.clear();
   progressDone_ = 0;
   progressTotal_ = requests.size();
-  for (ProfileRow& row : rows_) row = {std::nullopt, Reading()};
+  for (ProfileRow& row : rows_) row = {std::nullopt, Reading(), std::nullopt, false};
   hardwareId_.reset();
   moduleTemperature_.reset();
   readStation_.reset();
@@ -163,6 +165,8 @@ std::vector<std::size_t> ProfileSession::Plan(bool includeCommunication, bool ba
     const SettingInfo& s = settings[i];
     ProfileRow& row = rows_[i];
     row.state.clear();
+    row.fault.reset();
+    row.differs = false;
     if (s.communication() && (!includeCommunication || (batch && i == kStationRow))) {
       if (includeCommunication) row.state = Say(txt::kProfileBatchKeepsStation);
       continue;
@@ -267,6 +271,7 @@ void ProfileSession::OnReadDone(std::size_t index, const SeqResult& result) {
   if (index < rows_.size()) {
     rows_[index].module = value ? std::optional<std::uint16_t>(result.words[0]) : std::nullopt;
     rows_[index].state = value ? Say(txt::kProfileRead) : OutcomeText(result);
+    if (!value) rows_[index].fault = result.outcome;
   } else if (value && index == rows_.size()) {
     hardwareId_ = result.words[0];
   } else if (value) {
@@ -283,6 +288,7 @@ void ProfileSession::OnWriteDone(std::size_t index, const SeqResult& result) {
     rows_[plan_[index]].state = value        ? Written()
                                 : unanswered ? Say(txt::kProfileSentUnanswered, {OutcomeText(result)})
                                              : Say(txt::kProfileWriteFailed, {OutcomeText(result)});
+    if (!value) rows_[plan_[index]].fault = result.outcome;
     return;
   }
   const std::size_t setting = plan_[index - plan_.size()];
@@ -292,10 +298,12 @@ void ProfileSession::OnWriteDone(std::size_t index, const SeqResult& result) {
   const SettingInfo& s = ProfileSettings()[setting];
   if (!value) {
     row.state = Say(txt::kProfileReadBackFailed, {OutcomeText(result)});
+    row.fault = result.outcome;
   } else if (SameSetting(s, result.words[0], profile_->words[setting])) {
     row.state = s.communication() ? Say(txt::kProfileVerifiedRestart) : Verified();
   } else {
     row.state = Say(txt::kProfileVerifyFailed, {SettingText(s, result.words[0], ChosenModel())});
+    row.differs = true;
   }
 }
 
@@ -398,6 +406,7 @@ void ProfileSession::EndWrite(SeqEnd end) {
     return;
   }
   summary_.push_back(line);
+  StationDone.Raise(station_, end);
   progressBase_ += 2 * plan_.size();
   progressDone_ = progressBase_;
   const bool goOn = !stopped_ && end != SeqEnd::Cancelled && end != SeqEnd::PortClosed;

@@ -20,6 +20,9 @@ namespace tqm {
 struct ProfileRow {
   std::optional<std::uint16_t> module;  // the word the module holds, once read
   std::string state;                    // "已读取", "已验证", "未执行", an outcome ...
+  // How its last request failed (silence, an exception ...); nullopt while none failed.
+  std::optional<SeqOutcome> fault;
+  bool differs = false;  // written, but read back as another value
 };
 
 class ProfileSession {
@@ -68,8 +71,14 @@ class ProfileSession {
   std::size_t ProgressDone() const { return progressDone_; }
   std::size_t ProgressTotal() const { return progressTotal_; }
 
+  // The rows of the settings being written, in request order (the last write or batch station).
+  const std::vector<std::size_t>& Planned() const { return plan_; }
+
   // Rows, status, progress or summary changed.
   Event<> Changed;
+  // A batch's station is done (its summary line is the last one): its station and how its list
+  // ended; Rows() and Planned() still hold that station's states.
+  Event<std::uint8_t, SeqEnd> StationDone;
 
   // "站地址": a whole number 1 ... 254 (never 0, which every module on a bus takes as its own).
   static std::optional<std::uint8_t> ParseStation(const std::string& text);

@@ -1,22 +1,16 @@
-// The request sequencer: one request at a time over the console's SendHexCommand, its reply
-// taken from the console's reply timer after the monitor line is written.
+// The request sequencer: one request at a time over the line's SendRequest, its reply handed
+// back by the line's owner after the monitor line is written.
 #include "sequencer/sequencer.h"
 
 #include <algorithm>
 
-#include "console/console_core.h"
-#include "console/decoder.h"
+#include "protocol/frame_shape.h"
 #include "serial/rates.h"
 #include "serial/sio.h"
 #include "texts/catalogue.h"
 
 namespace tqm {
 namespace {
-
-constexpr std::uint8_t kRead = 0x03;
-constexpr std::uint8_t kExceptionBit = 0x80;
-constexpr std::size_t kRequestLength = 8;    // station, function, address, word, check
-constexpr std::size_t kExceptionLength = 5;  // station, function | 80, code, check
 
 std::uint16_t Word(const Bytes& b, std::size_t i) {
   return static_cast<std::uint16_t>(b[i] << 8 | b[i + 1]);
@@ -41,7 +35,8 @@ Bytes SeqRequest::Frame() const {
 }
 
 std::size_t SeqRequest::ReplyLength() const {
-  return function == kRead ? 5 + 2 * static_cast<std::size_t>(word) : kRequestLength;
+  const std::optional<ReplyLengths> lengths = ExpectedReplyLengths(Frame());
+  return lengths ? lengths->normal : kWriteReplyLength;  // a function of no known shape: as a write
 }
 
 std::string OutcomeText(const SeqResult& result) {
@@ -51,7 +46,7 @@ std::string OutcomeText(const SeqResult& result) {
     case SeqOutcome::Silence: return Say(txt::kOutcomeSilence);
     case SeqOutcome::Exception:
       return Say(txt::kOutcomeException,
-                 {GetHEXString({&result.exceptionCode, 1}), ExceptionMeaning(result.exceptionCode)});
+                 {GetHEXString({&result.exceptionCode, 1}), fn::ExceptionMeaning(result.exceptionCode)});
     case SeqOutcome::BadCheck: return Say(txt::kOutcomeBadCheck);
     case SeqOutcome::Mismatch: return Say(txt::kOutcomeMismatch);
     case SeqOutcome::Cancelled: return Say(txt::kOutcomeCancelled);
@@ -60,28 +55,39 @@ std::string OutcomeText(const SeqResult& result) {
   return {};
 }
 
-RequestSequencer::RequestSequencer(ConsoleCore& console, IRuntime& runtime)
-    : console_(console), timer_(runtime.CreateTimer()) {
+RequestSequencer::RequestSequencer(IRequestLine& line, IRuntime& runtime)
+    : line_(line), timer_(runtime.CreateTimer()), arrivalTimer_(runtime.CreateTimer()) {
   timerSubscription_ = timer_->Tick.Subscribe([this] { OnTimeout(); });
+  arrivalTimer_->SetInterval(kArrivalPollMs);
+  arrivalSubscription_ = arrivalTimer_->Tick.Subscribe([this] { OnArrivalPoll(); });
 }
 
 RequestSequencer::~RequestSequencer() = default;
 
-std::uint32_t RequestSequencer::TimeoutMs(const SeqRequest& request) const {
-  const cComm& comm = console_.Comm();
+// Both frames on the line at the port's rate and framing, in whole ms rounded up.
+std::uint32_t RequestSequencer::LineMs(const SeqRequest& request) const {
+  const cComm& comm = line_.Channel();
   const std::int32_t rate = CodeToBaud(comm.BaudCode());
-  const std::uint64_t bits = (kRequestLength + request.ReplyLength()) * BitsPerCharacter(comm);
-  const std::uint32_t lineMs =
-      rate > 0 ? static_cast<std::uint32_t>((bits * 1000 + static_cast<std::uint64_t>(rate) - 1) / rate) : 0;
-  // A network port's extra answer time counts twice: once for the answer's way back, once for
-  // the longer silence with which the channel ends a reply there.
-  return kReplyPathMs + lineMs + kMarginMs + 2 * comm.ExtraAnswerMs();
+  const std::uint64_t bits = (kFixedRequestLength + request.ReplyLength()) * BitsPerCharacter(comm);
+  return rate > 0 ? static_cast<std::uint32_t>((bits * 1000 + static_cast<std::uint64_t>(rate) - 1) / rate) : 0;
 }
 
-bool RequestSequencer::Start(std::vector<SeqRequest> requests, const SeqHolder* by) {
-  if (busy_ || requests.empty() || !console_.LineFreeForSequence()) return false;
+// A network port's extra answer time counts twice on the reply path: once for the answer's way
+// back, once for the longer silence with which the channel ends a reply there.
+std::uint32_t RequestSequencer::TimeoutMs(const SeqRequest& request) const {
+  return kReplyPathMs + LineMs(request) + kMarginMs + 2 * line_.Channel().ExtraAnswerMs();
+}
+
+// A whole reply waits for no silence: the extra answer time counts once.
+std::uint32_t RequestSequencer::WholeReplyTimeoutMs(const SeqRequest& request) const {
+  return wholeReplyTimeoutMs_.value_or(LineMs(request) + kWholeReplyMarginMs + line_.Channel().ExtraAnswerMs());
+}
+
+bool RequestSequencer::Start(std::vector<SeqRequest> requests, const SeqHolder* by, SeqPath path) {
+  if (busy_ || requests.empty() || !line_.FreeForSequence()) return false;
   if (holder_ != nullptr && holder_ != by) return false;
   startedBy_ = by;
+  path_ = path;
   requests_ = std::move(requests);
   results_.assign(requests_.size(), SeqResult{});
   next_ = 0;
@@ -95,7 +101,7 @@ bool RequestSequencer::Start(std::vector<SeqRequest> requests, const SeqHolder* 
 
 bool RequestSequencer::Hold(const SeqHolder& holder) {
   if (holder_ == &holder) return true;
-  if (holder_ != nullptr || (busy_ && startedBy_ != &holder) || !console_.LineFreeForSequence()) return false;
+  if (holder_ != nullptr || (busy_ && startedBy_ != &holder) || !line_.FreeForSequence()) return false;
   holder_ = &holder;
   HeldChanged.Raise(true);
   return true;
@@ -112,22 +118,63 @@ std::string RequestSequencer::HeldByOther(const SeqHolder& me) const {
 }
 
 void RequestSequencer::SendCurrent() {
-  if (!console_.Comm().PortOpen()) {
+  if (!line_.Channel().PortOpen()) {
     Finish(SeqEnd::PortClosed, SeqOutcome::PortClosed);
     return;
   }
   // Whatever the line gathered before this request is not its reply.
-  (void)console_.Comm().GetData();
+  (void)line_.Channel().GetData();
+  gathered_.clear();
   ++attempts_;
   waiting_ = true;
-  timer_->SetInterval(TimeoutMs(requests_[next_]));
+  const bool whole = path_ == SeqPath::WholeReply;
+  timer_->SetInterval(whole ? WholeReplyTimeoutMs(requests_[next_]) : TimeoutMs(requests_[next_]));
   timer_->Start();
-  console_.SendHexCommand(GetHEXString(requests_[next_].Frame()));
+  if (whole) arrivalTimer_->Start();
+  line_.SendRequest(requests_[next_].Frame());
+}
+
+// While a whole-reply request waits: what arrived is read at once, and a whole reply with a
+// valid check ends the request. A damaged frame waits for the timeout, which takes what came.
+void RequestSequencer::OnArrivalPoll() {
+  if (!busy_ || !waiting_ || settling_ || path_ != SeqPath::WholeReply) {
+    arrivalTimer_->Stop();
+    return;
+  }
+  cComm& comm = line_.Channel();
+  comm.GatherArrived();
+  const Bytes arrived = comm.GetData();
+  gathered_.insert(gathered_.end(), arrived.begin(), arrived.end());
+  const Bytes sent = requests_[next_].Frame();
+  if (!IsWholeReply(sent, gathered_)) return;
+  const std::size_t length = *ExpectedReplyLength(sent, gathered_);
+  if (!CheckCRC(gathered_, static_cast<std::int16_t>(length))) return;
+  ShowGathered(length);
+}
+
+// The owner shows the reply (its first `length` bytes; bytes after a whole reply are no part of
+// it) and hands it back through TakeReply.
+void RequestSequencer::ShowGathered(std::size_t length) {
+  arrivalTimer_->Stop();
+  Bytes reply(gathered_.begin(), gathered_.begin() + static_cast<std::ptrdiff_t>(std::min(length, gathered_.size())));
+  gathered_.clear();
+  line_.ShowReply(reply);
+}
+
+// On the whole-reply path a damaged reply, or one that is not this request's, gets the retry
+// that silence gets.
+bool RequestSequencer::RetryFault(const SeqResult& result) {
+  const bool fault = result.outcome == SeqOutcome::BadCheck || result.outcome == SeqOutcome::Mismatch;
+  if (path_ != SeqPath::WholeReply || !fault || attempts_ >= 2 || cancelAfterReply_) return false;
+  SendCurrent();
+  return true;
 }
 
 bool RequestSequencer::ReplyInProgress() const {
-  cComm& comm = console_.Comm();
-  return comm.DataLen() > 0 || comm.RxPending() || console_.ReplyAwaitingDecode();
+  cComm& comm = line_.Channel();
+  // A whole-reply list reads the line itself: the reply path's state belongs to earlier replies.
+  if (path_ == SeqPath::WholeReply) return !gathered_.empty() || comm.DataLen() > 0;
+  return comm.DataLen() > 0 || comm.RxPending() || line_.ReplyAwaitingDecode();
 }
 
 void RequestSequencer::OnTimeout() {
@@ -143,12 +190,21 @@ void RequestSequencer::OnTimeout() {
     Advance();
     return;
   }
-  if (!console_.Comm().PortOpen()) {
+  if (!line_.Channel().PortOpen()) {
     Finish(SeqEnd::PortClosed, SeqOutcome::PortClosed);
     return;
   }
-  // Bytes are on their way: the reply path decodes them soon, and that decides.
-  if (ReplyInProgress()) {
+  if (path_ == SeqPath::WholeReply) {
+    // What came is no whole reply with a valid check: it is judged as it stands.
+    OnArrivalPoll();
+    if (!waiting_ || !busy_) return;
+    if (!gathered_.empty()) {
+      ShowGathered(gathered_.size());
+      return;
+    }
+    arrivalTimer_->Stop();
+  } else if (ReplyInProgress()) {
+    // Bytes are on their way: the reply path decodes them soon, and that decides.
     timer_->Start();
     return;
   }
@@ -163,38 +219,41 @@ void RequestSequencer::OnTimeout() {
   Finish(SeqEnd::Silence, SeqOutcome::Silence);
 }
 
-void RequestSequencer::TakeReply(const Bytes& reply, const DecodedReply* decoded) {
+void RequestSequencer::TakeReply(const Bytes& reply, bool checkPassed) {
   if (!busy_ || !waiting_ || settling_ || reply.empty()) return;
   timer_->Stop();
+  arrivalTimer_->Stop();
   waiting_ = false;
-  Complete(Judge(requests_[next_], reply, decoded));
+  SeqResult result = Judge(requests_[next_], reply, checkPassed);
+  if (RetryFault(result)) return;
+  Complete(std::move(result));
 }
 
 SeqResult RequestSequencer::Judge(const SeqRequest& request, const Bytes& reply,
-                                  const DecodedReply* decoded) const {
+                                  bool checkPassed) const {
   SeqResult result;
   result.attempts = attempts_;
   result.reply = reply;
-  if (decoded == nullptr) {  // the reply path found its check wrong
+  if (!checkPassed) {
     result.outcome = SeqOutcome::BadCheck;
     return result;
   }
   result.outcome = SeqOutcome::Mismatch;
   if (request.station != 0 && reply[0] != request.station) return result;
-  // The decoder's exception line says the module refused; it must be this request's function.
-  if (decoded->exceptionLine && reply[1] == (request.function | kExceptionBit) &&
-      reply.size() == kExceptionLength) {
+  // The function byte names this request's function, plain or refused, and the length is that
+  // shape's; anything else is not this request's answer.
+  const Bytes sent = request.Frame();
+  if (ExpectedReplyLength(sent, reply) != reply.size()) return result;
+  if (fn::IsException(reply[1])) {
     result.outcome = SeqOutcome::Exception;
     result.exceptionCode = reply[2];
     return result;
   }
-  if (reply[1] != request.function || reply.size() != request.ReplyLength()) return result;
-  if (request.function == kRead) {
+  if (request.function == fn::kReadRegisters) {
     if (reply[2] != 2 * request.word) return result;
     for (std::size_t i = 0; i < request.word; ++i) result.words.push_back(Word(reply, 3 + 2 * i));
   } else {
     // The echo of a write repeats the request: anything else is not this write's answer.
-    const Bytes sent = request.Frame();
     if (!std::equal(sent.begin(), sent.end(), reply.begin())) return result;
     result.words.push_back(Word(reply, 4));
   }
@@ -217,7 +276,8 @@ void RequestSequencer::Complete(SeqResult result) {
     // The first frame may still be answered late and its answer must not be credited to the
     // next request: the line gets one timeout to go quiet first.
     settling_ = true;
-    timer_->SetInterval(TimeoutMs(requests_[index]));
+    timer_->SetInterval(path_ == SeqPath::WholeReply ? WholeReplyTimeoutMs(requests_[index])
+                                                    : TimeoutMs(requests_[index]));
     timer_->Start();
     return;
   }
@@ -254,6 +314,7 @@ void RequestSequencer::PortClosed() {
 // `current` is what the request in flight becomes; the ones after it stay NotTried.
 void RequestSequencer::Finish(SeqEnd end, SeqOutcome current) {
   timer_->Stop();
+  arrivalTimer_->Stop();
   cancelAfterReply_ = false;
   const bool inFlight = waiting_ && next_ < requests_.size();
   waiting_ = false;

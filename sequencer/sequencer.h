@@ -1,4 +1,5 @@
-// A list of requests sent one after another over the console's own request path: the same
+// A list of requests sent one after another over the console's own request path (IRequestLine,
+// handed in by the console core, which lies above the sequencer): the same
 // frames, the same "发送: " / "接收: " monitor lines, the same reply timer. Each request waits
 // until its reply is decoded or its timeout passes; silence gets one retry, and silence after the
 // retry ends the list (the module is gone: the rest is not tried). While a list runs, the
@@ -15,29 +16,29 @@
 #include <vector>
 
 #include "codec/frame.h"
-#include "console/decoder.h"
+#include "protocol/function_codes.h"
+#include "sequencer/request_line.h"
 #include "serial/event.h"
 #include "serial/runtime.h"
 
 namespace tqm {
 
-class ConsoleCore;
-
 struct SeqRequest {
   std::uint8_t station = 1;
-  std::uint8_t function = 0x03;  // 0x03 read registers or 0x06 write one register
+  std::uint8_t function = fn::kReadRegisters;  // or fn::kWriteRegister
   std::uint16_t address = 0;
   std::uint16_t word = 1;        // 0x03: how many registers; 0x06: the value written
 
   static SeqRequest Read(std::uint8_t station, std::uint16_t address, std::uint16_t count = 1) {
-    return {station, 0x03, address, count};
+    return {station, fn::kReadRegisters, address, count};
   }
   static SeqRequest Write(std::uint8_t station, std::uint16_t address, std::uint16_t value) {
-    return {station, 0x06, address, value};
+    return {station, fn::kWriteRegister, address, value};
   }
   // The request frame without its check.
   Bytes Frame() const;
-  // Bytes of the normal reply, check included: 5 + 2 per register read, 8 for a write's echo.
+  // Bytes of the normal reply, check included: 5 + 2 per register read, 8 for a write's echo
+  // (ExpectedReplyLengths in protocol/frame_shape.h).
   std::size_t ReplyLength() const;
 };
 
@@ -68,6 +69,13 @@ struct SeqHolder {
   std::string busyText;  // "实时曲线正在读取模块"
 };
 
+// How a list's requests end. The window's buttons, and the live readout with them, take a reply
+// on the reply path: the channel sees the line silent (100 to 150 ms after the last byte), then
+// the reply timer runs 300 ms. A list on the whole-reply path reads the bytes as they arrive and
+// ends a request as soon as they make the whole reply to it (the length its function and count
+// give, or an exception reply) with a valid check; only silence waits for the timeout.
+enum class SeqPath { ReplyTimer, WholeReply };
+
 // How a whole list ended.
 enum class SeqEnd { Completed, Cancelled, Silence, PortClosed };
 
@@ -83,7 +91,7 @@ class RequestSequencer {
   // (tens of ms), one 50 ms poll beat, and the event loop's latency.
   static constexpr std::uint32_t kMarginMs = 150;
 
-  RequestSequencer(ConsoleCore& console, IRuntime& runtime);
+  RequestSequencer(IRequestLine& line, IRuntime& runtime);
   ~RequestSequencer();
   RequestSequencer(const RequestSequencer&) = delete;
   RequestSequencer& operator=(const RequestSequencer&) = delete;
@@ -91,7 +99,8 @@ class RequestSequencer {
   // Starts sending `requests` for `by` (no one in particular when null). Refused (false, nothing
   // sent) while a list runs, while someone else holds the sequencer, during a scan, with the port
   // closed, or for an empty list.
-  bool Start(std::vector<SeqRequest> requests, const SeqHolder* by = nullptr);
+  bool Start(std::vector<SeqRequest> requests, const SeqHolder* by = nullptr,
+             SeqPath path = SeqPath::ReplyTimer);
   // Takes the sequencer for a run: until Release, the console keeps its device buttons and the
   // scan button off, and lists of anyone else are refused. Refused (false, nothing changes) while
   // another holds it or runs a list, during a scan or with the port closed; true when `holder`
@@ -117,8 +126,20 @@ class RequestSequencer {
   const std::vector<SeqResult>& Results() const { return results_; }
   const std::vector<SeqRequest>& Requests() const { return requests_; }
 
-  // How long a request waits for its reply at the port's current rate and framing.
+  // How long a request waits for its reply at the port's current rate and framing, on the reply
+  // path; and on the whole-reply path (unless SetWholeReplyTimeoutMs gave a time).
   std::uint32_t TimeoutMs(const SeqRequest& request) const;
+  std::uint32_t WholeReplyTimeoutMs(const SeqRequest& request) const;
+  // A fixed wait for whole-reply lists (a command line's --timeout-ms); nullopt: the computed one.
+  void SetWholeReplyTimeoutMs(std::optional<std::uint32_t> ms) { wholeReplyTimeoutMs_ = ms; }
+  // A whole-reply list runs: its requests read their replies themselves.
+  bool ReadsWholeReplies() const { return busy_ && path_ == SeqPath::WholeReply; }
+
+  // On the whole-reply path: the frames' time on the line plus this (the module's answer time,
+  // a few ms, and the system's latency) before silence counts.
+  static constexpr std::uint32_t kWholeReplyMarginMs = 100;
+  // How often the line is read while a whole-reply request waits (only then).
+  static constexpr std::uint32_t kArrivalPollMs = 2;
 
   // After each request's result: its index in the list and the result.
   Event<std::size_t, const SeqResult&> RequestDone;
@@ -132,10 +153,10 @@ class RequestSequencer {
   // has ended.
   Event<> LineClosed;
 
-  // Console side: a reply as the decoder read it (null when its check failed), and the port
-  // closing.
+  // The line's owner: a reply after its monitor lines (`checkPassed` false when its check
+  // failed), and the port closing.
   bool AwaitingReply() const { return busy_ && waiting_; }
-  void TakeReply(const Bytes& reply, const DecodedReply* decoded);
+  void TakeReply(const Bytes& reply, bool checkPassed);
   void PortClosed();
 
  private:
@@ -144,10 +165,15 @@ class RequestSequencer {
   void Complete(SeqResult result);
   void Advance();
   void Finish(SeqEnd end, SeqOutcome current);
-  SeqResult Judge(const SeqRequest& request, const Bytes& reply, const DecodedReply* decoded) const;
+  SeqResult Judge(const SeqRequest& request, const Bytes& reply, bool checkPassed) const;
   bool ReplyInProgress() const;
+  std::uint32_t LineMs(const SeqRequest& request) const;
+  // The whole-reply path: reading what arrived, and handing over a reply that is whole.
+  void OnArrivalPoll();
+  void ShowGathered(std::size_t length);
+  bool RetryFault(const SeqResult& result);
 
-  ConsoleCore& console_;
+  IRequestLine& line_;
   const SeqHolder* holder_ = nullptr;
   const SeqHolder* startedBy_ = nullptr;  // who started the running list
   std::unique_ptr<ITimer> timer_;
@@ -160,6 +186,11 @@ class RequestSequencer {
   bool settling_ = false;  // after a retry: the line gets one timeout to go quiet
   bool cancelAfterReply_ = false;  // CancelAfterArrivingReply is waiting for the reply
   int attempts_ = 0;
+  SeqPath path_ = SeqPath::ReplyTimer;
+  std::unique_ptr<ITimer> arrivalTimer_;
+  Subscription arrivalSubscription_;
+  Bytes gathered_;  // what arrived for the request waiting on the whole-reply path
+  std::optional<std::uint32_t> wholeReplyTimeoutMs_;
 };
 
 }  // namespace tqm

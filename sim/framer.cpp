@@ -2,25 +2,12 @@
 
 #include <algorithm>
 
+#include "protocol/frame_shape.h"
+
 namespace tqm::sim {
 namespace {
-constexpr std::size_t kFixedRequestLength = 8;
-constexpr std::size_t kMultipleWriteOverhead = 9;  // station .. byte count, plus the check
-constexpr std::size_t kByteCountAt = 6;
 constexpr std::uint64_t kMinGapUs = 2000;
 }  // namespace
-
-std::optional<std::size_t> ExpectedRequestLength(std::span<const std::uint8_t> head) {
-  if (head.size() < 2) return std::nullopt;
-  switch (head[1]) {
-    case 0x03:
-    case 0x06: return kFixedRequestLength;
-    case 0x10:
-      if (head.size() <= kByteCountAt) return std::nullopt;
-      return kMultipleWriteOverhead + head[kByteCountAt];
-    default: return std::nullopt;
-  }
-}
 
 std::uint64_t FrameGapUs(std::int32_t rate) {
   if (rate <= 0) return kMinGapUs;

@@ -1,5 +1,5 @@
 // Cuts the byte stream from the master into request frames. A frame ends when it reaches the
-// length its function code implies (8 bytes for 03 and 06, 9 + byte count for 10), or at a gap
+// length its function code implies (ExpectedRequestLength in protocol/frame_shape.h), or at a gap
 // of silence (3.5 character times, at least 2 ms) for anything else: a master that pauses
 // mid-frame loses that frame, as on a real RTU line, and bytes after a gap start a new frame.
 #pragma once
@@ -12,10 +12,6 @@
 #include "codec/frame.h"
 
 namespace tqm::sim {
-
-// Bytes the request starting in `head` needs in all; nullopt while that cannot be told yet or
-// for a function without a fixed layout (such frames end at the gap).
-std::optional<std::size_t> ExpectedRequestLength(std::span<const std::uint8_t> head);
 
 // 3.5 characters of 10 bits at `rate`, but never less than 2 ms: shorter gaps are lost in the
 // scheduling noise of a PC and of a pty.

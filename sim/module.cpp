@@ -71,7 +71,7 @@ std::uint16_t AsRegister(std::int16_t value) { return static_cast<std::uint16_t>
 std::int16_t AsSigned(std::uint16_t value) { return static_cast<std::int16_t>(value); }
 
 std::uint8_t AtMost(std::uint16_t value, std::uint16_t highest) {
-  return value <= highest ? 0 : kIllegalValue;
+  return value <= highest ? 0 : fn::kIllegalValue;
 }
 
 // -1 .. 1 and back over one period; each channel starts at its own point so they do not move
@@ -95,7 +95,7 @@ bool ModelTakesInputType(Model model, std::uint16_t code) {
 std::uint16_t DefaultInputType(Model model) { return ModelOf(model).inputTypes.front().code; }
 
 Bytes ExceptionReply(std::uint8_t station, std::uint8_t function, std::uint8_t code) {
-  return AppendCheck(Bytes{station, static_cast<std::uint8_t>(function | 0x80), code});
+  return AppendCheck(Bytes{station, static_cast<std::uint8_t>(fn::kExceptionBit | function), code});
 }
 
 bool Module::Hears(std::span<const std::uint8_t> frame) const {
@@ -108,29 +108,29 @@ std::optional<Bytes> Module::Handle(std::span<const std::uint8_t> frame, std::ui
   if (frame.size() > 256 || !Hears(frame)) return std::nullopt;
   const auto request = frame.first(frame.size() - 2);
   switch (request[1]) {
-    case 0x03: return ReadHolding(request, nowMs);
-    case 0x06: return WriteSingle(request, nowMs);
-    case 0x10: return WriteMultiple(request, nowMs);
-    default: return ExceptionReply(request[0], request[1], kIllegalFunction);
+    case fn::kReadRegisters: return ReadHolding(request, nowMs);
+    case fn::kWriteRegister: return WriteSingle(request, nowMs);
+    case fn::kWriteRegisters: return WriteMultiple(request, nowMs);
+    default: return ExceptionReply(request[0], request[1], fn::kIllegalFunction);
   }
 }
 
 Bytes Module::ReadHolding(std::span<const std::uint8_t> request, std::uint64_t nowMs) const {
-  if (request.size() != 6) return ExceptionReply(request[0], request[1], kIllegalValue);
+  if (request.size() != 6) return ExceptionReply(request[0], request[1], fn::kIllegalValue);
   const std::uint16_t first = Word(request, 2);
   const std::uint16_t count = Word(request, 4);
-  if (count < 1 || count > kMaxReadCount) return ExceptionReply(request[0], request[1], kIllegalValue);
+  if (count < 1 || count > kMaxReadCount) return ExceptionReply(request[0], request[1], fn::kIllegalValue);
   Bytes reply{request[0], request[1], static_cast<std::uint8_t>(2 * count)};
   for (int i = 0; i < count; ++i) {
     const auto value = ReadRegister(static_cast<std::uint16_t>(first + i), nowMs);
-    if (!value) return ExceptionReply(request[0], request[1], kIllegalAddress);
+    if (!value) return ExceptionReply(request[0], request[1], fn::kIllegalAddress);
     PutWord(reply, *value);
   }
   return AppendCheck(std::move(reply));
 }
 
 Bytes Module::WriteSingle(std::span<const std::uint8_t> request, std::uint64_t nowMs) {
-  if (request.size() != 6) return ExceptionReply(request[0], request[1], kIllegalValue);
+  if (request.size() != 6) return ExceptionReply(request[0], request[1], fn::kIllegalValue);
   const std::uint16_t address = Word(request, 2);
   const std::uint16_t value = Word(request, 4);
   if (const std::uint8_t refusal = CheckWrite(address, value, nowMs)) {
@@ -141,13 +141,13 @@ Bytes Module::WriteSingle(std::span<const std::uint8_t> request, std::uint64_t n
 }
 
 Bytes Module::WriteMultiple(std::span<const std::uint8_t> request, std::uint64_t nowMs) {
-  if (request.size() < 7) return ExceptionReply(request[0], request[1], kIllegalValue);
+  if (request.size() < 7) return ExceptionReply(request[0], request[1], fn::kIllegalValue);
   const std::uint16_t first = Word(request, 2);
   const std::uint16_t count = Word(request, 4);
   const std::size_t byteCount = request[6];
   if (count < 1 || count > kMaxWriteCount || byteCount != 2u * count ||
       request.size() != 7 + byteCount) {
-    return ExceptionReply(request[0], request[1], kIllegalValue);
+    return ExceptionReply(request[0], request[1], fn::kIllegalValue);
   }
   // All or nothing: a refused register leaves every register of the request as it was.
   for (int i = 0; i < count; ++i) {
@@ -206,34 +206,34 @@ std::optional<std::uint16_t> Module::ReadRegister(std::uint16_t address, std::ui
 
 std::uint8_t Module::CheckWrite(std::uint16_t address, std::uint16_t value, std::uint64_t nowMs) const {
   const auto slot = Locate(address);
-  if (!slot) return kIllegalAddress;
+  if (!slot) return fn::kIllegalAddress;
   switch (slot->kind) {
     // Measured or fixed values: not writable.
     case Kind::Info:
     case Kind::ModuleTemperature:
     case Kind::HardwareId:
-    case Kind::ChannelTemperature: return kIllegalAddress;
-    case Kind::Station: return value >= 1 && value <= 254 ? 0 : kIllegalValue;
+    case Kind::ChannelTemperature: return fn::kIllegalAddress;
+    case Kind::Station: return value >= 1 && value <= 254 ? 0 : fn::kIllegalValue;
     case Kind::Rate: return AtMost(value, kModuleRates.size() - 1);
     case Kind::StopBits:
     case Kind::Parity: return AtMost(value, 2);
-    case Kind::Restart: return value == reg::kRestartConfirm ? 0 : kIllegalValue;
+    case Kind::Restart: return value == reg::kRestartConfirm ? 0 : fn::kIllegalValue;
     case Kind::CommReset: {
       const bool inWindow = nowMs - state_.startedAtMs < state_.resetWindowMs;
-      return value == reg::kCommResetConfirm && inWindow ? 0 : kIllegalValue;
+      return value == reg::kCommResetConfirm && inWindow ? 0 : fn::kIllegalValue;
     }
     case Kind::Backlight:
     case Kind::ChannelEnable:
     case Kind::RelayMode:
     case Kind::RelayOutput: return AtMost(value, 1);
-    case Kind::InputType: return ModelTakesInputType(state_.model, value) ? 0 : kIllegalValue;
+    case Kind::InputType: return ModelTakesInputType(state_.model, value) ? 0 : fn::kIllegalValue;
     case Kind::RelaySource: return AtMost(value, reg::kChannels);
     // Tenths: every 16-bit value is a valid signed quantity.
     case Kind::ChannelOffset:
     case Kind::RelayUpper:
     case Kind::RelayLower: return 0;
   }
-  return kIllegalAddress;
+  return fn::kIllegalAddress;
 }
 
 void Module::ApplyWrite(std::uint16_t address, std::uint16_t value, std::uint64_t nowMs) {

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "codec/frame.h"
+#include "protocol/function_codes.h"
 #include "protocol/input_types.h"
 #include "protocol/module_rates.h"
 #include "protocol/registers.h"
@@ -26,11 +27,6 @@ inline constexpr std::uint16_t kFirmwareVersion = 101;  // 0002, read as 1.01
 // 0001 the model (0 R, 1 P, 2 K), 0003 the station address in use, 0004 the rate position in use.
 inline constexpr std::uint16_t kRegisters = 5;
 }  // namespace info
-
-// Modbus exception codes the module sends.
-inline constexpr std::uint8_t kIllegalFunction = 0x01;
-inline constexpr std::uint8_t kIllegalAddress = 0x02;
-inline constexpr std::uint8_t kIllegalValue = 0x03;
 
 struct LineSettings {
   std::uint16_t station = 1;

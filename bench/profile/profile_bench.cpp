@@ -1,8 +1,8 @@
 // Times "从模块读取" (28 reads) and a full "写入模块" (22 writes, then 22 reads back) through the
 // real windows, the production adapters and Qt's event loop, against the virtual module on a
 // pseudo-terminal at one line rate. Prints one JSON object; the nominal time of a request is the
-// reply path's 450 ms, plus the request and its reply on the line at 10 bits a byte, plus the
-// module's 10 ms response delay.
+// line's own: the request and its reply on the line at 10 bits a byte, plus the module's 10 ms
+// response delay (the window's requests end when the reply is whole).
 //
 // Usage: profile_bench --rate 9600|115200
 #include <QApplication>
@@ -29,7 +29,6 @@ namespace tqm {
 namespace {
 
 constexpr int kRunLimitMs = 180000;
-constexpr double kReplyPathMs = 450;
 constexpr double kModuleDelayMs = 10;  // the virtual module's default response delay
 constexpr int kBitsPerByte = 10;
 
@@ -43,7 +42,7 @@ double NominalMs(const RequestSequencer& seq, int rate) {
   double sum = 0;
   for (const SeqRequest& r : seq.Requests()) {
     const double bytes = 8 + static_cast<double>(r.ReplyLength());
-    sum += kReplyPathMs + kModuleDelayMs + bytes * kBitsPerByte * 1000.0 / rate;
+    sum += kModuleDelayMs + bytes * kBitsPerByte * 1000.0 / rate;
   }
   return sum;
 }

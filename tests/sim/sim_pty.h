@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "codec/frame.h"
+#include "protocol/frame_shape.h"
 #include "tests/support/pty_pair.h"
 #include "sim/line_server.h"
 
@@ -62,16 +63,17 @@ class SimOnPty {
   void Send(std::string_view text) { SendRaw(*BuildFrame(text)); }
   void SendRaw(const Bytes& frame) {
     sentAtLine_ = CountLines();
+    request_ = frame;
     [[maybe_unused]] const auto written = write(pty_.SlaveFd(), frame.data(), frame.size());
   }
 
-  // The whole answer to the request just sent (its length told by its own header); empty when
-  // the module stays silent.
+  // The whole answer to the request just sent (its length told by the request and the answer's
+  // function byte); empty when the module stays silent.
   Bytes Reply() {
     Bytes reply;
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (std::chrono::steady_clock::now() < deadline) {
-      if (const auto length = ReplyLength(reply); length && reply.size() >= *length) return reply;
+      if (IsWholeReply(request_, reply)) return reply;
       if (reply.empty() && SilentSince(sentAtLine_)) return reply;
       pollfd readable{pty_.SlaveFd(), POLLIN, 0};
       if (poll(&readable, 1, 10) > 0) {
@@ -107,13 +109,6 @@ class SimOnPty {
   const Module& TheModule() const { return module_; }
 
  private:
-  static std::optional<std::size_t> ReplyLength(const Bytes& head) {
-    if (head.size() < 3) return std::nullopt;
-    if (head[1] & 0x80) return 5;
-    if (head[1] == 0x03) return 5 + head[2];
-    return 8;
-  }
-
   Module module_;
   Responder responder_;
   Bus bus_;
@@ -123,6 +118,7 @@ class SimOnPty {
   std::thread thread_;
   std::mutex mutex_;
   std::size_t sentAtLine_ = 0;
+  Bytes request_;
   std::vector<std::string> log_;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "codec/frame.h"
+#include "protocol/function_codes.h"
 #include "tests/support/fake_serial.h"
 
 namespace tqm::test {
@@ -34,19 +35,19 @@ struct FakeModule {
     const auto word = static_cast<std::uint16_t>(request[4] << 8 | request[5]);
     Bytes reply;
     if (refused.count(address) != 0) {
-      reply = {station, static_cast<std::uint8_t>(request[1] | 0x80), 0x02};
-    } else if (request[1] == 0x03) {
-      reply = {station, 0x03, static_cast<std::uint8_t>(2 * word)};
+      reply = {station, fn::ExceptionFunction(request[1]), fn::kIllegalAddress};
+    } else if (request[1] == fn::kReadRegisters) {
+      reply = {station, fn::kReadRegisters, static_cast<std::uint8_t>(2 * word)};
       for (std::uint16_t i = 0; i < word; ++i) {
         const std::uint16_t v = regs[static_cast<std::uint16_t>(address + i)];
         reply.push_back(static_cast<std::uint8_t>(v >> 8));
         reply.push_back(static_cast<std::uint8_t>(v & 0xFF));
       }
-    } else if (request[1] == 0x06) {
+    } else if (request[1] == fn::kWriteRegister) {
       regs[address] = word;
       reply.assign(request.begin(), request.begin() + 6);
     } else {
-      reply = {station, static_cast<std::uint8_t>(request[1] | 0x80), 0x01};
+      reply = {station, fn::ExceptionFunction(request[1]), fn::kIllegalFunction};
     }
     reply = AppendCheck(reply);
     if (damaged.count(address) != 0) reply.back() ^= 0xFF;

@@ -291,7 +291,7 @@ TEST(LiveReadout, ProfileRunRefusesTheStartUntilItEndsWhateverItsEnd) {
     EXPECT_EQ(rig.readout->Blocked(), "模块参数正在读写模块，请先停止");
     EXPECT_EQ(rig.liveBlockChanges, 1);
 
-    rig.runtime.AdvanceBy(1000);
+    rig.runtime.AdvanceBy(100);  // within station 1: the batch still runs
     EXPECT_FALSE(rig.readout->Start("1"));
     ASSERT_FALSE(rig.messages.shown.empty());
     EXPECT_EQ(rig.messages.shown.back().text, "模块参数正在读写模块，请先停止");

@@ -212,7 +212,7 @@ TEST(ProfileSession, StopEndsABatchAndMarksTheRestNotDone) {
   SessionRig rig({1, 2});
   rig.OpenProfile(kModuleWords);
   ASSERT_TRUE(rig.session->Batch({1, 2}, false));
-  rig.runtime.AdvanceBy(2000);
+  rig.runtime.AdvanceBy(200);  // within station 1
   rig.session->Stop();
   ASSERT_TRUE(rig.RunToEnd());  // at once, or once an answer already arriving is in
   ASSERT_EQ(rig.session->Summary().size(), 2u);
@@ -225,20 +225,29 @@ TEST(ProfileSession, StopEndsABatchAndMarksTheRestNotDone) {
 // verified and not tried, and a write whose answer is already coming in is taken, never failed.
 TEST(ProfileSession, StoppedBatchCountsWhatWasSentAndAcknowledged) {
   struct Case {
-    std::uint64_t stopAfterMs;  // after the 13th write left
+    std::uint64_t stopAfterMs;  // after the 13th write left; its echo comes in two pieces, 10 and 40 ms later
     const char* summary;
     int unanswered;  // rows "已发送, 未收到应答: 已停止"
   };
   const Case cases[] = {
-      {60, "站 4: 计划写入 22 项, 已发送 13 项, 已应答 13 项, 已验证 0 项, 未执行 9 项; 已停止", 0},
+      {20, "站 4: 计划写入 22 项, 已发送 13 项, 已应答 13 项, 已验证 0 项, 未执行 9 项; 已停止", 0},
       {0, "站 4: 计划写入 22 项, 已发送 13 项, 已应答 12 项, 已验证 0 项, 未执行 9 项; 已停止", 1},
   };
   for (const Case& c : cases) {
     SessionRig rig({4, 5});
     rig.OpenProfile(kModuleWords);
+    // The 13th write's echo arrives in two pieces: a stop between them waits for the second.
+    auto answer = rig.Line().responder;
+    rig.Line().responder = [&rig, answer](const Bytes& request, std::int32_t rate) {
+      std::vector<FakeSerialLib::Piece> pieces = answer(request, rate);
+      if (rig.Line().writes.size() != 13 || pieces.size() != 1) return pieces;
+      const Bytes whole = pieces[0].bytes;
+      return std::vector<FakeSerialLib::Piece>{{10, Bytes(whole.begin(), whole.begin() + 3)},
+                                               {40, Bytes(whole.begin() + 3, whole.end())}};
+    };
     ASSERT_TRUE(rig.session->Batch({4, 5}, false));
     ASSERT_TRUE(rig.runtime.RunUntil([&] { return rig.Line().writes.size() == 13; }, 100000));
-    rig.runtime.AdvanceBy(c.stopAfterMs);  // the answer is in, not yet decoded, or not yet sent
+    rig.runtime.AdvanceBy(c.stopAfterMs);  // the answer is arriving, or not yet sent
     rig.session->Stop();
     ASSERT_TRUE(rig.RunToEnd());
     EXPECT_EQ(rig.Line().writes.size(), 13u) << "nothing is sent after the stop";

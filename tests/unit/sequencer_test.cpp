@@ -8,6 +8,7 @@
 
 #include "codec/frame.h"
 #include "console/console_core.h"
+#include "console/decoder.h"
 #include "sequencer/sequencer.h"
 #include "tests/support/console_rig.h"
 #include "tests/support/fake_module.h"
@@ -348,6 +349,102 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeoutCase{5, 1, 2, SeqRequest::Read(1, 0x28), 619},      // 12 bits a character
                       TimeoutCase{5, 0, 0, SeqRequest::Read(1, 0x28, 6), 627},   // 25 bytes
                       TimeoutCase{5, 0, 0, SeqRequest::Write(1, 0x27, 1), 617})); // 16 bytes
+
+}  // namespace
+}  // namespace tqm::test
+
+namespace tqm::test {
+namespace {
+
+// ---- the whole-reply path --------------------------------------------------------------------
+
+TEST(SequencerWholeReply, EachRequestEndsWhenItsReplyIsWholeWithTheSameMonitorLines) {
+  SequencerRig rig;
+  ASSERT_TRUE(rig.Seq().Start(ThreeReads(), nullptr, SeqPath::WholeReply));
+  EXPECT_TRUE(rig.Seq().ReadsWholeReplies());
+  // The module answers 10 ms after each request; the next request leaves within a poll of it.
+  rig.runtime.AdvanceBy(12);
+  EXPECT_EQ(rig.Writes(), 2u);
+  ASSERT_TRUE(rig.RunToEnd(100));
+  const auto& results = rig.Seq().Results();
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(results[i].outcome, SeqOutcome::Value) << i;
+  EXPECT_EQ(results[2].words, std::vector<std::uint16_t>{2});
+  EXPECT_EQ(rig.Log(), Sent({1, 3, 0, 0x1E, 0, 1}) + Received({1, 3, 2, 0, 1}) +
+                           Sent({1, 3, 0, 0x1F, 0, 1}) + Received({1, 3, 2, 0, 5}) +
+                           Sent({1, 3, 0, 0x23, 0, 1}) + Received({1, 3, 2, 0, 2}));
+  // The replies' own reply-path events, later, fill nothing and show nothing more.
+  rig.runtime.AdvanceBy(1000);
+  EXPECT_EQ(rig.Log().size(), (Sent({1, 3, 0, 0x1E, 0, 1}).size() + Received({1, 3, 2, 0, 1}).size()) * 3);
+  EXPECT_FALSE(rig.Seq().ReadsWholeReplies());
+}
+
+TEST(SequencerWholeReply, AReplyInTwoPiecesEndsWithItsLastByteAndAnExceptionAtItsFive) {
+  SequencerRig rig;
+  const Bytes reply = AppendCheck({1, 3, 2, 0, 7});
+  rig.Line().responder = AnswerWith({{10, Bytes(reply.begin(), reply.begin() + 3)},
+                                     {60, Bytes(reply.begin() + 3, reply.end())}});
+  ASSERT_TRUE(rig.Seq().Start({SeqRequest::Read(1, 0x1E)}, nullptr, SeqPath::WholeReply));
+  rig.runtime.AdvanceBy(59);
+  EXPECT_TRUE(rig.Seq().Busy()) << "three bytes are no whole reply";
+  rig.runtime.AdvanceBy(3);
+  EXPECT_FALSE(rig.Seq().Busy());
+  EXPECT_EQ(rig.Seq().Results()[0].words, std::vector<std::uint16_t>{7});
+
+  rig.Line().responder = AnswerWith({{10, AppendCheck({1, 0x83, 2})}});
+  ASSERT_TRUE(rig.Seq().Start({SeqRequest::Read(1, 0x1E)}, nullptr, SeqPath::WholeReply));
+  rig.runtime.AdvanceBy(12);
+  EXPECT_FALSE(rig.Seq().Busy());
+  EXPECT_EQ(rig.Seq().Results()[0].outcome, SeqOutcome::Exception);
+  const Bytes refusal = AppendCheck({1, 0x83, 2});
+  EXPECT_TRUE(rig.Log().ends_with("\r\n接收: \r\n" + GetHEXString(refusal) + "\r\n" + *ExceptionLine(refusal) + "\r\n"))
+      << rig.Log();
+}
+
+TEST(SequencerWholeReply, SilenceWaitsTheLinesTimePlusTheMarginThenOneRetry) {
+  SequencerRig rig;
+  rig.module.answers = [](int, const Bytes&) { return false; };
+  ASSERT_TRUE(rig.Seq().Start(ThreeReads(), nullptr, SeqPath::WholeReply));
+  const std::uint32_t timeout = rig.Seq().WholeReplyTimeoutMs(ThreeReads()[0]);
+  EXPECT_EQ(timeout, 16u + RequestSequencer::kWholeReplyMarginMs) << "15 bytes at 10 bits and 9600 bit/s";
+  rig.runtime.AdvanceBy(timeout - 1);
+  EXPECT_EQ(rig.Writes(), 1u);
+  rig.runtime.AdvanceBy(1);
+  EXPECT_EQ(rig.Writes(), 2u);
+  rig.runtime.AdvanceBy(timeout);
+  EXPECT_FALSE(rig.Seq().Busy());
+  EXPECT_EQ(rig.Seq().Results()[0].outcome, SeqOutcome::Silence);
+  EXPECT_EQ(rig.ends, std::vector<SeqEnd>{SeqEnd::Silence});
+
+  rig.Seq().SetWholeReplyTimeoutMs(40);
+  EXPECT_EQ(rig.Seq().WholeReplyTimeoutMs(ThreeReads()[0]), 40u);
+}
+
+TEST(SequencerWholeReply, ADamagedReplyIsShownAndRetriedOnceAtTheTimeout) {
+  SequencerRig rig;
+  rig.module.damaged = {0x1F};
+  ASSERT_TRUE(rig.Seq().Start(ThreeReads(), nullptr, SeqPath::WholeReply));
+  ASSERT_TRUE(rig.RunToEnd(2000));
+  const auto& results = rig.Seq().Results();
+  EXPECT_EQ(results[1].outcome, SeqOutcome::BadCheck);
+  EXPECT_EQ(results[1].attempts, 2);
+  EXPECT_EQ(results[2].outcome, SeqOutcome::Value);
+  Bytes damaged = AppendCheck({1, 3, 2, 0, 5});
+  damaged.back() ^= 0xFF;
+  const std::string shown = "接收(校验错误): \r\n" + GetHEXString(damaged) + "\r\n";
+  EXPECT_EQ(rig.Log().find(shown + Sent({1, 3, 0, 0x1F, 0, 1}) + shown), Sent({1, 3, 0, 0x1E, 0, 1}).size() +
+                                                                            Received({1, 3, 2, 0, 1}).size() +
+                                                                            Sent({1, 3, 0, 0x1F, 0, 1}).size())
+      << rig.Log();
+}
+
+TEST(SequencerWholeReply, AnotherStationsWholeReplyIsAMismatchAfterItsRetry) {
+  SequencerRig rig;
+  rig.Line().responder = AnswerWith({{10, AppendCheck({2, 3, 2, 0, 1})}});
+  ASSERT_TRUE(rig.Seq().Start({SeqRequest::Read(1, 0x1E)}, nullptr, SeqPath::WholeReply));
+  ASSERT_TRUE(rig.RunToEnd(2000));
+  EXPECT_EQ(rig.Seq().Results()[0].outcome, SeqOutcome::Mismatch);
+  EXPECT_EQ(rig.Seq().Results()[0].attempts, 2);
+}
 
 }  // namespace
 }  // namespace tqm::test

@@ -1,0 +1,74 @@
+// The command line of tqm4820-cli: options before the command, the command and its own
+// arguments. Parsing sends nothing and opens nothing: every usage fault is found here (exit 1),
+// and every value the module could not hold (exit 6) before the port is opened.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "profiles/profile.h"
+#include "protocol/input_types.h"
+
+namespace tqm::cli {
+
+// Exit codes; the manual page lists them.
+enum Exit : int {
+  kOk = 0,
+  kUsage = 1,
+  kPortFailed = 2,
+  kNoAnswer = 3,
+  kException = 4,
+  kDiffers = 5,
+  kBadValue = 6,
+  kBadReply = 7,
+  kInterrupted = 130,  // Ctrl-C, as shells report a program ended by SIGINT
+};
+
+enum class Command { Ports, Scan, Read, Temps, Write, Save, Apply, Live, Restart, ResetLine };
+
+// A setting the command line names: one of the profile's, or a read-only one.
+struct NamedSetting {
+  std::string key;                         // "ch3.offset", "hardware_id"
+  const SettingInfo* setting = nullptr;    // null for hardware_id and module_temperature
+  std::uint16_t address = 0;               // its register
+  std::optional<std::uint16_t> value;      // write: the word to write
+};
+
+struct Options {
+  std::string port;           // "COM3", "/dev/ttyUSB0", a network port's URL
+  std::int32_t rate = 9600;
+  int stopBitsIndex = 0;      // the window's list: 0 one, 1 two
+  int parityIndex = 0;        // 0 none, 1 odd, 2 even
+  int station = 1;            // 0 ... 255
+  bool broadcast = false;
+  const ModuleModel* model = nullptr;  // --model, R by default
+  bool json = false;
+  std::optional<std::uint32_t> timeoutMs;
+  bool verbose = false;
+  bool help = false;
+  bool version = false;
+
+  Command command = Command::Read;
+  std::vector<NamedSetting> settings;  // read / write
+  bool withModule = false;             // temps --module, live --module
+  std::string file;                    // save / apply
+  std::vector<std::uint8_t> stations;  // apply --stations
+  bool includeLineSettings = false;    // apply --include-line-settings
+  double intervalS = 1.0;              // live --interval
+  std::optional<long> count;           // live --count
+};
+
+struct ParseError {
+  int exit;             // kUsage or kBadValue
+  std::string message;  // Chinese, names the bad input
+};
+
+std::variant<Options, ParseError> ParseOptions(const std::vector<std::string>& args);
+
+// The text of --help.
+std::string UsageText();
+
+}  // namespace tqm::cli

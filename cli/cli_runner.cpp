@@ -1,0 +1,635 @@
+// Each command over the console core: what it sends is the core's, what it prints and which exit
+// code it gives is decided here.
+#include "cli/cli_runner.h"
+
+#include <nlohmann/json.hpp>
+
+#include "cli/cli_view.h"
+#include "codec/frame.h"
+#include "console/decoder.h"
+#include "discovery/auto_comm.h"
+#include "live/live_csv.h"
+#include "protocol/registers.h"
+#include "serial/rates.h"
+
+namespace tqm::cli {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Columns of text output line up on the screen: a CJK character takes two columns.
+std::size_t DisplayWidth(const std::string& text) {
+  std::size_t width = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    width += length >= 3 ? 2 : 1;
+    i += length;
+  }
+  return width;
+}
+
+std::string Padded(const std::string& text, std::size_t width) {
+  const std::size_t shown = DisplayWidth(text);
+  return text + std::string(shown < width ? width - shown : 1, ' ');
+}
+
+std::string Row(const std::string& name, const std::string& key, const std::string& value) {
+  return Padded(name, 12) + Padded(key, 20) + value + "\n";
+}
+
+Json Raw(const std::string& jsonText) { return Json::parse(jsonText); }
+
+// Tenths as a JSON number with the decoder's shortest text.
+Json Degrees(std::int16_t tenths) { return Raw(FormatGeneral(tenths)); }
+
+std::string OutcomeWord(SeqOutcome outcome) {
+  switch (outcome) {
+    case SeqOutcome::Value: return "ok";
+    case SeqOutcome::Silence: return "no_answer";
+    case SeqOutcome::Exception: return "exception";
+    case SeqOutcome::BadCheck: return "bad_check";
+    case SeqOutcome::Mismatch: return "mismatch";
+    case SeqOutcome::Cancelled: return "interrupted";
+    case SeqOutcome::PortClosed: return "port_closed";
+    case SeqOutcome::NotTried: return "not_tried";
+  }
+  return {};
+}
+
+int ExitFor(SeqOutcome outcome) {
+  switch (outcome) {
+    case SeqOutcome::Value:
+    case SeqOutcome::NotTried: return kOk;
+    case SeqOutcome::Silence: return kNoAnswer;
+    case SeqOutcome::Exception: return kException;
+    case SeqOutcome::BadCheck:
+    case SeqOutcome::Mismatch: return kBadReply;
+    case SeqOutcome::Cancelled: return kInterrupted;
+    case SeqOutcome::PortClosed: return kPortFailed;
+  }
+  return kOk;
+}
+
+std::string ResultText(const SeqResult& r) {
+  switch (r.outcome) {
+    case SeqOutcome::Silence: return "模块无应答 (已重试一次)";
+    case SeqOutcome::Exception: return "模块异常应答: " + OutcomeText(r);
+    case SeqOutcome::BadCheck: return "应答校验错误 (已重试一次)";
+    case SeqOutcome::Mismatch: return "应答与请求不符 (站地址、功能码或长度; 已重试一次)";
+    case SeqOutcome::PortClosed: return "串口已断开";
+    default: return OutcomeText(r);
+  }
+}
+
+const char* ReadOnlyName(const std::string& key) { return key == "hardware_id" ? "硬件ID" : "模块温度"; }
+
+}  // namespace
+
+Runner::Runner(Host host, Options options, int portNumber)
+    : host_(std::move(host)), options_(std::move(options)), portNumber_(portNumber),
+      view_(std::make_unique<CliView>()), parts_(std::make_unique<CliHostParts>()) {
+  view_->onMonitorLine = [this](const std::string& line) {
+    if (options_.verbose) host_.err(line + "\n");
+  };
+  core_ = std::make_unique<ConsoleCore>(ConsoleDeps{host_.serial, host_.runtime, *parts_, *parts_}, *view_);
+}
+
+Runner::~Runner() {
+  subscriptions_.clear();
+  listEnd_.Reset();
+  session_.reset();
+  core_.reset();
+}
+
+void Runner::Finish(int code) {
+  if (finished_) return;
+  finished_ = true;
+  if (sampleTimer_) sampleTimer_->Stop();
+  host_.finished(code);
+}
+
+// The result, already printed, says it for --json: people get the reason on standard error.
+void Runner::FailAfterResult(int code, const std::string& message) {
+  if (finished_) return;
+  host_.err("tqm4820-cli: " + message + "\n");
+  Finish(code);
+}
+
+void Runner::Fail(int code, const std::string& message) {
+  if (finished_) return;
+  if (options_.json) {
+    Json error;
+    error["error"] = message;
+    error["exit"] = code;
+    host_.out(error.dump() + "\n");
+  }
+  host_.err("tqm4820-cli: " + message + "\n");
+  Finish(code);
+}
+
+void Runner::Start() {
+  core_->Load();
+  session_ = std::make_unique<ProfileSession>(
+      core_->Sequencer(), ProfileSession::Hooks{[this] { return options_.model; }, host_.now});
+  subscriptions_.push_back(session_->Changed.Subscribe([this] {
+    if (host_.progress && session_->Busy()) ShowProgress(session_->ProgressDone(), session_->ProgressTotal());
+  }));
+  subscriptions_.push_back(
+      session_->StationDone.Subscribe([this](std::uint8_t station, SeqEnd end) { OnBatchStation(station, end); }));
+  // Subscribed after the session, so a session's job has taken its list's end when this runs.
+  listEnd_ = core_->Sequencer().Ended.Subscribe([this](SeqEnd end) {
+    if (listDone_) {
+      auto done = std::move(listDone_);
+      listDone_ = nullptr;
+      done(end);
+      return;
+    }
+    if (!sessionWaiting_ || session_->Busy()) return;  // a batch goes on to its next station
+    sessionWaiting_ = false;
+    if (host_.progress) host_.err("\n");
+    // Moved out first: the next step may set a new one while this one runs.
+    auto after = std::move(afterSession_);
+    afterSession_ = nullptr;
+    if (after) after();
+  });
+  ConfigureSequencer();
+
+  if (options_.command == Command::Ports) return Ports();
+  if (options_.command == Command::Scan) return Scan();
+  if (!Open()) return;
+  switch (options_.command) {
+    case Command::Read: return Read();
+    case Command::Temps: return Temps();
+    case Command::Write: return Write();
+    case Command::Save: return Save();
+    case Command::Apply: return Apply();
+    case Command::Live: return Live();
+    case Command::Restart: return Confirmed(reg::kRestart, reg::kRestartConfirm, "重启");
+    case Command::ResetLine: return Confirmed(reg::kCommReset, reg::kCommResetConfirm, "通信参数复位");
+    default: return;
+  }
+}
+
+// The command line's requests end when their reply is whole, and wait --timeout-ms when given.
+void Runner::ConfigureSequencer() { core_->Sequencer().SetWholeReplyTimeoutMs(options_.timeoutMs); }
+
+bool Runner::Open() {
+  stage_ = "打开串口";
+  view_->SetText(Control::ComboPort, "COM" + std::to_string(portNumber_));
+  view_->SetText(Control::Combt, std::to_string(options_.rate));
+  view_->SetListIndex(Control::StopBit, options_.stopBitsIndex);
+  view_->SetListIndex(Control::Parity, options_.parityIndex);
+  std::string reason;
+  const auto keep = std::move(view_->onMonitorLine);
+  view_->onMonitorLine = [&reason, &keep](const std::string& line) {
+    reason = line;
+    keep(line);
+  };
+  core_->OpenClicked();
+  view_->onMonitorLine = keep;
+  if (core_->Comm().PortOpen()) return true;
+  const std::string prefix = "打开失败: ";
+  if (reason.starts_with(prefix)) reason.erase(0, prefix.size());
+  Fail(kPortFailed, "无法打开串口 " + (reason.empty() ? options_.port : reason));
+  return false;
+}
+
+void Runner::ShowProgress(std::size_t done, std::size_t total) {
+  host_.err("\r" + stage_ + " " + std::to_string(done) + "/" + std::to_string(total) + "  ");
+}
+
+void Runner::RunList(std::vector<SeqRequest> requests, std::function<void(SeqEnd)> done) {
+  listDone_ = std::move(done);
+  if (!core_->Sequencer().Start(std::move(requests), nullptr, SeqPath::WholeReply)) {
+    listDone_ = nullptr;
+    Fail(kPortFailed, "串口未打开, 无法发送");
+  }
+}
+
+std::pair<int, std::string> Runner::FirstFailure(const std::vector<SeqResult>& results) const {
+  for (const SeqResult& r : results) {
+    if (r.outcome != SeqOutcome::Value && r.outcome != SeqOutcome::NotTried) {
+      return {ExitFor(r.outcome), ResultText(r)};
+    }
+  }
+  return {kOk, {}};
+}
+
+std::pair<int, std::string> Runner::RowsFailure(const std::vector<std::size_t>& rows) const {
+  for (std::size_t i : rows) {
+    const ProfileRow& row = session_->Rows()[i];
+    if (row.fault) return {ExitFor(*row.fault), std::string(ProfileSettings()[i].name) + ": " + row.state};
+  }
+  for (std::size_t i : rows) {
+    const ProfileRow& row = session_->Rows()[i];
+    if (row.differs) return {kDiffers, std::string(ProfileSettings()[i].name) + ": " + row.state};
+  }
+  return {kOk, {}};
+}
+
+// ---- ports and scan --------------------------------------------------------------------------
+
+void Runner::Ports() {
+  Json list = Json::array();
+  std::string text;
+  for (int i = 0; i < view_->ListCount(Control::ComboPort); ++i) {
+    const std::string name = view_->ListItem(Control::ComboPort, i);
+    const int number = std::stoi(name.substr(3));
+    const PortDescription d = host_.serial.ports ? host_.serial.ports->Describe(number) : PortDescription{};
+    list.push_back(Json{{"port", name}, {"device", d.devicePath}, {"description", d.description}});
+    text += Padded(name, 8) + Padded(d.devicePath, 24) + d.description + "\n";
+  }
+  if (options_.json) {
+    host_.out(Json{{"ports", list}}.dump() + "\n");
+  } else {
+    host_.out(text.empty() ? "未发现串口\n" : text);
+  }
+  Finish(kOk);
+}
+
+void Runner::Scan() {
+  stage_ = "自动查找";
+  core_->ScanClicked();
+  cAutoComm* scanner = core_->Scanner();
+  auto found = std::make_shared<std::optional<Json>>();
+  subscriptions_.push_back(scanner->EndDetect.Subscribe([this](std::int32_t port, std::int32_t rate, bool ok) {
+    if (options_.json) {
+      host_.out(Json{{"attempt", {{"port", "COM" + std::to_string(port)}, {"rate", rate}, {"answered", ok}}}}.dump() + "\n");
+    } else if (host_.progress) {
+      host_.err("COM" + std::to_string(port) + " " + std::to_string(rate) + ": " + (ok ? "通讯正常" : "通讯超时") + "\n");
+    }
+  }));
+  subscriptions_.push_back(scanner->RecvData.Subscribe([this, scanner, found](const Bytes& reply, bool&) {
+    const int port = scanner->ComPort();
+    Json result{{"found", true}, {"port", "COM" + std::to_string(port)}, {"device", ""}, {"rate", scanner->Baudrate()},
+                {"station", nullptr}};
+    if (host_.serial.ports) result["device"] = host_.serial.ports->Describe(port).devicePath;
+    // The probe reads registers 0000 to 0004; the fourth is the station address in use.
+    if (reply.size() >= 13 && reply[2] == 10) result["station"] = reply[10];
+    *found = result;
+  }));
+  view_->onMonitorLine = [this, found](const std::string& line) {
+    if (options_.verbose) host_.err(line + "\n");
+    if (line != "检测完成!") return;
+    if (!found->has_value()) return Fail(kNoAnswer, "未找到模块 (端口 1~16, 所有波特率)");
+    const Json& r = **found;
+    if (options_.json) {
+      host_.out(r.dump() + "\n");
+    } else {
+      const std::string device = r["device"].get<std::string>();
+      host_.out("找到模块: " + r["port"].get<std::string>() + (device.empty() ? "" : " (" + device + ")") +
+                ", 波特率 " + std::to_string(r["rate"].get<int>()) +
+                (r["station"].is_null() ? "" : ", 站地址 " + std::to_string(r["station"].get<int>())) + "\n");
+    }
+    Finish(kOk);
+  };
+}
+
+// ---- read, temps, write ----------------------------------------------------------------------
+
+void Runner::Read() {
+  if (options_.settings.empty()) {
+    ReadAll([this] {
+      if (options_.json) {
+        host_.out(*session_->SaveText());
+      } else {
+        std::string text;
+        for (std::size_t i = 0; i < kProfileSettingCount; ++i) {
+          const SettingInfo& s = ProfileSettings()[i];
+          text += Row(s.name, SettingKey(s), SettingText(s, *session_->Rows()[i].module, options_.model));
+        }
+        const auto id = session_->ModuleHardwareId();
+        const auto temperature = session_->ModuleTemperature();
+        text += Row("硬件ID", "hardware_id", id ? std::to_string(*id) : "-");
+        text += Row("模块温度", "module_temperature", temperature ? FormatGeneral(*temperature) : "错误");
+        host_.out(text);
+      }
+      Finish(kOk);
+    });
+    return;
+  }
+  ReadNamed();
+}
+
+// Reads every setting into the session; `then` runs once all were read, else the run fails with
+// the first failure's code.
+void Runner::ReadAll(std::function<void()> then) {
+  stage_ = "读取";
+  afterSession_ = [this, then = std::move(then)] {
+    std::vector<std::size_t> all(kProfileSettingCount);
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+    const auto [code, message] = RowsFailure(all);
+    const bool complete = std::all_of(session_->Rows().begin(), session_->Rows().end(),
+                                      [](const ProfileRow& r) { return r.module.has_value(); });
+    if (code != kOk || !complete) {
+      return Fail(code != kOk ? code : kNoAnswer, "站 " + std::to_string(options_.station) + " 读取未完成: " + message);
+    }
+    then();
+  };
+  if (!session_->Read(Station())) return Fail(kPortFailed, session_->Status());
+  sessionWaiting_ = true;
+}
+
+void Runner::ReadNamed() {
+  std::vector<SeqRequest> requests;
+  for (const NamedSetting& n : options_.settings) requests.push_back(SeqRequest::Read(Station(), n.address));
+  stage_ = "读取";
+  RunList(std::move(requests), [this](SeqEnd) {
+    const auto& results = core_->Sequencer().Results();
+    if (const auto [code, message] = FirstFailure(results); code != kOk) return Fail(code, message);
+    Json object;
+    std::string text;
+    for (std::size_t i = 0; i < options_.settings.size(); ++i) {
+      const NamedSetting& n = options_.settings[i];
+      const std::uint16_t word = results[i].words[0];
+      if (n.setting != nullptr) {
+        object[n.key] = Raw(SettingJson(*n.setting, word));
+        text += Row(n.setting->name, n.key, SettingText(*n.setting, word, options_.model));
+      } else if (n.address == reg::kHardwareId) {
+        object[n.key] = word;
+        text += Row(ReadOnlyName(n.key), n.key, std::to_string(word));
+      } else {
+        const auto tenths = static_cast<std::int16_t>(word);
+        const bool fault = tenths == reg::kSensorFault;
+        object[n.key] = fault ? Json(nullptr) : Degrees(tenths);
+        text += Row(ReadOnlyName(n.key), n.key, fault ? "错误" : FormatGeneral(tenths));
+      }
+    }
+    host_.out(options_.json ? object.dump() + "\n" : text);
+    Finish(kOk);
+  });
+}
+
+void Runner::Temps() {
+  std::vector<SeqRequest> requests{SeqRequest::Read(Station(), reg::kChannelTemperature, reg::kChannels)};
+  if (options_.withModule) requests.push_back(SeqRequest::Read(Station(), reg::kModuleTemperature));
+  stage_ = "读取温度";
+  RunList(std::move(requests), [this](SeqEnd) {
+    const auto& results = core_->Sequencer().Results();
+    if (const auto [code, message] = FirstFailure(results); code != kOk) return Fail(code, message);
+    Json channels = Json::array();
+    Json faulty = Json::array();
+    std::string text;
+    for (int c = 0; c < reg::kChannels; ++c) {
+      const auto tenths = static_cast<std::int16_t>(results[0].words[static_cast<std::size_t>(c)]);
+      const bool fault = tenths == reg::kSensorFault;
+      channels.push_back(fault ? Json(nullptr) : Degrees(tenths));
+      if (fault) faulty.push_back(c + 1);
+      text += Padded("CH" + std::to_string(c + 1), 10) + (fault ? "错误" : FormatOneDecimal(tenths)) + "\n";
+    }
+    Json object{{"station", options_.station}, {"channels", channels}, {"faulty", faulty}};
+    if (options_.withModule) {
+      const std::int16_t tenths = results[1].Signed();
+      const bool fault = tenths == reg::kSensorFault;
+      object["module"] = fault ? Json(nullptr) : Degrees(tenths);
+      text += Padded("模块温度", 10) + (fault ? "错误" : FormatGeneral(tenths)) + "\n";
+    }
+    host_.out(options_.json ? object.dump() + "\n" : text);
+    Finish(kOk);
+  });
+}
+
+void Runner::Write() {
+  std::vector<SeqRequest> requests;
+  for (const NamedSetting& n : options_.settings) requests.push_back(SeqRequest::Write(Station(), n.address, *n.value));
+  for (const NamedSetting& n : options_.settings) requests.push_back(SeqRequest::Read(Station(), n.address));
+  stage_ = "写入";
+  RunList(std::move(requests), [this](SeqEnd) {
+    const auto& results = core_->Sequencer().Results();
+    const std::size_t count = options_.settings.size();
+    Json list = Json::array();
+    std::string text;
+    bool differs = false;
+    for (std::size_t i = 0; i < count; ++i) {
+      const NamedSetting& n = options_.settings[i];
+      const SeqResult& written = results[i];
+      const SeqResult& back = results[count + i];
+      Json entry{{"name", n.key}, {"written", Raw(SettingJson(*n.setting, *n.value))}};
+      std::string state;
+      if (written.outcome != SeqOutcome::Value) {
+        entry["result"] = OutcomeWord(written.outcome);
+        state = "写入失败: " + OutcomeText(written);
+      } else if (back.outcome != SeqOutcome::Value) {
+        entry["result"] = OutcomeWord(back.outcome);
+        state = "已写入, 读回失败: " + OutcomeText(back);
+      } else {
+        const bool same = SameSetting(*n.setting, back.words[0], *n.value);
+        differs = differs || !same;
+        entry["read_back"] = Raw(SettingJson(*n.setting, back.words[0]));
+        entry["verified"] = same;
+        entry["result"] = same ? "ok" : "differs";
+        state = same ? "已验证" : "验证失败: 读回 " + SettingText(*n.setting, back.words[0], options_.model);
+      }
+      list.push_back(entry);
+      text += Row(n.setting->name, n.key, SettingText(*n.setting, *n.value, options_.model) + "  " + state);
+    }
+    auto [code, message] = FirstFailure(results);
+    if (code == kOk && differs) {
+      code = kDiffers;
+      message = "读回的值与写入的不同";
+    }
+    host_.out(options_.json ? Json{{"station", options_.station}, {"result", code}, {"settings", list}}.dump() + "\n"
+                            : text);
+    if (code != kOk) return FailAfterResult(code, message);
+    Finish(kOk);
+  });
+}
+
+void Runner::Confirmed(std::uint16_t address, std::uint16_t value, const char* what) {
+  stage_ = what;
+  RunList({SeqRequest::Write(Station(), address, value)}, [this, what](SeqEnd) {
+    if (const auto [code, message] = FirstFailure(core_->Sequencer().Results()); code != kOk) {
+      return Fail(code, message);
+    }
+    host_.out(options_.json ? Json{{"station", options_.station}, {"command", options_.command == Command::Restart
+                                                                                   ? "restart"
+                                                                                   : "reset-line"},
+                                   {"result", 0}}.dump() + "\n"
+                            : std::string(what) + ": 模块已确认 (站 " + std::to_string(options_.station) + ")\n");
+    Finish(kOk);
+  });
+}
+
+// ---- profiles: save, apply, batch ------------------------------------------------------------
+
+void Runner::Save() {
+  ReadAll([this] {
+    const auto text = session_->SaveText();
+    std::string error;
+    if (!text || !host_.writeFile(options_.file, *text, error)) {
+      return Fail(kBadValue, "无法保存 " + options_.file + ": " + (text ? error : session_->Status()));
+    }
+    host_.out(options_.json ? Json{{"saved", options_.file}, {"station", options_.station},
+                                   {"model", options_.model->name}}.dump() + "\n"
+                            : "已保存 " + options_.file + " (站 " + std::to_string(options_.station) + ", " +
+                                  options_.model->name + ")\n");
+    Finish(kOk);
+  });
+}
+
+void Runner::Apply() {
+  std::string text;
+  std::string error;
+  if (!host_.readFile(options_.file, text, error)) return Fail(kBadValue, "无法读取 " + options_.file + ": " + error);
+  if (const auto bad = session_->Open(text)) return Fail(kBadValue, options_.file + ": " + *bad);
+  if (options_.stations.empty()) return ApplyOne();
+  ApplyBatch();
+}
+
+Json StationRecord(const ProfileSession& session, std::uint8_t station, int code) {
+  Json written = Json::array();
+  Json verified = Json::array();
+  Json differs = Json::object();
+  Json failed = Json::object();
+  for (std::size_t i : session.Planned()) {
+    const ProfileRow& row = session.Rows()[i];
+    const SettingInfo& s = ProfileSettings()[i];
+    const std::string key = SettingKey(s);
+    if (row.state.starts_with("已写入") || row.state.starts_with("已验证") || row.state.starts_with("验证失败")) {
+      written.push_back(key);
+    }
+    if (row.state.starts_with("已验证")) verified.push_back(key);
+    if (row.differs && row.module) differs[key] = Raw(SettingJson(s, *row.module));
+    if (row.fault) failed[key] = OutcomeWord(*row.fault);
+  }
+  return Json{{"station", station}, {"result", code}, {"written", written}, {"verified", verified},
+              {"differs", differs}, {"failed", failed}};
+}
+
+void Runner::ApplyOne() {
+  const auto write = [this] {
+    stage_ = "写入";
+    afterSession_ = [this] {
+      const auto [code, message] = RowsFailure(session_->Planned());
+      const Json record = StationRecord(*session_, Station(), code);
+      if (options_.json) {
+        host_.out(record.dump() + "\n");
+      } else {
+        host_.out(session_->Status() + "\n");
+      }
+      if (code != kOk) return FailAfterResult(code, message);
+      Finish(kOk);
+    };
+    if (!session_->Write(Station(), options_.includeLineSettings)) return Fail(kPortFailed, session_->Status());
+    if (session_->Busy()) {
+      sessionWaiting_ = true;
+    } else {
+      auto after = std::move(afterSession_);  // the module already holds the profile
+      after();
+    }
+  };
+  if (options_.station == 0) return write();  // a broadcast is not read first: every module answers
+  ReadAll(write);
+}
+
+void Runner::ApplyBatch() {
+  stage_ = "批量写入";
+  afterSession_ = [this] {
+    if (finished_) return;
+    const std::size_t total = options_.stations.size();
+    Json summary{{"summary", {{"stations", total}, {"succeeded", batchSucceeded_}, {"result", batchExit_}}}};
+    host_.out(options_.json ? summary.dump() + "\n"
+                            : "批量写入结束: " + std::to_string(total) + " 个站, 成功 " +
+                                  std::to_string(batchSucceeded_) + " 个\n");
+    if (batchExit_ != kOk) return FailAfterResult(batchExit_, "批量写入有站未成功, 退出码为第一个失败的站的");
+    Finish(kOk);
+  };
+  if (!session_->Batch(options_.stations, options_.includeLineSettings)) return Fail(kPortFailed, session_->Status());
+  sessionWaiting_ = true;
+}
+
+void Runner::OnBatchStation(std::uint8_t station, SeqEnd end) {
+  if (finished_) return;
+  if (end == SeqEnd::PortClosed) {
+    sessionWaiting_ = false;
+    const std::string last = lastStationDone_ ? "最后完成的站: " + std::to_string(*lastStationDone_) : "没有站已完成";
+    return Fail(kPortFailed, "串口已断开, 批量写入在站 " + std::to_string(station) + " 停止; " + last);
+  }
+  if (end == SeqEnd::Cancelled) return;
+  const auto [code, message] = RowsFailure(session_->Planned());
+  const int stationCode = end == SeqEnd::Silence && code == kOk ? kNoAnswer : code;
+  if (stationCode == kOk) ++batchSucceeded_;
+  if (batchExit_ == kOk) batchExit_ = stationCode;
+  lastStationDone_ = station;
+  host_.out(options_.json ? StationRecord(*session_, station, stationCode).dump() + "\n"
+                          : session_->Summary().back() + "\n");
+}
+
+// ---- live ------------------------------------------------------------------------------------
+
+void Runner::Live() {
+  stage_ = "实时读取";
+  host_.out(options_.json ? std::string{} : CsvHeader());
+  sampleTimer_ = host_.runtime.CreateTimer();
+  sampleTimer_->SetInterval(static_cast<std::uint32_t>(options_.intervalS * 1000.0 + 0.5));
+  subscriptions_.push_back(sampleTimer_->Tick.Subscribe([this] {
+    if (!core_->Sequencer().Busy()) LiveSample();
+  }));
+  sampleTimer_->Start();
+  LiveSample();
+}
+
+void Runner::LiveSample() {
+  std::vector<SeqRequest> requests{SeqRequest::Read(Station(), reg::kChannelTemperature, reg::kChannels)};
+  if (options_.withModule) requests.push_back(SeqRequest::Read(Station(), reg::kModuleTemperature));
+  const SampleTime at = host_.wallClock();
+  RunList(std::move(requests), [this, at](SeqEnd end) {
+    if (end == SeqEnd::PortClosed) return Fail(kPortFailed, "串口已断开, 实时读取在第 " + std::to_string(samples_ + 1) + " 个样本停止");
+    if (end == SeqEnd::Cancelled) return;
+    const auto& results = core_->Sequencer().Results();
+    tqm::LiveSample sample;
+    sample.time = at;
+    sample.answered = results[0].outcome == SeqOutcome::Value;
+    if (sample.answered) {
+      for (int c = 0; c < kLiveChannels; ++c) {
+        sample.channels[static_cast<std::size_t>(c)] = static_cast<std::int16_t>(results[0].words[static_cast<std::size_t>(c)]);
+      }
+    }
+    if (options_.withModule && results.size() > 1 && results[1].outcome == SeqOutcome::Value) {
+      sample.moduleRead = true;
+      sample.module = results[1].Signed();
+    }
+    if (options_.json) {
+      Json channels = Json::array();
+      for (int c = 0; c < kLiveChannels; ++c) {
+        channels.push_back(sample.HasValue(c) ? Degrees(sample.channels[static_cast<std::size_t>(c)]) : Json(nullptr));
+      }
+      host_.out(Json{{"time", IsoLocalTime(at)}, {"answered", sample.answered}, {"channels", channels},
+                     {"module", sample.HasModule() ? Degrees(sample.module) : Json(nullptr)}}.dump() + "\n");
+    } else {
+      host_.out(CsvRecord(sample));
+    }
+    if (options_.count && ++samples_ >= *options_.count) Finish(kOk);
+    else if (!options_.count) ++samples_;
+  });
+}
+
+// ---- Ctrl-C ----------------------------------------------------------------------------------
+
+std::string Runner::Where() const {
+  const RequestSequencer& seq = core_->Sequencer();
+  std::string where = stage_;
+  if (!options_.stations.empty()) {
+    where += lastStationDone_ ? ", 最后完成的站 " + std::to_string(*lastStationDone_) : ", 还没有站完成";
+  } else if (seq.Busy()) {
+    std::size_t done = 0;
+    for (const SeqResult& r : seq.Results()) done += r.outcome != SeqOutcome::NotTried ? 1 : 0;
+    where += ", 第 " + std::to_string(done + 1) + "/" + std::to_string(seq.Total()) + " 个请求";
+  } else if (options_.command == Command::Live) {
+    where += ", 已输出 " + std::to_string(samples_) + " 个样本";
+  }
+  return where;
+}
+
+void Runner::Interrupt() {
+  if (finished_) return;
+  const std::string where = Where();
+  sessionWaiting_ = false;
+  listDone_ = nullptr;
+  Fail(kInterrupted, "已中断: " + where);
+  if (session_ && session_->Busy()) session_->Stop();
+  core_->Sequencer().Cancel();
+}
+
+}  // namespace tqm::cli

@@ -1,0 +1,107 @@
+// tqm4820-cli's work without Qt: the console core on a view of plain values, opened with the
+// command line's port settings, and each command run through the core's sequencer and profile
+// session. Every frame, rule and profile check is the core's; this file decides only what is
+// printed and which exit code a result gives.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/cli_options.h"
+#include "console/console_core.h"
+#include "live/live_sample.h"
+#include "profiles/profile_session.h"
+#include "serial/runtime.h"
+#include "serial/sio.h"
+
+namespace tqm::cli {
+
+// What the program around the runner provides.
+struct Host {
+  SerialBackend serial;
+  IRuntime& runtime;
+  std::function<void(const std::string&)> out;  // standard output, written at once
+  std::function<void(const std::string&)> err;  // standard error
+  bool progress = false;                        // standard error is a terminal: show progress
+  // Whole-file read and write; false with `error` saying why.
+  std::function<bool(const std::string& path, std::string& text, std::string& error)> readFile;
+  std::function<bool(const std::string& path, const std::string& text, std::string& error)> writeFile;
+  std::function<std::string()> now;      // ISO 8601 local time with its offset, for read_at
+  std::function<SampleTime()> wallClock;  // for live samples
+  std::function<void(int exitCode)> finished;
+};
+
+class CliView;
+class CliHostParts;
+
+class Runner {
+ public:
+  // `portNumber`: the number the serial library knows the port by (0: none given).
+  Runner(Host host, Options options, int portNumber);
+  ~Runner();
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
+
+  // Runs the command; `finished` is called once, from the event loop or from here.
+  void Start();
+  // Ctrl-C: ends at once (the frame on the line is already whole) and says where it stopped.
+  void Interrupt();
+
+ private:
+  void Finish(int code);
+  void Fail(int code, const std::string& message);
+  void FailAfterResult(int code, const std::string& message);
+  void ConfigureSequencer();
+  bool Open();
+  std::uint8_t Station() const { return static_cast<std::uint8_t>(options_.station); }
+  void RunList(std::vector<SeqRequest> requests, std::function<void(SeqEnd)> done);
+  void ShowProgress(std::size_t done, std::size_t total);
+
+  void Ports();
+  void Scan();
+  void Read();
+  void ReadNamed();
+  void ReadAll(std::function<void()> then);
+  void Temps();
+  void Write();
+  void Save();
+  void Apply();
+  void ApplyOne();
+  void ApplyBatch();
+  void OnBatchStation(std::uint8_t station, SeqEnd end);
+  void Live();
+  void LiveSample();
+  void Confirmed(std::uint16_t address, std::uint16_t value, const char* what);
+
+  // The exit code and message of the first failed result in `results` (kOk, "" when none failed).
+  std::pair<int, std::string> FirstFailure(const std::vector<SeqResult>& results) const;
+  std::pair<int, std::string> RowsFailure(const std::vector<std::size_t>& rows) const;
+  std::string Where() const;
+
+  Host host_;
+  Options options_;
+  int portNumber_;
+  std::unique_ptr<CliView> view_;
+  std::unique_ptr<CliHostParts> parts_;
+  std::unique_ptr<ConsoleCore> core_;
+  std::unique_ptr<ProfileSession> session_;
+  std::vector<Subscription> subscriptions_;
+  Subscription listEnd_;
+  std::function<void(SeqEnd)> listDone_;
+  std::unique_ptr<ITimer> sampleTimer_;
+  long samples_ = 0;
+  bool finished_ = false;
+  bool sessionWaiting_ = false;
+  std::function<void()> afterSession_;
+  // Batch bookkeeping.
+  int batchExit_ = kOk;
+  std::optional<std::uint8_t> lastStationDone_;
+  int batchSucceeded_ = 0;
+  std::string stage_;  // what runs now, for Ctrl-C's message
+};
+
+}  // namespace tqm::cli

@@ -1,0 +1,179 @@
+// tqm4820-cli: the command line on QCoreApplication, the tool's own serial backend and runtime.
+// This file binds the runner to the process: arguments, standard streams, files, the clock, the
+// port named on the command line, and Ctrl-C.
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QSaveFile>
+#include <QTimer>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "cli/cli_options.h"
+#include "cli/cli_runner.h"
+#include "codec/numbers.h"
+#include "live/live_csv.h"
+#include "serial/port_router.h"
+#include "serial/qt/port_map.h"
+#include "serial/qt/qt_net_connection.h"
+#include "serial/qt/qt_runtime.h"
+#include "serial/qt/qt_serial_lib.h"
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include "serial/win/win32_serial_lib.h"
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+using namespace tqm;
+
+#ifdef Q_OS_WIN
+using CliSerialLib = Win32SerialLib;
+#else
+using CliSerialLib = QtSerialLib;
+#endif
+
+std::atomic<bool> interrupted{false};
+
+#ifdef Q_OS_WIN
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  interrupted = true;
+  return TRUE;
+}
+void CatchInterrupt() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
+bool StderrIsTerminal() { return GetFileType(GetStdHandle(STD_ERROR_HANDLE)) == FILE_TYPE_CHAR; }
+#else
+extern "C" void OnSignal(int) { interrupted = true; }
+void CatchInterrupt() {
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+bool StderrIsTerminal() { return isatty(STDERR_FILENO) != 0; }
+#endif
+
+void Write(std::FILE* stream, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
+
+// The port named on the command line in the map the window uses: COMn by its number, a device
+// or a network port's URL by the number it has there, or by the lowest free number added for it.
+std::pair<PortMap, int> ResolvePort(const std::string& name) {
+  PortMap system = PortMap::FromSystem();
+  if (name.empty()) return {system, 0};
+  if (name.size() > 3 && (name.starts_with("COM") || name.starts_with("com"))) {
+    if (const auto number = ParseWholeNumber(name.substr(3)); number && *number >= 1 && *number <= 100) {
+      return {system, *number};
+    }
+  }
+  std::vector<PortEntry> entries = system.Entries();
+  for (const PortEntry& e : entries) {
+    if (e.devicePath == name) return {system, e.number};
+  }
+  int number = 1;
+  for (bool taken = true; taken; ++number) {
+    taken = false;
+    for (const PortEntry& e : entries) taken = taken || e.number == number;
+    if (!taken) break;
+  }
+  entries.push_back({number, name, {}});
+  return {PortMap(entries), number};
+}
+
+SampleTime WallClock() {
+  const QDateTime now = QDateTime::currentDateTime();
+  return {now.toMSecsSinceEpoch(), now.offsetFromUtc() / 60};
+}
+
+// 2026-12-31T10:15:00+08:00: the sample time without its milliseconds.
+std::string NowText() {
+  std::string text = IsoLocalTime(WallClock());
+  return text.erase(19, 4);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) {
+    error = file.errorString().toStdString();
+    return false;
+  }
+  text = file.readAll().toStdString();
+  return true;
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error) {
+  QSaveFile file(QString::fromStdString(path));
+  const bool ok = file.open(QIODevice::WriteOnly) &&
+                  file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
+                  file.commit();
+  if (!ok) error = file.errorString().toStdString();
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef Q_OS_WIN
+  SetConsoleOutputCP(CP_UTF8);
+#endif
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("tqm4820-cli"));
+  std::vector<std::string> args;
+  for (const QString& a : QCoreApplication::arguments().mid(1)) args.push_back(a.toStdString());
+
+  const auto parsed = cli::ParseOptions(args);
+  if (const auto* error = std::get_if<cli::ParseError>(&parsed)) {
+    bool json = false;
+    for (const std::string& a : args) json = json || a == "--json";
+    if (json) Write(stdout, nlohmann::json{{"error", error->message}, {"exit", error->exit}}.dump() + "\n");
+    Write(stderr, "tqm4820-cli: " + error->message + "\n");
+    return error->exit;
+  }
+  const cli::Options options = std::get<cli::Options>(parsed);
+  if (options.help) {
+    Write(stdout, cli::UsageText());
+    return cli::kOk;
+  }
+  if (options.version) {
+    Write(stdout, "tqm4820-cli " TQM_PACKAGE_VERSION "\n");
+    return cli::kOk;
+  }
+
+  CatchInterrupt();
+  QtRuntime runtime;
+  auto [map, portNumber] = ResolvePort(options.port);
+  CliSerialLib serial(std::move(map));
+  // Network ports beside the local ones, as in the window: a URL's number goes to their library.
+  QtNetConnector connector;
+  PortRouter ports(serial, connector, runtime);
+  cli::Host host{ports.Backend(),
+                 runtime,
+                 [](const std::string& text) { Write(stdout, text); },
+                 [](const std::string& text) { Write(stderr, text); },
+                 StderrIsTerminal(),
+                 ReadWholeFile,
+                 WriteWholeFile,
+                 NowText,
+                 WallClock,
+                 [](int code) { QCoreApplication::exit(code); }};
+  cli::Runner runner(host, options, portNumber);
+  QTimer::singleShot(0, &app, [&runner] { runner.Start(); });
+  QTimer interruptWatch;
+  QObject::connect(&interruptWatch, &QTimer::timeout, &app, [&runner] {
+    if (interrupted) runner.Interrupt();
+  });
+  interruptWatch.start(20);
+  return QCoreApplication::exec();
+}

@@ -1,0 +1,116 @@
+// The command line's rules before anything is opened: each bad input gives its exit code and a
+// message naming it; setting names and values map onto the profile file's entries.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/cli_options.h"
+#include "profiles/profile.h"
+#include "protocol/registers.h"
+
+namespace tqm::cli {
+namespace {
+
+using Args = std::vector<std::string>;
+
+struct BadCase {
+  Args args;
+  int exit;
+  const char* named;  // the message names this
+};
+
+class BadInput : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadInput, IsRefusedWithItsCodeAndNamed) {
+  const auto parsed = ParseOptions(GetParam().args);
+  const auto* error = std::get_if<ParseError>(&parsed);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->exit, GetParam().exit);
+  EXPECT_NE(error->message.find(GetParam().named), std::string::npos) << error->message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, BadInput,
+    ::testing::Values(BadCase{{"--port", "COM1", "frobnicate"}, kUsage, "frobnicate"},
+                      BadCase{{"--port", "COM1", "--colour", "read"}, kUsage, "--colour"},
+                      BadCase{{"--port", "COM1"}, kUsage, "缺少命令"},
+                      BadCase{{"--port", "COM1", "read", "ch7.offset"}, kUsage, "ch7.offset"},
+                      BadCase{{"--port", "COM1", "write", "ch1.offset=abc"}, kUsage, "abc"},
+                      BadCase{{"--port", "COM1", "write", "backlight=maybe"}, kUsage, "maybe"},
+                      BadCase{{"--port", "COM1", "write", "parity=mark"}, kUsage, "mark"},
+                      BadCase{{"--port", "COM1", "write", "hardware_id=3"}, kUsage, "只读"},
+                      BadCase{{"--port", "COM1", "write", "rate"}, kUsage, "rate"},
+                      BadCase{{"--port", "COM1", "--station", "256", "read"}, kUsage, "256"},
+                      BadCase{{"--port", "COM1", "--station", "-1", "read"}, kUsage, "-1"},
+                      BadCase{{"--port", "COM1", "--station", "x", "read"}, kUsage, "x"},
+                      BadCase{{"--port", "COM1", "--station", "0", "write", "backlight=true"}, kUsage, "--broadcast"},
+                      BadCase{{"--port", "COM1", "--station", "0", "restart"}, kUsage, "--broadcast"},
+                      BadCase{{"--port", "COM1", "--rate", "43000", "read"}, kUsage, "43000"},
+                      BadCase{{"--port", "COM1", "--parity", "mark", "read"}, kUsage, "mark"},
+                      BadCase{{"--port", "COM1", "--model", "Q", "read"}, kUsage, "Q"},
+                      BadCase{{"--port", "COM1", "--timeout-ms", "0", "read"}, kUsage, "--timeout-ms"},
+                      BadCase{{"--port", "COM1", "apply"}, kUsage, "文件"},
+                      BadCase{{"--port", "COM1", "apply", "p.json", "--stations", "0-3"}, kUsage, "0-3"},
+                      BadCase{{"--port", "COM1", "live", "--interval", "soon"}, kUsage, "soon"},
+                      BadCase{{"read"}, kUsage, "--port"},
+                      BadCase{{"--port", "COM1", "write", "ch1.offset=3276.8"}, kBadValue, "3276.8"},
+                      BadCase{{"--port", "COM1", "write", "ch1.offset=1.25"}, kBadValue, "1.25"},
+                      BadCase{{"--port", "COM1", "write", "rate=12345"}, kBadValue, "12345"},
+                      BadCase{{"--port", "COM1", "write", "station=255"}, kBadValue, "255"},
+                      BadCase{{"--port", "COM1", "--model", "R", "write", "input_type=16"}, kBadValue, "16"}));
+
+TEST(CliOptions, WriteTakesValuesAsTheFileWritesThem) {
+  const auto parsed = ParseOptions({"--port", "/dev/ttyUSB0", "--station", "7", "--model", "K", "write",
+                                    "ch3.offset=-12.5", "parity=even", "stop_bits=1.5", "backlight=true",
+                                    "relay1.mode=control", "relay2.source=ch6", "rate=19200", "input_type=16"});
+  const auto& o = std::get<Options>(parsed);
+  EXPECT_EQ(o.port, "/dev/ttyUSB0");
+  EXPECT_EQ(o.station, 7);
+  EXPECT_EQ(o.command, Command::Write);
+  const std::vector<std::pair<std::uint16_t, std::uint16_t>> expected{
+      {reg::kChannelOffset + 2, 0xFF83}, {reg::kParity, 2},        {reg::kStopBits, 1}, {reg::kBacklight, 1},
+      {reg::kRelayMode, 1},              {reg::kRelaySource + 1, 6}, {reg::kLineRate, 6}, {reg::kInputType, 16}};
+  ASSERT_EQ(o.settings.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(o.settings[i].address, expected[i].first) << o.settings[i].key;
+    EXPECT_EQ(o.settings[i].value, expected[i].second) << o.settings[i].key;
+  }
+}
+
+TEST(CliOptions, EverySettingHasANameThatReadsBackAsTheFilesValue) {
+  for (const SettingInfo& s : ProfileSettings()) {
+    const std::string key = SettingKey(s);
+    EXPECT_EQ(SettingByKey(key), &s) << key;
+  }
+  EXPECT_EQ(SettingKey(ProfileSettings()[SettingRow(SettingKind::Offset, 2)]), "ch3.offset");
+  EXPECT_EQ(SettingKey(ProfileSettings()[SettingRow(SettingKind::RelayLower, 1)]), "relay2.lower");
+  EXPECT_EQ(SettingKey(ProfileSettings()[SettingRow(SettingKind::StopBits)]), "stop_bits");
+  const SettingInfo& offset = ProfileSettings()[SettingRow(SettingKind::Offset, 0)];
+  EXPECT_EQ(SettingJson(offset, 0xFF83), "-12.5");
+  EXPECT_EQ(SettingJson(ProfileSettings()[SettingRow(SettingKind::Parity)], 2), "\"even\"");
+  EXPECT_EQ(SettingJson(ProfileSettings()[SettingRow(SettingKind::Rate)], 5), "9600");
+  EXPECT_EQ(SettingJson(ProfileSettings()[SettingRow(SettingKind::Backlight)], 1), "true");
+}
+
+TEST(CliOptions, CommandOptionsAndDefaults) {
+  const auto apply = std::get<Options>(
+      ParseOptions({"--port", "COM3", "--json", "apply", "golden.json", "--stations", "1-3,8", "--include-line-settings"}));
+  EXPECT_TRUE(apply.json);
+  EXPECT_EQ(apply.file, "golden.json");
+  EXPECT_EQ(apply.stations, (std::vector<std::uint8_t>{1, 2, 3, 8}));
+  EXPECT_TRUE(apply.includeLineSettings);
+  EXPECT_EQ(apply.rate, 9600);
+  EXPECT_EQ(apply.station, 1);
+  const auto live = std::get<Options>(ParseOptions({"--port=COM3", "--rate=19200", "live", "--interval", "0.5", "--count", "3", "--module"}));
+  EXPECT_EQ(live.rate, 19200);
+  EXPECT_DOUBLE_EQ(live.intervalS, 0.5);
+  EXPECT_EQ(live.count, 3);
+  EXPECT_TRUE(live.withModule);
+  EXPECT_TRUE(std::get<Options>(ParseOptions({"--station", "0", "--broadcast", "--port", "COM1", "restart"})).broadcast);
+  EXPECT_TRUE(std::get<Options>(ParseOptions({"--help"})).help);
+  EXPECT_EQ(std::get<Options>(ParseOptions({"ports"})).command, Command::Ports);
+}
+
+}  // namespace
+}  // namespace tqm::cli

@@ -1,0 +1,89 @@
+// The command line's runner on the virtual clock and a scripted module: what no virtual module
+// process can be made to do (a value read back other than the one written), and Ctrl-C in the
+// middle of a list.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/cli_options.h"
+#include "cli/cli_runner.h"
+#include "tests/support/fake_module.h"
+#include "tests/support/fake_serial.h"
+#include "tests/support/virtual_runtime.h"
+
+namespace tqm::test {
+namespace {
+
+struct RunnerRig {
+  VirtualRuntime runtime;
+  FakeSerialLib sio{&runtime};
+  FakeModule module;
+  std::string out;
+  std::string err;
+  std::optional<int> code;
+  std::unique_ptr<cli::Runner> runner;
+
+  RunnerRig() {
+    module.regs = {{0x02F8, 0}, {0x0027, 1}};
+    module.AttachTo(sio.AddPort(1));
+  }
+
+  void Start(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--port", "COM1"});
+    const auto options = std::get<cli::Options>(cli::ParseOptions(args));
+    cli::Host host{SerialBackend{sio, nullptr, nullptr},
+                   runtime,
+                   [this](const std::string& text) { out += text; },
+                   [this](const std::string& text) { err += text; },
+                   false,
+                   [](const std::string&, std::string&, std::string& error) { return (error = "none", false); },
+                   [](const std::string&, const std::string&, std::string&) { return true; },
+                   [] { return std::string("2027-01-01T08:00:00+08:00"); },
+                   [] { return SampleTime{}; },
+                   [this](int exit) { code = exit; }};
+    runner = std::make_unique<cli::Runner>(host, options, 1);
+    runner->Start();
+  }
+  int Run(std::vector<std::string> args) {
+    Start(std::move(args));
+    EXPECT_TRUE(runtime.RunUntil([this] { return code.has_value(); }, 60000));
+    return code.value_or(-1);
+  }
+};
+
+TEST(CliRunner, AValueReadBackOtherThanWrittenExitsWithFive) {
+  RunnerRig rig;
+  // The module echoes the write but keeps its offset a tenth lower.
+  rig.sio.Find(1)->responder = [&rig](const Bytes& request, std::int32_t) {
+    std::vector<FakeSerialLib::Piece> answer = rig.module.Answer(request);
+    if (request[1] == 0x06 && request[3] == 0xF8) rig.module.regs[0x02F8] = static_cast<std::uint16_t>(rig.module.regs[0x02F8] - 1);
+    return answer;
+  };
+  EXPECT_EQ(rig.Run({"--json", "write", "ch1.offset=-12.5", "backlight=false"}), cli::kDiffers);
+  EXPECT_NE(rig.out.find("{\"name\":\"ch1.offset\",\"written\":-12.5,\"read_back\":-12.6,\"verified\":false,"
+                         "\"result\":\"differs\"}"),
+            std::string::npos)
+      << rig.out;
+  EXPECT_NE(rig.out.find("\"result\":5"), std::string::npos) << rig.out;
+  EXPECT_NE(rig.err.find("读回的值与写入的不同"), std::string::npos) << rig.err;
+}
+
+TEST(CliRunner, CtrlCInTheMiddleOfAListStopsAtOnceAndSaysWhichRequest) {
+  RunnerRig rig;
+  rig.Start({"read"});
+  rig.runtime.AdvanceBy(60);  // a few of the 28 requests are done
+  const std::size_t sent = rig.sio.Find(1)->writes.size();
+  ASSERT_GT(sent, 1u);
+  rig.runner->Interrupt();
+  ASSERT_EQ(rig.code, cli::kInterrupted);
+  EXPECT_NE(rig.err.find("已中断: 读取, 第 " + std::to_string(sent) + "/28 个请求"), std::string::npos) << rig.err;
+  rig.runtime.AdvanceBy(2000);
+  EXPECT_EQ(rig.sio.Find(1)->writes.size(), sent) << "nothing is sent after Ctrl-C";
+  EXPECT_TRUE(rig.out.empty()) << rig.out;
+}
+
+}  // namespace
+}  // namespace tqm::test
