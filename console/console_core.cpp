@@ -263,24 +263,26 @@ void ConsoleCore::RateListTouched() {
 }
 
 void ConsoleCore::SendHexCommand(std::string_view frameText) {
-  const std::optional<Bytes> frame = BuildFrame(frameText);
-  if (!frame) return;  // the commands compose only well-formed text
+  if (const std::optional<Bytes> frame = BuildFrame(frameText)) SendFrame(*frame);
+}
+
+void ConsoleCore::SendFrame(const Bytes& frame) {
   if (!oComm_->PortOpen()) {
     ShowMessage("串口未打开!", MessageIcon::Information);
     return;
   }
-  if (oComm_->SendData(*frame)) {
-    if (allowMonitor_) AppendMonitor("发送: \r\n" + GetHEXString(*frame));
+  if (oComm_->SendData(frame)) {
+    if (allowMonitor_) AppendMonitor("发送: \r\n" + GetHEXString(frame));
     return;
   }
   // The device has gone (an adapter pulled out): the frame went nowhere. The panel goes back to
   // Closed, as "关闭" leaves it, which also lets "打开" take the device afresh once it is back.
   AppendMonitor("发送失败: 串口已断开 (COM" + std::to_string(oComm_->PortNumber()) + ")\r\n" +
-                GetHEXString(*frame));
+                GetHEXString(frame));
   CloseClicked();
 }
 
-void ConsoleCore::SendRequest(const Bytes& frame) { SendHexCommand(GetHEXString(frame)); }
+void ConsoleCore::SendRequest(const Bytes& frame) { SendFrame(AppendCheck(frame)); }
 
 void ConsoleCore::AppendMonitor(std::string_view text) {
   std::string piece;

@@ -63,7 +63,11 @@ class ConsoleCore : private IRequestLine {
   // port, the stored settings or the selection (console_ports.cpp).
   void RefreshPortList();
 
-  // The single path by which frames leave the window: frame text without its check.
+  // The single path by which frames leave the window: a whole frame, check included. The
+  // monitor's line is made from these bytes, the ones that went out.
+  void SendFrame(const Bytes& frame);
+  // Frame text without its check ("01 03 00 28 00 01"): the frame BuildFrame makes of it, sent
+  // by SendFrame. Text that forms no frame sends nothing.
   void SendHexCommand(std::string_view frameText);
   // Appends text + CR LF to the monitor.
   void AppendMonitor(std::string_view text);
