@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "texts/qt/languages.h"
+
 namespace tqm {
 
 void ToolApp::NameApplication() {
@@ -9,6 +11,10 @@ void ToolApp::NameApplication() {
   QApplication::setApplicationName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
   // Lets the desktop match the windows to the installed tqm4820.desktop entry and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("tqm4820"));
+  // Before any window: every text the tool and Qt draw comes out in the stored language.
+  QtSettingsStore settings;
+  const std::optional<std::string> code = settings.Read(kLanguageSection, kLanguageKey);
+  ApplyLanguage(LanguageFromCode(code.value_or("")).value_or(Language::Chinese));
 }
 
 ToolApp::ToolApp()
@@ -17,7 +23,8 @@ ToolApp::ToolApp()
 void ToolApp::ShowMainWindow() {
   if (!mainWindow_) {
     sio_ = std::make_unique<ToolSerialLib>();
-    mainWindow_ = std::make_unique<frmMain>(ConsoleDeps{*sio_, runtime_, settings_, messages_});
+    ports_ = std::make_unique<PortRouter>(*sio_, connector_, runtime_);
+    mainWindow_ = std::make_unique<frmMain>(ConsoleDeps{ports_->Backend(), runtime_, settings_, messages_});
     messages_.SetParent(mainWindow_.get());
   }
   mainWindow_->show();

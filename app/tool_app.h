@@ -8,6 +8,8 @@
 #include "gui/frm_main.h"
 #include "gui/qt_message_box.h"
 #include "gui/qt_settings_store.h"
+#include "serial/port_router.h"
+#include "serial/qt/qt_net_connection.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
 #ifdef Q_OS_WIN
@@ -29,7 +31,8 @@ using ToolSerialLib = QtSerialLib;
 class ToolApp {
  public:
   // Names the application after its executable (the settings live under that name) and ties its
-  // windows to the installed desktop entry. Call after the QApplication exists.
+  // windows to the installed desktop entry, and puts in the catalogues of the tool's language.
+  // Call after the QApplication exists.
   static void NameApplication();
 
   ToolApp();
@@ -47,6 +50,9 @@ class ToolApp {
   // Made with the main window: listing the ports takes longer than showing the splash, and the
   // list is only needed (and more up to date) when the window loads.
   std::unique_ptr<ToolSerialLib> sio_;
+  // Network ports beside the local ones: every port number goes to the library of its port.
+  QtNetConnector connector_;
+  std::unique_ptr<PortRouter> ports_;
   QtSettingsStore settings_;
   QtMessageBox messages_;
   DesktopUrlOpener urls_;

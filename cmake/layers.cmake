@@ -14,7 +14,10 @@
 #            library        folders
 set(TQM_LAYERS
   "tqm_codec      codec"
+  "tqm_texts      texts"
+  "tqm_texts_qt   texts/qt"
   "tqm_protocol   protocol"
+  "tqm_netport    netport"
   "tqm_serial     serial"
   "tqm_serial_qt  serial/qt serial/win"
   "tqm_discovery  discovery"

@@ -3,7 +3,7 @@
 # The package holds the tool, the virtual module, the menu entry and the icon, their manual
 # pages, the AppStream metadata, the copyright file and the changelog; its Depends come from the
 # binaries' shared libraries (dpkg-shlibdeps) plus what no binary links: a CJK font for the
-# Chinese captions. A part shipped under other terms gets its own "Files:" and "License:"
+# Chinese captions and Qt's catalogues for Qt's own texts in Chinese (dialog buttons, menus). A part shipped under other terms gets its own "Files:" and "License:"
 # paragraphs in assets/package/copyright.
 include(GNUInstallDirs)
 
@@ -78,5 +78,5 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TQM_MAKER_URL}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 # Qt's platform plugins ship with libqt6gui6, which the shared-library scan already names.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk, qt6-translations-l10n")
 include(CPack)

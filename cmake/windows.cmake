@@ -48,6 +48,19 @@ foreach(plugin IN LISTS tool_plugins test_plugins)
   list(APPEND copy_commands COMMAND ${CMAKE_COMMAND} -E copy_if_different ${qt_plugins}/${plugin}
        ${bin}/${folder})
 endforeach()
+# Qt's Chinese catalogues (Qt's own texts: dialog buttons, context menus): the mingw Qt has none,
+# and the .qm files are the same on every platform, so the package takes Debian's
+# (qt6-translations-l10n) into translations/ beside the program, where the tool looks for them.
+set(TQM_QT_CATALOGUE_DIR /usr/share/qt6/translations CACHE PATH "Qt's .qm catalogues for the package")
+set(qt_catalogues)
+foreach(catalogue qtbase_zh_CN.qm)
+  if(NOT EXISTS ${TQM_QT_CATALOGUE_DIR}/${catalogue})
+    message(FATAL_ERROR "${catalogue} not in ${TQM_QT_CATALOGUE_DIR} (tools/setup.sh installs qt6-translations-l10n)")
+  endif()
+  list(APPEND qt_catalogues ${TQM_QT_CATALOGUE_DIR}/${catalogue})
+endforeach()
+list(APPEND copy_commands COMMAND ${CMAKE_COMMAND} -E make_directory ${bin}/translations
+     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${qt_catalogues} ${bin}/translations)
 add_custom_target(tqm_windows_runtime ALL ${copy_commands}
                   COMMENT "Qt and mingw runtime DLLs into ${bin}" VERBATIM)
 
@@ -61,6 +74,7 @@ foreach(plugin IN LISTS tool_plugins)
   get_filename_component(folder ${plugin} DIRECTORY)
   install(FILES ${qt_plugins}/${plugin} DESTINATION ${folder})
 endforeach()
+install(FILES ${qt_catalogues} DESTINATION translations)
 # Exactly the Qt and runtime DLLs that the programs and plugins import; system DLLs stay out.
 set(dll_search ${qt_bin} ${TQM_MINGW_RUNTIME_DIRS})
 if(NOT CMAKE_OBJDUMP)

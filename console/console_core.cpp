@@ -10,12 +10,19 @@
 #include "console/list_entries.h"
 #include "console/model_input_types.h"
 #include "discovery/auto_comm.h"
+#include "netport/net_url.h"
+#include "texts/catalogue.h"
 
 namespace tqm {
 namespace {
 
 constexpr const char* kSection = "Config";
 constexpr const char* kPortKey = "ComPort";
+// The URL of the network port selected when "打开" stored the position ("" for a local port):
+// network ports' positions shift as adapters come and go, so their selection follows the URL.
+constexpr const char* kPortUrlKey = "ComPortUrl";
+// The network ports of "网络端口": Count, then Url1, ExtraMs1, Url2, ... (written by "确定").
+constexpr const char* kNetSection = "NetworkPorts";
 constexpr const char* kRateKey = "Baudrate";
 constexpr const char* kMonitorStart = "本软件不支持43000波特率\r\n自动查找功能只能接一个设备\r\n";
 
@@ -53,19 +60,33 @@ std::string PermissionHint(const std::vector<IPortDirectory::Refused>& refused) 
   return hint;
 }
 
-// "COM3", with the device behind it when that is another name ("COM3 (/dev/ttyUSB0)").
+}  // namespace
+
+// A network port's URL, or empty for a local port.
+std::string NetworkUrlOf(const IPortDirectory* ports, std::int32_t number) {
+  if (ports == nullptr) return {};
+  std::string path = ports->Describe(number).devicePath;
+  return LooksLikeNetPortUrl(path) ? path : std::string();
+}
+
+// "COM3", with the device behind it when that is another name ("COM3 (/dev/ttyUSB0)"); a
+// network port by its URL alone.
 std::string PortName(const IPortDirectory* ports, std::int32_t number) {
   std::string name = "COM" + std::to_string(number);
   if (ports == nullptr) return name;
   const std::string device = ports->Describe(number).devicePath;
+  if (LooksLikeNetPortUrl(device)) return device;
   return device.empty() || device == name ? name : name + " (" + device + ")";
 }
+
+namespace {
 
 // Why "打开" failed, in the user's words, from what the serial library reported.
 std::string OpenFailureReason(const IPortDirectory* ports, std::int32_t number) {
   using Failure = IPortDirectory::OpenFailure;
   if (ports == nullptr) return {};
   const IPortDirectory::OpenFailureInfo failure = ports->LastOpenFailure(number);
+  if (!failure.userText.empty()) return failure.userText;
   const std::string said = failure.systemText.empty() ? "" : " (" + failure.systemText + ")";
   switch (failure.kind) {
     case Failure::None: return {};
@@ -111,6 +132,7 @@ void ConsoleCore::Load() {
   view.SetListIndex(Control::Model, 0);
   ModelClicked();  // the selection above is silent
   SetButtonState();
+  ApplyStoredNetworkPorts();
   ListPorts();
   SelectStored(Control::Combt, kRateKey);
 }
@@ -121,6 +143,9 @@ void ConsoleCore::ListPorts() {
   if (deps_.serial.ports != nullptr) {
     const auto refused = deps_.serial.ports->RefusedDevices();
     if (!refused.empty()) AppendMonitor(PermissionHint(refused));
+    for (const std::string& entry : deps_.serial.ports->MalformedPorts()) {
+      AppendMonitor("端口设置有误, 已跳过: " + entry);
+    }
   }
   if (found <= 0) {
     ShowMessage("未发现串口!", MessageIcon::Information, "警告");
@@ -135,9 +160,11 @@ void ConsoleCore::FillPortList(const std::vector<std::int32_t>& numbers) {
   std::vector<std::string> entries;
   std::vector<std::string> toolTips;
   for (const std::int32_t number : numbers) {
-    entries.push_back("COM" + std::to_string(number));
+    const std::string url = NetworkUrlOf(deps_.serial.ports, number);
+    entries.push_back(url.empty() ? "COM" + std::to_string(number) : url);
     toolTips.push_back(PortToolTip(deps_.serial.ports, number));
   }
+  listedNumbers_.assign(numbers.begin(), numbers.end());
   deps_.view.SetListItems(Control::ComboPort, entries, deps_.serial.ports ? toolTips : std::vector<std::string>{});
 }
 
@@ -146,6 +173,14 @@ void ConsoleCore::FillPortList(const std::vector<std::int32_t>& numbers) {
 // list lacks (damage, or a rate stored where its position belongs) selects the first rate, as
 // a first start does, so "打开" still works and stores a sound value.
 void ConsoleCore::SelectStored(Control list, const char* key) {
+  if (list == Control::ComboPort) {
+    // A network port stored by its URL: its entry, wherever it is now, or nothing when gone.
+    const std::string url = deps_.settings.Read(kSection, kPortUrlKey).value_or("");
+    if (!url.empty()) {
+      deps_.view.SetListIndex(list, ListPositionOf(url));
+      return;
+    }
+  }
   const std::optional<std::string> stored = deps_.settings.Read(kSection, key);
   const std::int32_t position = stored ? WholeNumberOr(*stored, 0) : 0;
   const bool valid = position >= 0 && position < deps_.view.ListCount(list);
@@ -158,7 +193,57 @@ void ConsoleCore::StorePosition(Control list, const char* key) {
   const int position = deps_.view.ListIndex(list);
   if (position >= 0 && position < deps_.view.ListCount(list)) {
     deps_.settings.Write(kSection, key, std::to_string(position));
+    if (list == Control::ComboPort) {
+      const std::string entry = deps_.view.ListItem(list, position);
+      deps_.settings.Write(kSection, kPortUrlKey, LooksLikeNetPortUrl(entry) ? entry : "");
+    }
   }
+}
+
+int ConsoleCore::ListPositionOf(const std::string& entry) const {
+  for (int i = 0; i < deps_.view.ListCount(Control::ComboPort); ++i) {
+    if (deps_.view.ListItem(Control::ComboPort, i) == entry) return i;
+  }
+  return -1;
+}
+
+std::int32_t ConsoleCore::PortNumberOf(const std::string& entry) const {
+  if (LooksLikeNetPortUrl(entry)) {
+    for (const std::int32_t number : listedNumbers_) {
+      if (NetworkUrlOf(deps_.serial.ports, number) == entry) return number;
+    }
+    return 0;
+  }
+  const std::string_view number = std::string_view(entry).substr(entry.starts_with("COM") ? 3 : 0);
+  return WholeNumberOr(number, 0);
+}
+
+std::vector<NetPortSetting> ConsoleCore::StoredNetworkPorts() const {
+  std::vector<NetPortSetting> ports;
+  const std::int32_t count = WholeNumberOr(deps_.settings.Read(kNetSection, "Count").value_or("0"), 0);
+  for (std::int32_t i = 1; i <= count; ++i) {
+    const std::string n = std::to_string(i);
+    const std::optional<std::string> url = deps_.settings.Read(kNetSection, "Url" + n);
+    if (!url) continue;
+    const std::int32_t extra = WholeNumberOr(deps_.settings.Read(kNetSection, "ExtraMs" + n).value_or("0"), 0);
+    ports.push_back({*url, static_cast<std::uint32_t>(std::max(extra, 0))});
+  }
+  return ports;
+}
+
+void ConsoleCore::ApplyStoredNetworkPorts() {
+  if (deps_.serial.network != nullptr) deps_.serial.network->SetNetworkPorts(StoredNetworkPorts());
+}
+
+void ConsoleCore::SetNetworkPorts(const std::vector<NetPortSetting>& ports) {
+  deps_.settings.Write(kNetSection, "Count", std::to_string(ports.size()));
+  for (std::size_t i = 0; i < ports.size(); ++i) {
+    const std::string n = std::to_string(i + 1);
+    deps_.settings.Write(kNetSection, "Url" + n, ports[i].url);
+    deps_.settings.Write(kNetSection, "ExtraMs" + n, std::to_string(ports[i].extraAnswerMs));
+  }
+  ApplyStoredNetworkPorts();
+  RefreshPortList();
 }
 
 void ConsoleCore::Unload() {
@@ -181,8 +266,7 @@ void ConsoleCore::OpenClicked() {
     if (view.ListCount(Control::ComboPort) == 0) AppendMonitor("没有可打开的串口: 请接上串口设备, 再点“工具”→“刷新串口列表”");
     return;
   }
-  const std::string_view number = std::string_view(port).substr(port.starts_with("COM") ? 3 : 0);
-  const std::int32_t portNumber = WholeNumberOr(number, 0);
+  const std::int32_t portNumber = PortNumberOf(port);
   const std::int32_t rate = WholeNumberOr(view.Text(Control::Combt), 0);
   const std::int32_t result = oComm_->OpenComm(portNumber, rate, view.ListIndex(Control::StopBit),
                                                view.ListIndex(Control::Parity));
@@ -268,17 +352,19 @@ void ConsoleCore::SendHexCommand(std::string_view frameText) {
 
 void ConsoleCore::SendFrame(const Bytes& frame) {
   if (!oComm_->PortOpen()) {
-    ShowMessage("串口未打开!", MessageIcon::Information);
+    ShowMessage(Say(txt::kPortNotOpen), MessageIcon::Information);
     return;
   }
   if (oComm_->SendData(frame)) {
-    if (allowMonitor_) AppendMonitor("发送: \r\n" + GetHEXString(frame));
+    if (allowMonitor_) AppendMonitor(Say(txt::kMonitorSent) + "\r\n" + GetHEXString(frame));
     return;
   }
   // The device has gone (an adapter pulled out): the frame went nowhere. The panel goes back to
   // Closed, as "关闭" leaves it, which also lets "打开" take the device afresh once it is back.
-  AppendMonitor("发送失败: 串口已断开 (COM" + std::to_string(oComm_->PortNumber()) + ")\r\n" +
-                GetHEXString(frame));
+  const std::string url = NetworkUrlOf(deps_.serial.ports, oComm_->PortNumber());
+  AppendMonitor((url.empty() ? Say(txt::kSendFailedUnplugged, {std::to_string(oComm_->PortNumber())})
+                             : "发送失败: 连接已断开 (" + url + ")") +
+                "\r\n" + GetHEXString(frame));
   CloseClicked();
 }
 

@@ -13,6 +13,7 @@
 #include "console/commands.h"
 #include "console/decoder.h"
 #include "console/host_interfaces.h"
+#include "netport/net_url.h"
 #include "sequencer/sequencer.h"
 #include "console/console_view.h"
 #include "serial/comm.h"
@@ -22,6 +23,12 @@
 namespace tqm {
 
 class cAutoComm;
+
+// How the monitor and the scan's lines name a port: "COM3" (with the device when it has another
+// name, "COM3 (/dev/ttyUSB0)"), a network port by its URL.
+std::string PortName(const IPortDirectory* ports, std::int32_t number);
+// A network port's URL; empty for a local port.
+std::string NetworkUrlOf(const IPortDirectory* ports, std::int32_t number);
 
 // What the console runs on, as the window's host hands it over; the window adds itself as view.
 struct ConsoleDeps {
@@ -62,6 +69,11 @@ class ConsoleCore : private IRequestLine {
   // "刷新串口列表" and opening the port list: lists the ports again without touching the open
   // port, the stored settings or the selection (console_ports.cpp).
   void RefreshPortList();
+  // "网络端口" → "确定": stores the list in the settings, hands it to the serial library and
+  // lists the ports again (console_core.cpp).
+  void SetNetworkPorts(const std::vector<NetPortSetting>& ports);
+  // The network ports the settings keep, in their order.
+  std::vector<NetPortSetting> StoredNetworkPorts() const;
 
   // The single path by which frames leave the window: a whole frame, check included. The
   // monitor's line is made from these bytes, the ones that went out.
@@ -95,6 +107,10 @@ class ConsoleCore : private IRequestLine {
   void ListPorts();
   void FillPortList(const std::vector<std::int32_t>& numbers);
   void SelectStored(Control list, const char* key);
+  void ApplyStoredNetworkPorts();
+  // The port list's entry: its position (-1: not listed), and the port number it names (0: none).
+  int ListPositionOf(const std::string& entry) const;
+  std::int32_t PortNumberOf(const std::string& entry) const;
   void StorePosition(Control list, const char* key);
   void OnComm();
   void OnTimer1();
@@ -116,6 +132,7 @@ class ConsoleCore : private IRequestLine {
   void CreateIdleScanner();
   void ReleaseScanner();
   void SubscribeScanner();
+  std::string ScanPortName(std::int32_t port) const;
   void OnScanStartDetect(std::int32_t port, std::int32_t rate);
   void OnScanEndDetect(std::int32_t port, std::int32_t rate, bool isOK);
   void OnScanRecvData(const Bytes& outData, bool& isContinue);
@@ -139,6 +156,7 @@ class ConsoleCore : private IRequestLine {
   Subscription sequencerBusySubscription_;
   Subscription sequencerHeldSubscription_;
   bool scanEnabledBeforeSequence_ = false;
+  std::vector<std::int32_t> listedNumbers_;  // the port list's numbers, in its order
   std::string monitor_;
   bool allowMonitor_ = true;
   std::int32_t pendingCommand_ = 0;

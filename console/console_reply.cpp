@@ -4,6 +4,7 @@
 #include "console/console_core.h"
 #include "console/decoder.h"
 #include "console/model_input_types.h"
+#include "texts/catalogue.h"
 
 namespace tqm {
 
@@ -14,7 +15,7 @@ void ConsoleCore::DecodeReply() {
   // Bytes that are no frame (a stray byte at line turnaround, two replies run together) fill
   // nothing, but the technician sees what arrived. A single byte has no check to pass.
   if (reply.size() < 2 || !CheckCRC(reply, static_cast<std::int16_t>(reply.size()))) {
-    if (allowMonitor_) AppendMonitor("接收(校验错误): \r\n" + GetHEXString(reply));
+    if (allowMonitor_) AppendMonitor(Say(txt::kMonitorReceivedBadCheck) + "\r\n" + GetHEXString(reply));
     // A running list learns of it after the monitor line, as the technician does.
     if (sequencer_ && sequencer_->AwaitingReply()) sequencer_->TakeReply(reply, false);
     return;
@@ -35,7 +36,7 @@ void ConsoleCore::ApplyDecoded(const Bytes& reply, const DecodedReply& decoded) 
     }
   }
   if (!decoded.message.empty()) ShowMessage(decoded.message, MessageIcon::None);
-  if (allowMonitor_) AppendMonitor("接收: \r\n" + GetHEXString(reply));
+  if (allowMonitor_) AppendMonitor(Say(txt::kMonitorReceived) + "\r\n" + GetHEXString(reply));
   if (decoded.exceptionLine) AppendMonitor(*decoded.exceptionLine);
 }
 

@@ -52,12 +52,18 @@ void ConsoleCore::SubscribeScanner() {
   scanSubscriptions_.push_back(oAC_->AllOK.Subscribe([this] { OnScanAllOK(); }));
 }
 
+// "COM-3" as the scan has always named a local port; a network port by its URL.
+std::string ConsoleCore::ScanPortName(std::int32_t port) const {
+  const std::string url = NetworkUrlOf(deps_.serial.ports, port);
+  return url.empty() ? "COM-" + std::to_string(port) : url;
+}
+
 void ConsoleCore::OnScanStartDetect(std::int32_t port, std::int32_t rate) {
-  AppendMonitor("开始检测: COM-" + std::to_string(port) + ", 波特率 = " + std::to_string(rate));
+  AppendMonitor("开始检测: " + ScanPortName(port) + ", 波特率 = " + std::to_string(rate));
 }
 
 void ConsoleCore::OnScanEndDetect(std::int32_t port, std::int32_t rate, bool isOK) {
-  AppendMonitor("完成检测: COM-" + std::to_string(port) + ", 波特率 = " + std::to_string(rate) +
+  AppendMonitor("完成检测: " + ScanPortName(port) + ", 波特率 = " + std::to_string(rate) +
                 ", " + (isOK ? "通讯正常" : "通讯超时"));
 }
 
@@ -73,12 +79,8 @@ void ConsoleCore::OnScanRecvData(const Bytes& outData, bool& isContinue) {
 // reports, and with nothing selected "打开" does nothing until the user chooses.
 void ConsoleCore::SelectScannedPort(std::int32_t port) {
   IConsoleView& view = deps_.view;
-  const std::string entry = "COM" + std::to_string(port);
-  int found = -1;
-  for (int i = 0; i < view.ListCount(Control::ComboPort) && found < 0; ++i) {
-    if (view.ListItem(Control::ComboPort, i) == entry) found = i;
-  }
-  view.SetListIndex(Control::ComboPort, found);
+  const std::string url = NetworkUrlOf(deps_.serial.ports, port);
+  view.SetListIndex(Control::ComboPort, ListPositionOf(url.empty() ? "COM" + std::to_string(port) : url));
 }
 
 // The first rate entry that reads as the scanner's rate; with none, the selection stays.

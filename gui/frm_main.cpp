@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 
+#include "gui/frm_net_ports.h"
 #include "gui/frm_profile.h"
 #include "gui/monitor_view.h"
 
@@ -29,6 +30,7 @@ frmMain::frmMain(ConsoleDeps deps, QWidget* parent) : QWidget(parent, Qt::Window
   core_->Load();
   AddToolWindows();
   AddToolEntries();
+  AddLanguageEntries();
 }
 
 frmMain::~frmMain() {

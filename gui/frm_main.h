@@ -38,9 +38,10 @@ class QVBoxLayout;
 namespace tqm {
 
 // The menus of the menu bar, left to right: "文件", "工具", "帮助".
-enum class MainMenu { File, Tools, Help };
+enum class MainMenu { File, Tools, Language, Help };
 
 class frmProfile;
+class frmNetPorts;
 class MonitorView;
 
 // Where a window of `frame` size goes: centred in `workArea`, except that a window taller or
@@ -75,6 +76,8 @@ class frmMain : public QWidget, public IConsoleView {
   QAction* AddMenuEntry(MainMenu which, const QString& text, std::function<void()> handler);
   // "工具" -> "模块参数…": the window, made at its first opening and shown (or raised).
   frmProfile& ShowProfileWindow();
+  // "工具" → "网络端口…" (a fresh window each time, on the stored list).
+  frmNetPorts& ShowNetPortsWindow();
   QAction* ProfileAction() const { return profileAction_; }
 
   // The live readout, saving the monitor, the port refresh and the help (frm_main_tools.cpp).
@@ -118,6 +121,7 @@ class frmMain : public QWidget, public IConsoleView {
   void BuildWindow();
   QMenuBar* BuildMenuBar();  // frm_main_menu.cpp
   void AddToolWindows();     // "模块参数…"
+  void AddLanguageEntries();  // "中文", "English"
   void AddToolEntries();  // frm_main_tools.cpp
   QWidget* BuildTitle();
   QWidget* BuildLeftColumn();
@@ -169,6 +173,7 @@ class frmMain : public QWidget, public IConsoleView {
   std::unique_ptr<SequencerLink> liveLink_;
   std::unique_ptr<frmLive> live_;
   QAction* profileAction_ = nullptr;
+  std::unique_ptr<frmNetPorts> netPortsWindow_;
   std::unique_ptr<frmProfile> profileWindow_;  // before core_ is gone: it works through the core
 };
 

@@ -1,12 +1,14 @@
-// The main window's menu bar: "文件", "工具", "帮助", and the entry that opens "模块参数". The
-// other entries (frm_main_tools.cpp) are added with AddMenuEntry.
+// The main window's menu bar: "文件", "工具", "语言 / Language", "帮助", the entry that opens
+// "模块参数" and the languages. The other entries (frm_main_tools.cpp) are added with AddMenuEntry.
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 
 #include "gui/frm_main.h"
 #include "gui/frm_profile.h"
 #include "gui/ui_font.h"
+#include "texts/qt/languages.h"
 
 namespace tqm {
 namespace {
@@ -27,6 +29,8 @@ QMenuBar* frmMain::BuildMenuBar() {
     const char* title;
   } menus[] = {{MainMenu::File, "menuFile", "文件"},
                {MainMenu::Tools, "menuTools", "工具"},
+               // The same in both languages: found by whoever cannot read the other one.
+               {MainMenu::Language, "menuLanguage", "语言 / Language"},
                {MainMenu::Help, "menuHelp", "帮助"}};
   for (const auto& m : menus) {
     QMenu* menu = menuBar_->addMenu(U(m.title));
@@ -50,6 +54,30 @@ QAction* frmMain::AddMenuEntry(MainMenu which, const QString& text, std::functio
 void frmMain::AddToolWindows() {
   profileAction_ = AddMenuEntry(MainMenu::Tools, U("模块参数…"), [this] { ShowProfileWindow(); });
   profileAction_->setObjectName("actProfile");
+}
+
+// The choice is stored at once and takes effect at the next start: the windows, the core's lists
+// and the monitor's earlier lines were all made in the language of this start. The notice is in
+// the chosen language, for whoever chose it.
+void frmMain::AddLanguageEntries() {
+  const struct {
+    Language language;
+    const char* objectName;
+    const char* caption;
+    const char* notice;
+  } entries[] = {{Language::Chinese, "actChinese", "中文", "下次启动本软件时界面为中文。"},
+                 {Language::English, "actEnglish", "English", "The tool will be in English from its next start."}};
+  auto* group = new QActionGroup(this);
+  for (const auto& e : entries) {
+    QAction* action = AddMenuEntry(MainMenu::Language, U(e.caption), [this, e] {
+      deps_.settings.Write(kLanguageSection, kLanguageKey, LanguageCode(e.language));
+      if (e.language != CurrentLanguage()) deps_.messages.Show(e.notice, MessageIcon::Information, "");
+    });
+    action->setObjectName(e.objectName);
+    action->setCheckable(true);
+    action->setChecked(e.language == CurrentLanguage());
+    group->addAction(action);
+  }
 }
 
 frmProfile& frmMain::ShowProfileWindow() {

@@ -9,6 +9,7 @@
 
 #include "console/brand.h"
 #include "gui/frm_main.h"
+#include "gui/frm_net_ports.h"
 
 namespace tqm {
 namespace {
@@ -26,6 +27,8 @@ void frmMain::AddToolEntries() {
   AddMenuEntry(MainMenu::Tools, U("实时曲线…"), [this] { ShowLiveWindow(); })->setObjectName("actionLive");
   AddMenuEntry(MainMenu::Tools, U("刷新串口列表"), [this] { core_->RefreshPortList(); })
       ->setObjectName("actionRefreshPorts");
+  AddMenuEntry(MainMenu::Tools, U("网络端口…"), [this] { ShowNetPortsWindow(); })
+      ->setObjectName("actionNetworkPorts");
   AddMenuEntry(MainMenu::Help, U("使用说明"), [this] {
     const QUrl address = ManualAddress();
     if (openUrl_) {
@@ -36,6 +39,13 @@ void frmMain::AddToolEntries() {
   })->setObjectName("actionManual");
   AddMenuEntry(MainMenu::Help, U("关于"), [this] { QMessageBox::about(this, U("关于"), AboutText()); })
       ->setObjectName("actionAbout");
+}
+
+frmNetPorts& frmMain::ShowNetPortsWindow() {
+  netPortsWindow_ = std::make_unique<frmNetPorts>(*core_, deps_.messages, this);
+  netPortsWindow_->setWindowModality(Qt::WindowModal);
+  netPortsWindow_->show();
+  return *netPortsWindow_;
 }
 
 void frmMain::SetFileChooser(SaveFileChooser chooser) {

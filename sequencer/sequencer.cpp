@@ -67,7 +67,9 @@ std::uint32_t RequestSequencer::TimeoutMs(const SeqRequest& request) const {
   const std::uint64_t bits = (kFixedRequestLength + request.ReplyLength()) * BitsPerCharacter(comm);
   const std::uint32_t lineMs =
       rate > 0 ? static_cast<std::uint32_t>((bits * 1000 + static_cast<std::uint64_t>(rate) - 1) / rate) : 0;
-  return kReplyPathMs + lineMs + kMarginMs;
+  // A network port's extra answer time counts twice: once for the answer's way back, once for
+  // the longer silence with which the channel ends a reply there.
+  return kReplyPathMs + lineMs + kMarginMs + 2 * comm.ExtraAnswerMs();
 }
 
 bool RequestSequencer::Start(std::vector<SeqRequest> requests, const SeqHolder* by) {

@@ -8,7 +8,7 @@
 namespace tqm {
 
 cComm::cComm(SerialBackend serial, IRuntime& runtime)
-    : sio_(serial.sio), runtime_(runtime), rxWake_(serial.wake) {}
+    : sio_(serial.sio), ports_(serial.ports), runtime_(runtime), rxWake_(serial.wake) {}
 
 cComm::~cComm() {
   CancelPark();
@@ -25,16 +25,23 @@ void cComm::InitObject(ITimer& oFrmTimer) {
 }
 
 std::int32_t cComm::GetComPortList(std::vector<std::int32_t>& outComPortList) {
-  outComPortList.assign(kMaxPortNumber, 0);
+  const std::vector<int> unprobed = ports_ != nullptr ? ports_->UnprobedPorts() : std::vector<int>{};
+  const auto isUnprobed = [&](int port) { return std::find(unprobed.begin(), unprobed.end(), port) != unprobed.end(); };
+  const auto beyond = std::count_if(unprobed.begin(), unprobed.end(), [](int port) { return port > kMaxPortNumber; });
+  outComPortList.assign(static_cast<std::size_t>(kMaxPortNumber + beyond), 0);
   std::int32_t found = 0;
   for (int port = 1; port <= kMaxPortNumber; ++port) {
-    // The channel's own open port is listed untouched: trying it would close it.
-    if (portOpen_ && port == portNumber_) {
+    // The channel's own open port is listed untouched: trying it would close it. A network port
+    // is listed without a try: trying it would connect.
+    if ((portOpen_ && port == portNumber_) || isUnprobed(port)) {
       outComPortList[static_cast<std::size_t>(found++)] = port;
       continue;
     }
     if (sio_.sio_open(port) == sio::kOk) outComPortList[static_cast<std::size_t>(found++)] = port;
     sio_.sio_close(port);
+  }
+  for (const int port : unprobed) {
+    if (port > kMaxPortNumber) outComPortList[static_cast<std::size_t>(found++)] = port;
   }
   return found;
 }
@@ -53,6 +60,8 @@ std::int32_t cComm::OpenComm(std::int32_t ComPort, std::int32_t Baudrate, std::i
 
   CancelPark();
   if (oTimer_ != nullptr) oTimer_->Stop();
+  extraAnswerMs_ = ports_ != nullptr ? ports_->Describe(portNumber_).extraAnswerMs : 0;
+  silenceMs_ = kSilenceMs + extraAnswerMs_;
   if (sio_.sio_open(portNumber_) != sio::kOk) {
     sio_.sio_close(portNumber_);
     return kOpenFailed;

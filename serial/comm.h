@@ -35,8 +35,10 @@ class cComm {
 
   // Stops the timer, sets 50 ms and polls on its ticks from now on.
   void InitObject(ITimer& oFrmTimer);
-  // Tries port numbers 1..100 (the open port, if any, counts as found without being tried);
-  // outComPortList becomes 100 entries, the found numbers first.
+  // Tries port numbers 1..100 (the open port, if any, counts as found without being tried); the
+  // ports the library lists without a try (network ports, IPortDirectory::UnprobedPorts) count
+  // as found untouched, those above 100 after the rest. outComPortList becomes 100 entries (more
+  // when more were found), the found numbers first.
   std::int32_t GetComPortList(std::vector<std::int32_t>& outComPortList);
   // StopBit 0 one, 1 two; Parity 0 none, 1 odd, 2 even; other values keep the last setting.
   std::int32_t OpenComm(std::int32_t ComPort, std::int32_t Baudrate, std::int32_t StopBit,
@@ -63,6 +65,9 @@ class cComm {
   std::int16_t BaudCode() const { return baudCode_; }
   std::int16_t ParityCode() const { return parityCode_; }
   std::int16_t StopBitsCode() const { return stopBitsCode_; }
+  // What the open port's answers may take beyond a local port's (a network port's setting): the
+  // silence that ends a reply is this much longer, and so are the waits for an answer.
+  std::uint32_t ExtraAnswerMs() const { return extraAnswerMs_; }
 
   Event<> OnComm;
   Event<const Bytes&> OnSend;
@@ -88,6 +93,7 @@ class cComm {
   bool ApplyLineSettings();
 
   ISerialLib& sio_;
+  const IPortDirectory* ports_;
   IRuntime& runtime_;
   ITimer* oTimer_ = nullptr;
   Subscription pollSubscription_;
@@ -103,6 +109,7 @@ class cComm {
   bool realignPending_ = false;  // the next tick comes off-beat and must restore the 50 ms beat
   std::uint32_t lastPollTick_ = 0;
   std::uint32_t silenceMs_ = kSilenceMs;
+  std::uint32_t extraAnswerMs_ = 0;
 
   bool portOpen_ = false;
   std::int32_t portNumber_ = 1;

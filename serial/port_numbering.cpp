@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "netport/net_url.h"
+
 namespace tqm {
 namespace {
 
@@ -38,6 +40,39 @@ std::vector<PortEntry> RenumberPorts(const std::vector<PortEntry>& before,
   }
   std::sort(after.begin(), after.end(),
             [](const PortEntry& a, const PortEntry& b) { return a.number < b.number; });
+  return after;
+}
+
+std::vector<PortEntry> NumberNetworkPorts(const std::vector<PortEntry>& before,
+                                          const std::vector<NetPortSetting>& settings,
+                                          const std::vector<int>& openNumbers, const std::vector<int>& taken,
+                                          std::vector<std::string>& malformed) {
+  std::vector<PortEntry> after;
+  const auto isOpen = [&](int n) { return std::find(openNumbers.begin(), openNumbers.end(), n) != openNumbers.end(); };
+  for (const PortEntry& entry : before) {
+    if (isOpen(entry.number)) after.push_back(entry);
+  }
+  const auto used = [&](int n) {
+    return std::find(taken.begin(), taken.end(), n) != taken.end() ||
+           Any(after, [n](const PortEntry& e) { return e.number == n; });
+  };
+  int next = kFirstNetPortNumber;
+  for (const NetPortSetting& setting : settings) {
+    const std::optional<NetPortUrl> url = ParseNetPortUrl(setting.url);
+    if (!url) {
+      malformed.push_back(setting.url);
+      continue;
+    }
+    const std::string written = FormatNetPortUrl(*url);
+    const auto kept = std::find_if(after.begin(), after.end(), [&](const PortEntry& e) { return e.devicePath == written; });
+    if (kept != after.end()) {
+      kept->extraAnswerMs = setting.extraAnswerMs;
+      continue;
+    }
+    while (used(next)) ++next;
+    after.push_back({next, written, "网络端口", setting.extraAnswerMs});
+  }
+  std::sort(after.begin(), after.end(), [](const PortEntry& a, const PortEntry& b) { return a.number < b.number; });
   return after;
 }
 

@@ -5,6 +5,7 @@
 // number still names it) and gives it up at the first refresh that finds it gone and closed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,9 @@ namespace tqm {
 
 struct PortEntry {
   int number = 0;
-  std::string devicePath;
+  std::string devicePath;  // or a network port's URL
   std::string description;
+  std::uint32_t extraAnswerMs = 0;  // a network port's (see PortDescription)
   bool operator==(const PortEntry&) const = default;
 };
 
@@ -25,5 +27,18 @@ struct PortEntry {
 std::vector<PortEntry> RenumberPorts(const std::vector<PortEntry>& before,
                                      const std::vector<PortDescription>& present,
                                      const std::vector<int>& openNumbers);
+
+}  // namespace tqm
+
+namespace tqm {
+
+// The settings' network ports as entries: each URL written in its one form, numbered from
+// kFirstNetPortNumber in the list's order, past the numbers in `taken`. An open port of
+// `before` keeps its number (its URL then takes no second one), as an open device does; a URL
+// that does not parse is left out and added to `malformed`.
+std::vector<PortEntry> NumberNetworkPorts(const std::vector<PortEntry>& before,
+                                          const std::vector<NetPortSetting>& settings,
+                                          const std::vector<int>& openNumbers, const std::vector<int>& taken,
+                                          std::vector<std::string>& malformed);
 
 }  // namespace tqm

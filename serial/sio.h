@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "netport/net_url.h"
+
 namespace tqm {
 
 // Line mode codes, OR-ed together for sio_ioctl.
@@ -57,8 +59,11 @@ class ISerialLib {
 // What the port list can tell beyond numbers: the device behind a number and devices that exist
 // but could not be opened for lack of permission. Optional for a backend.
 struct PortDescription {
-  std::string devicePath;   // "/dev/ttyUSB0", "COM3"
+  std::string devicePath;   // "/dev/ttyUSB0", "COM3", or a network port's URL
   std::string description;  // "USB-Serial Controller", may be empty
+  // What a network port's answers may take beyond a local port's, in ms: added to the wait after
+  // a request and to the silence that ends a reply. 0 for every local port.
+  std::uint32_t extraAnswerMs = 0;
 };
 
 class IPortDirectory {
@@ -89,8 +94,17 @@ class IPortDirectory {
     OpenFailure kind = OpenFailure::None;
     Refused refused;         // for NoPermission
     std::string systemText;  // the system's own words, may be empty
+    // The whole reason in the user's words, when the library has its own (a network port's
+    // "连接被拒绝"); empty: the kind says it.
+    std::string userText{};
   };
   virtual OpenFailureInfo LastOpenFailure(int port) const = 0;
+
+  // Ports listed as present without trying to open them, in ascending order: network ports,
+  // whose open connects to a host (a listing contacts nobody).
+  virtual std::vector<int> UnprobedPorts() const { return {}; }
+  // Entries of the port map that were skipped as malformed, as written ("9=tcp://host").
+  virtual std::vector<std::string> MalformedPorts() const { return {}; }
 };
 
 // A library whose port numbers stand for devices that come and go (USB adapters plugged in after
@@ -120,6 +134,14 @@ class IRxWake {
   virtual void ClearRxWake(int port) = 0;
 };
 
+// A library that also reaches network ports takes the list of them the settings keep; they are
+// listed from then on, numbered from kFirstNetPortNumber in the list's order. Optional.
+class INetworkPorts {
+ public:
+  virtual ~INetworkPorts() = default;
+  virtual void SetNetworkPorts(const std::vector<NetPortSetting>& ports) = 0;
+};
+
 // One serial backend: the library and what it can do beyond the eleven operations. Built from a
 // backend object, it offers each capability that object's type implements; built from three
 // parts, exactly those given (a test may leave the wake out, a wrapper may lend another object's
@@ -129,17 +151,19 @@ struct SerialBackend {
   IRxWake* wake = nullptr;               // null: the poll ticks on an idle line
   const IPortDirectory* ports = nullptr;  // null: no tooltips, hints or open-failure reasons
   IPortRescan* rescan = nullptr;          // null: the devices stay those listed at the start
+  INetworkPorts* network = nullptr;       // null: no network ports beyond the port map's own
 
   SerialBackend(ISerialLib& lib, IRxWake* rxWake, const IPortDirectory* directory,
-                IPortRescan* portRescan = nullptr)
-      : sio(lib), wake(rxWake), ports(directory), rescan(portRescan) {}
+                IPortRescan* portRescan = nullptr, INetworkPorts* networkPorts = nullptr)
+      : sio(lib), wake(rxWake), ports(directory), rescan(portRescan), network(networkPorts) {}
 
   template <std::derived_from<ISerialLib> Lib>
   SerialBackend(Lib& lib)  // NOLINT(google-explicit-constructor): a backend is its own value
       : sio(lib),
         wake(Capability<IRxWake>(lib)),
         ports(Capability<const IPortDirectory>(lib)),
-        rescan(Capability<IPortRescan>(lib)) {}
+        rescan(Capability<IPortRescan>(lib)),
+        network(Capability<INetworkPorts>(lib)) {}
 
  private:
   template <class Interface, class Lib>

@@ -7,10 +7,11 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
+  qt6-l10n-tools qt6-translations-l10n
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   nlohmann-json3-dev
   fonts-wqy-microhei
-  mbpoll xvfb xauth
+  mbpoll ser2net xvfb xauth
   clang libclang-rt-14-dev
   dpkg-dev file desktop-file-utils
   scdoc lintian appstream

@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "codec/numbers.h"
+#include "netport/net_url.h"
 
 namespace tqm {
 namespace {
@@ -101,9 +102,12 @@ PortMap::PortMap(std::vector<PortEntry> entries) : entries_(std::move(entries)) 
 // Entries are "number=path" separated by ';', spaces around either part allowed. An entry that
 // has no '=', whose number is not a whole number from 1 up, or whose path is empty is skipped;
 // when a number appears twice the first entry wins. Skipping keeps the well-formed rest usable,
-// which is what someone who mistyped one entry of a long list wants.
+// which is what someone who mistyped one entry of a long list wants. A path with "://" is a
+// network port's URL, kept in its one written form; one that does not parse is skipped and
+// noted (Malformed), since no device path holds "://".
 PortMap PortMap::FromSpecText(std::string_view text) {
   std::vector<PortEntry> entries;
+  std::vector<std::string> malformed;
   while (!text.empty()) {
     const std::size_t end = std::min(text.find(';'), text.size());
     const std::string_view item = text.substr(0, end);
@@ -115,9 +119,20 @@ PortMap PortMap::FromSpecText(std::string_view text) {
     const std::string_view path = Trim(item.substr(eq + 1));
     if (!ParsePortNumber(Trim(item.substr(0, eq)), number) || path.empty()) continue;
     if (IsMapped(entries, number)) continue;
+    if (LooksLikeNetPortUrl(path)) {
+      const std::optional<NetPortUrl> url = ParseNetPortUrl(path);
+      if (!url) {
+        malformed.emplace_back(Trim(item));
+        continue;
+      }
+      entries.push_back({number, FormatNetPortUrl(*url), "网络端口"});
+      continue;
+    }
     entries.push_back({number, std::string(path), {}});
   }
-  return PortMap(std::move(entries));
+  PortMap map(std::move(entries));
+  map.malformed_ = std::move(malformed);
+  return map;
 }
 
 PortMap PortMap::FromDevices(std::vector<PortDescription> devices) {
@@ -167,7 +182,7 @@ PortMap PortMap::Rescanned(const std::vector<int>& openNumbers) const {
 
 PortDescription PortMap::Find(int number) const {
   for (const PortEntry& entry : entries_) {
-    if (entry.number == number) return {entry.devicePath, entry.description};
+    if (entry.number == number) return {entry.devicePath, entry.description, entry.extraAnswerMs};
   }
   return {};
 }

@@ -20,7 +20,7 @@ class PortMap {
   PortMap() = default;
   explicit PortMap(std::vector<PortEntry> entries);
 
-  // The map given as text, "1=/dev/ttyUSB0;4=/dev/ttyACM0".
+  // The map given as text, "1=/dev/ttyUSB0;4=/dev/ttyACM0;5=tcp://10.0.0.9:4001".
   static PortMap FromSpecText(std::string_view text);
   // Devices numbered 1, 2, 3 ... in natural order of their paths.
   static PortMap FromDevices(std::vector<PortDescription> devices);
@@ -39,9 +39,12 @@ class PortMap {
   // Empty path when the number is not mapped.
   PortDescription Find(int number) const;
   const std::vector<PortEntry>& Entries() const { return entries_; }
+  // The entries of the text that were skipped as malformed URLs, as written.
+  const std::vector<std::string>& Malformed() const { return malformed_; }
 
  private:
   std::vector<PortEntry> entries_;
+  std::vector<std::string> malformed_;
   bool followsSystem_ = false;
 };
 

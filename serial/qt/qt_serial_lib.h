@@ -49,6 +49,7 @@ class QtSerialLib : public ISerialLib, public IPortDirectory, public IRxWake, pu
   PortDescription Describe(int port) const override;
   std::vector<Refused> RefusedDevices() const override;
   OpenFailureInfo LastOpenFailure(int port) const override;
+  std::vector<std::string> MalformedPorts() const override { return map_.Malformed(); }
 
   void SetRxWake(int port, std::function<void()> wake) override;
   void ClearRxWake(int port) override;

@@ -50,6 +50,7 @@ class Win32SerialLib : public ISerialLib, public IPortDirectory, public IPortRes
   // Windows refuses a port that another program holds, never for want of a group: always empty.
   std::vector<Refused> RefusedDevices() const override { return {}; }
   OpenFailureInfo LastOpenFailure(int port) const override;
+  std::vector<std::string> MalformedPorts() const override { return map_.Malformed(); }
 
   void RescanDevices() override;
 

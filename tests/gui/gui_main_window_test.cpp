@@ -492,11 +492,11 @@ TEST_F(MainWindow, NothingIsClipped) {
   EXPECT_EQ(Find("Command23")->size(), QSize(55, 22));
 }
 
-TEST_F(MainWindow, MenuBarHasItsThreeMenusAndTakesEntriesInOrder) {
+TEST_F(MainWindow, MenuBarHasItsFourMenusAndTakesEntriesInOrder) {
   frmMain& w = Load();
   QStringList titles;
   for (QAction* menu : w.MenuBar()->actions()) titles << menu->text();
-  EXPECT_EQ(titles, (QStringList{U("文件"), U("工具"), U("帮助")}));
+  EXPECT_EQ(titles, (QStringList{U("文件"), U("工具"), U("语言 / Language"), U("帮助")}));
   const int before = static_cast<int>(w.Menu(MainMenu::Help)->actions().size());
   int chosen = 0;
   QAction* first = w.AddMenuEntry(MainMenu::Help, U("第一"), [&] { chosen = 1; });

@@ -1,0 +1,132 @@
+#include "gui/frm_net_ports.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "codec/numbers.h"
+#include "console/console_core.h"
+#include "console/host_interfaces.h"
+#include "netport/net_url.h"
+
+namespace tqm {
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString S(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+constexpr NetPortKind kKinds[] = {NetPortKind::Tcp, NetPortKind::Rfc2217, NetPortKind::ModbusTcp};
+constexpr int kKindColumn = 0;
+constexpr int kHostColumn = 1;
+constexpr int kPortColumn = 2;
+constexpr int kExtraColumn = 3;
+constexpr std::int32_t kMaxExtraMs = 60000;
+
+QString CellText(const QTableWidget& table, int row, int column) {
+  const QTableWidgetItem* item = table.item(row, column);
+  return item != nullptr ? item->text().trimmed() : QString();
+}
+
+}  // namespace
+
+frmNetPorts::frmNetPorts(ConsoleCore& core, IMessageBox& messages, QWidget* parent)
+    : QDialog(parent), core_(core), messages_(messages) {
+  setObjectName("frmNetPorts");
+  setWindowTitle(U("网络端口"));
+  setAccessibleName(U("网络端口"));
+  auto* layout = new QVBoxLayout(this);
+  auto* hint = new QLabel(U("网络端口排在串口之后, 编号从 101 起。额外应答时间加在等待应答的时间上 (慢速网络用)。"), this);
+  hint->setWordWrap(true);
+  layout->addWidget(hint);
+
+  table_ = new QTableWidget(0, 4, this);
+  table_->setObjectName("netPortTable");
+  table_->setAccessibleName(U("网络端口列表"));
+  table_->setHorizontalHeaderLabels({U("类型"), U("主机"), U("TCP 端口"), U("额外应答时间 (ms)")});
+  table_->horizontalHeader()->setSectionResizeMode(kHostColumn, QHeaderView::Stretch);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  layout->addWidget(table_);
+
+  auto* buttons = new QHBoxLayout;
+  const struct {
+    const char* name;
+    const char* text;
+    void (frmNetPorts::*handler)();
+  } entries[] = {{"cmdNetAdd", "添加", nullptr}, {"cmdNetRemove", "删除", &frmNetPorts::RemoveSelectedRow},
+                 {"cmdNetOk", "确定", &frmNetPorts::Accept}, {"cmdNetCancel", "取消", nullptr}};
+  for (const auto& e : entries) {
+    auto* button = new QPushButton(U(e.text), this);
+    button->setObjectName(e.name);
+    button->setAccessibleName(U(e.text));
+    buttons->addWidget(button);
+    if (e.handler != nullptr) connect(button, &QPushButton::clicked, this, e.handler);
+    if (std::string_view(e.name) == "cmdNetAdd") {
+      connect(button, &QPushButton::clicked, this, [this] { AddRow(0, {}, {}, QStringLiteral("0")); });
+    }
+    if (std::string_view(e.name) == "cmdNetCancel") connect(button, &QPushButton::clicked, this, &QDialog::reject);
+  }
+  layout->addLayout(buttons);
+
+  for (const NetPortSetting& stored : core_.StoredNetworkPorts()) {
+    const std::optional<NetPortUrl> url = ParseNetPortUrl(stored.url);
+    if (!url) continue;
+    const int kind = static_cast<int>(std::find(std::begin(kKinds), std::end(kKinds), url->kind) - std::begin(kKinds));
+    AddRow(kind, S(url->host), QString::number(url->port), QString::number(stored.extraAnswerMs));
+  }
+  resize(620, 320);
+}
+
+void frmNetPorts::AddRow(int kind, const QString& host, const QString& port, const QString& extraMs) {
+  const int row = table_->rowCount();
+  table_->insertRow(row);
+  auto* kinds = new QComboBox(table_);
+  kinds->setAccessibleName(U("类型"));
+  for (const NetPortKind k : kKinds) kinds->addItem(S(KindCaption(k)));
+  kinds->setCurrentIndex(kind);
+  table_->setCellWidget(row, kKindColumn, kinds);
+  table_->setItem(row, kHostColumn, new QTableWidgetItem(host));
+  table_->setItem(row, kPortColumn, new QTableWidgetItem(port));
+  table_->setItem(row, kExtraColumn, new QTableWidgetItem(extraMs));
+  table_->setCurrentCell(row, kHostColumn);
+}
+
+void frmNetPorts::RemoveSelectedRow() {
+  const int row = table_->currentRow();
+  if (row >= 0) table_->removeRow(row);
+}
+
+// Every row must make a well-formed URL and a whole number of ms; the first that does not is
+// named and nothing is stored.
+void frmNetPorts::Accept() {
+  std::vector<NetPortSetting> ports;
+  for (int row = 0; row < table_->rowCount(); ++row) {
+    const auto* kinds = qobject_cast<QComboBox*>(table_->cellWidget(row, kKindColumn));
+    const NetPortKind kind = kKinds[std::clamp(kinds != nullptr ? kinds->currentIndex() : 0, 0, 2)];
+    QString host = CellText(*table_, row, kHostColumn);
+    if (host.contains(':') && !host.startsWith('[')) host = "[" + host + "]";
+    const QString port = CellText(*table_, row, kPortColumn);
+    const QString text = S(SchemeOf(kind)) + "://" + host + (port.isEmpty() ? QString() : ":" + port);
+    const std::optional<NetPortUrl> url = ParseNetPortUrl(text.toStdString());
+    const std::optional<std::int32_t> extra = ParseWholeNumber(CellText(*table_, row, kExtraColumn).toStdString());
+    QString problem;
+    if (!url) problem = U("地址或端口号有误: ") + text;
+    if (url && (!extra || *extra < 0 || *extra > kMaxExtraMs)) {
+      problem = U("额外应答时间须为 0 到 60000 的整数毫秒: ") + CellText(*table_, row, kExtraColumn);
+    }
+    if (!problem.isEmpty()) {
+      messages_.Show((U("第 %1 行: ").arg(row + 1) + problem).toStdString(), MessageIcon::Information, "网络端口");
+      table_->setCurrentCell(row, kHostColumn);
+      return;
+    }
+    ports.push_back({FormatNetPortUrl(*url), static_cast<std::uint32_t>(*extra)});
+  }
+  core_.SetNetworkPorts(ports);
+  accept();
+}
+
+}  // namespace tqm

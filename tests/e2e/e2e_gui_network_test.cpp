@@ -1,0 +1,155 @@
+// Network ports through the real window against real servers on 127.0.0.1: ser2net (started by
+// the test with a configuration of its own) in front of the virtual module's pty, raw and RFC
+// 2217, and a proxy that delays every segment by 100 ms each way. The ports come from
+// TQM4820_PORTS as URLs, as a script would give them; the window runs on the tool's router.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "codec/frame.h"
+#include "console/list_entries.h"
+#include "gui/frm_main.h"
+#include "gui/qt_settings_store.h"
+#include "serial/port_router.h"
+#include "serial/qt/qt_net_connection.h"
+#include "serial/qt/qt_runtime.h"
+#include "serial/qt/qt_serial_lib.h"
+#include "tests/support/console_rig.h"
+#include "tests/support/net_servers.h"
+#include "tests/support/sim_process.h"
+
+namespace tqm {
+namespace {
+
+constexpr int kReplyLimitMs = 5000;
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+class NetworkThroughTheWindow : public ::testing::Test {
+ protected:
+  // The module (at `rate`) on its pty, ser2net in front of it, and the window with `ports` as
+  // TQM4820_PORTS ("%RAW%" and "%RFC%" stand for ser2net's ports).
+  ::testing::AssertionResult Start(const std::vector<std::string>& moduleArgs, std::string ports) {
+    module_ = std::make_unique<test::SimProcess>(moduleArgs);
+    if (!module_->ok()) return ::testing::AssertionFailure() << "the virtual module did not start";
+    ser2net_ = std::make_unique<test::Ser2NetProcess>(module_->PtyPath());
+    if (!ser2net_->ok()) return ::testing::AssertionFailure() << "ser2net did not start";
+    Replace(ports, "%RAW%", std::to_string(ser2net_->RawPort()));
+    Replace(ports, "%RFC%", std::to_string(ser2net_->Rfc2217Port()));
+    qputenv("TQM4820_PORTS", QByteArray::fromStdString(ports));
+    lib_ = std::make_unique<QtSerialLib>();
+    router_ = std::make_unique<PortRouter>(*lib_, connector_, runtime_);
+    settings_ = std::make_unique<QtSettingsStore>(dir_.filePath(QStringLiteral("tqm4820.ini")));
+    window_ = std::make_unique<frmMain>(ConsoleDeps{router_->Backend(), runtime_, *settings_, messages_});
+    window_->show();
+    return ::testing::AssertionSuccess();
+  }
+  static void Replace(std::string& text, const std::string& what, const std::string& with) {
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what)) text.replace(at, what.size(), with);
+  }
+
+  void TearDown() override {
+    window_.reset();
+    qunsetenv("TQM4820_PORTS");
+  }
+
+  template <typename W>
+  W* Find(const char* name) const {
+    W* widget = window_->findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  void Click(const char* button) {
+    if (auto* b = Find<QPushButton>(button)) QTest::mouseClick(b, Qt::LeftButton);
+  }
+  void Choose(const char* list, int position) {
+    if (auto* l = Find<QComboBox>(list)) l->setCurrentIndex(position);
+  }
+  QString Shown(const char* name) const {
+    if (auto* field = window_->findChild<QLineEdit*>(QString::fromLatin1(name))) return field->text();
+    auto* list = Find<QComboBox>(name);
+    return list != nullptr ? list->currentText() : QString();
+  }
+  bool Open(int portPosition, int ratePosition) {
+    Choose("ComboPort", portPosition);
+    Choose("Combt", ratePosition);
+    Click("cmdOpenPort");
+    if (auto* station = Find<QLineEdit>("Slaveaddr")) station->setText(QStringLiteral("1"));
+    return window_->Core().Comm().PortOpen();
+  }
+  // "读全部温度" and what the six fields then show ("" when no answer came in time).
+  QString ReadAll(int waitMs = kReplyLimitMs) {
+    Click("cmdAllTempsRead");
+    (void)QTest::qWaitFor([&] { return Shown("PT_T6") != QStringLiteral(" "); }, waitMs);
+    return Shown("PT_T1") + "," + Shown("PT_T2") + "," + Shown("PT_T6");
+  }
+
+  QTemporaryDir dir_;
+  QtRuntime runtime_;
+  std::unique_ptr<test::SimProcess> module_;
+  std::unique_ptr<test::Ser2NetProcess> ser2net_;
+  std::unique_ptr<QtSerialLib> lib_;
+  QtNetConnector connector_;
+  std::unique_ptr<PortRouter> router_;
+  std::unique_ptr<QtSettingsStore> settings_;
+  test::FakeMessageBox messages_;
+  std::unique_ptr<frmMain> window_;
+};
+
+TEST_F(NetworkThroughTheWindow, RawTcpThroughSer2NetReadsTheModule) {
+  ASSERT_TRUE(Start({}, "1=tcp://127.0.0.1:%RAW%"));
+  EXPECT_EQ(Shown("ComboPort").toStdString(), "tcp://127.0.0.1:" + std::to_string(ser2net_->RawPort()));
+  ASSERT_TRUE(Open(0, kRatePosition9600)) << window_->MonitorText().toStdString();
+  EXPECT_EQ(ReadAll(), QStringLiteral("21.5,22.3,18.7"));
+}
+
+TEST_F(NetworkThroughTheWindow, RateSetOverRfc2217ReachesTheLine) {
+  ASSERT_TRUE(Start({"--rate", "19200"}, "1=rfc2217://127.0.0.1:%RFC%"));
+  ASSERT_TRUE(Open(0, ModuleRatePosition(19200))) << window_->MonitorText().toStdString();
+  EXPECT_EQ(ReadAll(), QStringLiteral("21.5,22.3,18.7"));
+  Click("cmdClosePort");
+  // At 9600 the module hears noise and stays silent: the rate really is the line's.
+  ASSERT_TRUE(Open(0, kRatePosition9600));
+  EXPECT_EQ(ReadAll(1500), QStringLiteral(" , , "));
+}
+
+TEST_F(NetworkThroughTheWindow, SlowLinkWithExtraAnswerTimeLosesNoReply) {
+  ASSERT_TRUE(Start({}, "1=tcp://127.0.0.1:%RAW%"));
+  test::DelayingProxy link(ser2net_->RawPort(), 100);
+  // The network port of the settings, as "网络端口" leaves it: 300 ms extra answer time.
+  window_->Core().SetNetworkPorts({{"tcp://127.0.0.1:" + std::to_string(link.Port()), 300}});
+  ASSERT_TRUE(Open(1, kRatePosition9600)) << window_->MonitorText().toStdString();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadAll(), QStringLiteral("21.5,22.3,18.7")) << i;
+}
+
+TEST_F(NetworkThroughTheWindow, ServerGoneWhileOpenIsAPulledAdapter) {
+  ASSERT_TRUE(Start({}, "1=tcp://127.0.0.1:%RAW%"));
+  ASSERT_TRUE(Open(0, kRatePosition9600));
+  const std::string url = "tcp://127.0.0.1:" + std::to_string(ser2net_->RawPort());
+  ser2net_->Stop();
+  QTest::qWait(200);
+  Click("cmdAllTempsRead");
+  EXPECT_TRUE(window_->MonitorText().contains(U(("发送失败: 连接已断开 (" + url + ")").c_str())))
+      << window_->MonitorText().toStdString();
+  EXPECT_FALSE(window_->Core().Comm().PortOpen());
+}
+
+TEST_F(NetworkThroughTheWindow, RefusedConnectionFailsTheOpenWithTheReason) {
+  const std::uint16_t nobody = test::FreeLoopbackPort();
+  ASSERT_TRUE(Start({}, "1=tcp://127.0.0.1:" + std::to_string(nobody) + ";2=tcp://127.0.0.1:99999"));
+  EXPECT_FALSE(Open(0, kRatePosition9600));
+  const std::string url = "tcp://127.0.0.1:" + std::to_string(nobody);
+  EXPECT_TRUE(window_->MonitorText().contains(
+      U(("打开失败: " + url + ": 连接被拒绝, 该主机的端口 " + std::to_string(nobody) + " 上没有服务在监听").c_str())))
+      << window_->MonitorText().toStdString();
+  EXPECT_TRUE(window_->MonitorText().contains(U("端口设置有误, 已跳过: 2=tcp://127.0.0.1:99999")));
+}
+
+}  // namespace
+}  // namespace tqm

@@ -1,0 +1,39 @@
+#include "texts/text.h"
+
+#include <atomic>
+
+namespace tqm {
+namespace {
+
+// Chosen once at start, before any window exists; read from any thread.
+std::atomic<TextLookup> g_lookup{nullptr};
+
+}  // namespace
+
+void SetTextLookup(TextLookup lookup) { g_lookup.store(lookup); }
+
+std::string FillArguments(std::string_view pattern, std::initializer_list<std::string_view> args) {
+  std::string out;
+  out.reserve(pattern.size());
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (c == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
+      const auto n = static_cast<std::size_t>(pattern[i + 1] - '1');
+      if (n < args.size()) {
+        out += *(args.begin() + n);
+        ++i;
+        continue;
+      }
+    }
+    out += c;
+  }
+  return out;
+}
+
+std::string Say(const Text& text, std::initializer_list<std::string_view> args) {
+  const TextLookup lookup = g_lookup.load();
+  if (lookup == nullptr) return FillArguments(text.zh, args);
+  return FillArguments(lookup(text), args);
+}
+
+}  // namespace tqm
