@@ -15,11 +15,10 @@
 #include "console/decoder.h"
 #include "live/live_csv.h"
 #include "gui/ui_font.h"
+#include "gui/qt_text.h"
 
 namespace tqm {
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QString Degrees(std::int16_t tenths) { return Q(FormatOneDecimal(tenths)); }
 

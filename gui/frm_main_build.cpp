@@ -22,6 +22,7 @@
 #include "gui/frm_main.h"
 #include "gui/monitor_view.h"
 #include "gui/ui_font.h"
+#include "gui/qt_text.h"
 
 namespace tqm {
 namespace {
@@ -38,7 +39,6 @@ constexpr int kClearWidth = 55;
 constexpr int kClearHeight = 22;
 const QColor kCaptionBlue(0, 0, 255);
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The catalogue's entries of a list.
 QStringList Entries(Control list) {

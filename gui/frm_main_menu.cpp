@@ -8,6 +8,7 @@
 #include "gui/frm_main.h"
 #include "gui/frm_profile.h"
 #include "gui/ui_font.h"
+#include "gui/qt_text.h"
 #include "texts/qt/languages.h"
 
 namespace tqm {
@@ -15,7 +16,6 @@ namespace {
 
 constexpr double kMenuPt = 10.5;  // the device panels' size: the menu bar stays one slim line
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 }  // namespace
 

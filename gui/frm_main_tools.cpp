@@ -10,11 +10,10 @@
 #include "console/brand.h"
 #include "gui/frm_main.h"
 #include "gui/frm_net_ports.h"
+#include "gui/qt_text.h"
 
 namespace tqm {
 namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 constexpr const char* kProgramName = "TQM4820R/P/K 调试软件";
 

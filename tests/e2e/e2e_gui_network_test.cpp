@@ -16,6 +16,7 @@
 #include "console/list_entries.h"
 #include "gui/frm_main.h"
 #include "gui/qt_settings_store.h"
+#include "gui/qt_text.h"
 #include "serial/port_router.h"
 #include "serial/qt/qt_net_connection.h"
 #include "serial/qt/qt_runtime.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr int kReplyLimitMs = 5000;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 class NetworkThroughTheWindow : public ::testing::Test {
  protected:
