@@ -21,6 +21,7 @@
 #include "protocol/registers.h"
 #include "gui/file_output.h"
 #include "gui/ui_font.h"
+#include "gui/qt_text.h"
 
 namespace tqm {
 namespace {
@@ -29,8 +30,6 @@ constexpr double kFontPt = 10.5;
 constexpr int kInfoRows = 2;  // hardware identifier, module temperature
 enum Column { kName, kRegister, kModule, kProfile, kState, kColumns };
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // Local time with its offset from UTC: 2026-12-31T10:15:00+08:00.
 std::string NowWithOffset() {
@@ -50,11 +49,11 @@ QString Optional(const std::optional<std::uint16_t>& word, const std::function<Q
   return word ? text(*word) : QString();
 }
 
-QColor StateColour(const std::string& state) {
-  if (state.rfind("已验证", 0) == 0) return QColor(0, 128, 0);
-  if (state.find("失败") != std::string::npos || state.find("无应答") != std::string::npos ||
-      state.find("异常") != std::string::npos || state.rfind("未", 0) == 0) {
-    return QColor(192, 0, 0);
+QColor StateColour(RowMark mark) {
+  switch (mark) {
+    case RowMark::Verified: return QColor(0, 128, 0);
+    case RowMark::Failed: return QColor(192, 0, 0);
+    case RowMark::Plain: break;
   }
   return QColor(0, 0, 0);
 }
@@ -196,7 +195,7 @@ void frmProfile::Refresh() {
     table_->item(r, kProfile)->setText(profile ? Q(SettingText(settings[i], profile->words[i], fileModel)) : QString());
     table_->item(r, kState)->setText(Q(row.state));
     table_->item(r, kState)->setToolTip(Q(row.state));  // a long state is elided in its cell
-    table_->item(r, kState)->setForeground(StateColour(row.state));
+    table_->item(r, kState)->setForeground(StateColour(row.mark));
   }
   const int info = static_cast<int>(settings.size());
   table_->item(info, kModule)->setText(s.ModuleHardwareId() ? QString::number(*s.ModuleHardwareId()) : QString());

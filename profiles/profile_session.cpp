@@ -122,7 +122,7 @@ bool ProfileSession::Read(std::uint8_t station) {
   readStation_.reset();
   status_ = "正在从站 " + std::to_string(station) + " 读取…";
   if (!Begin(Job::Read, std::move(requests))) {
-    for (ProfileRow& row : rows_) row.state.clear();
+    for (ProfileRow& row : rows_) row.ClearState();
     return false;
   }
   readAt_ = hooks_.now ? hooks_.now() : std::string{};
@@ -147,22 +147,23 @@ std::vector<std::size_t> ProfileSession::Plan(bool includeCommunication, bool ba
   for (std::size_t i = 0; i < settings.size(); ++i) {
     const SettingInfo& s = settings[i];
     ProfileRow& row = rows_[i];
-    row.state.clear();
+    row.ClearState();
     if (s.communication() && (!includeCommunication || (batch && i == kStationRow))) {
-      if (includeCommunication) row.state = "批量写入时不改站地址";
+      if (includeCommunication) row.SetState("批量写入时不改站地址");
       continue;
     }
     if (i == kInputTypeRow && !ModelMatches()) {
       const ModuleModel* chosen = ChosenModel();
-      row.state = "未写入: 文件型号 " + profile_->model + " 与所选型号 " +
-                  (chosen != nullptr ? chosen->name : "(未选择)") + " 不同";
+      row.SetState("未写入: 文件型号 " + profile_->model + " 与所选型号 " +
+                       (chosen != nullptr ? chosen->name : "(未选择)") + " 不同",
+                   RowMark::Failed);
       continue;
     }
     if (knowsModule && row.module && SameSetting(s, *row.module, profile_->words[i])) {
-      row.state = "相同, 不写入";
+      row.SetState("相同, 不写入");
       continue;
     }
-    row.state = kPending;
+    row.SetState(kPending);
     (s.communication() ? communication : plan).push_back(i);
   }
   plan.insert(plan.end(), communication.begin(), communication.end());
@@ -222,7 +223,7 @@ bool ProfileSession::StartStationWrite() {
   for (std::size_t i : plan_) requests.push_back(SeqRequest::Read(station_, ProfileSettings()[i].address));
   status_ = "正在写入站 " + std::to_string(station_) + "…";
   if (!Begin(batch ? Job::Batch : Job::Write, std::move(requests))) {
-    for (std::size_t i : plan_) rows_[i].state.clear();
+    for (std::size_t i : plan_) rows_[i].ClearState();
     return false;
   }
   Notify();
@@ -249,7 +250,13 @@ void ProfileSession::OnReadDone(std::size_t index, const SeqResult& result) {
   const bool value = result.outcome == SeqOutcome::Value;
   if (index < rows_.size()) {
     rows_[index].module = value ? std::optional<std::uint16_t>(result.words[0]) : std::nullopt;
-    rows_[index].state = value ? "已读取" : OutcomeText(result);
+    if (value) {
+      rows_[index].SetState("已读取");
+    } else {
+      // A read the user stopped did not fail.
+      rows_[index].SetState(OutcomeText(result),
+                            result.outcome == SeqOutcome::Cancelled ? RowMark::Plain : RowMark::Failed);
+    }
   } else if (value && index == rows_.size()) {
     hardwareId_ = result.words[0];
   } else if (value) {
@@ -261,7 +268,11 @@ void ProfileSession::OnReadDone(std::size_t index, const SeqResult& result) {
 void ProfileSession::OnWriteDone(std::size_t index, const SeqResult& result) {
   const bool value = result.outcome == SeqOutcome::Value;
   if (index < plan_.size()) {
-    rows_[plan_[index]].state = value ? kWritten : "写入失败: " + OutcomeText(result);
+    if (value) {
+      rows_[plan_[index]].SetState(kWritten);
+    } else {
+      rows_[plan_[index]].SetState("写入失败: " + OutcomeText(result), RowMark::Failed);
+    }
     return;
   }
   const std::size_t setting = plan_[index - plan_.size()];
@@ -270,11 +281,11 @@ void ProfileSession::OnWriteDone(std::size_t index, const SeqResult& result) {
   if (row.state != kWritten) return;  // a failed write keeps its reason
   const SettingInfo& s = ProfileSettings()[setting];
   if (!value) {
-    row.state = "已写入, 读回失败: " + OutcomeText(result);
+    row.SetState("已写入, 读回失败: " + OutcomeText(result), RowMark::Failed);
   } else if (SameSetting(s, result.words[0], profile_->words[setting])) {
-    row.state = s.communication() ? kRestartNote : kVerified;
+    row.SetState(s.communication() ? kRestartNote : kVerified, RowMark::Verified);
   } else {
-    row.state = "验证失败: 读回 " + SettingText(s, result.words[0], ChosenModel());
+    row.SetState("验证失败: 读回 " + SettingText(s, result.words[0], ChosenModel()), RowMark::Failed);
   }
 }
 
@@ -291,7 +302,7 @@ void ProfileSession::EndRead(SeqEnd end) {
   EndJob();
   bool all = true;
   for (ProfileRow& row : rows_) {
-    if (row.state == "读取中") row.state = "未读取";
+    if (row.state == "读取中") row.SetState("未读取", RowMark::Failed);
     all = all && row.module.has_value();
   }
   readStation_ = station_;
@@ -349,8 +360,8 @@ std::string ProfileSession::StationLine(SeqEnd end) const {
 void ProfileSession::EndWrite(SeqEnd end) {
   for (std::size_t i : plan_) {
     ProfileRow& row = rows_[i];
-    if (row.state == kPending) row.state = "未执行";
-    if (row.state == kWritten) row.state = "已写入, 未验证";
+    if (row.state == kPending) row.SetState("未执行", RowMark::Failed);
+    if (row.state == kWritten) row.SetState("已写入, 未验证");
   }
   const std::string line = StationLine(end);
   if (job_ == Job::Write) {
@@ -381,7 +392,7 @@ std::optional<std::string> ProfileSession::Open(const std::string& fileText) {
   if (auto* error = std::get_if<ProfileError>(&parsed)) return error->message;
   profile_ = std::get<Profile>(std::move(parsed));
   profileFromFile_ = true;
-  for (ProfileRow& row : rows_) row.state.clear();
+  for (ProfileRow& row : rows_) row.ClearState();
   const ModuleModel* chosen = ChosenModel();
   status_ = "已打开配置 (" + profile_->model + ", 站 " + std::to_string(profile_->words[kStationRow] & 0xFF) + ")";
   if (!ModelMatches()) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "profiles/profile.h"
@@ -16,9 +17,19 @@
 
 namespace tqm {
 
+// How a row's state reads at a glance: verified, failed or not done, or neither.
+enum class RowMark { Plain, Verified, Failed };
+
 struct ProfileRow {
   std::optional<std::uint16_t> module;  // the word the module holds, once read
   std::string state;                    // "已读取", "已验证", "未执行", an outcome ...
+  RowMark mark = RowMark::Plain;        // what `state` means, for the window's colour
+
+  void SetState(std::string text, RowMark how = RowMark::Plain) {
+    state = std::move(text);
+    mark = how;
+  }
+  void ClearState() { SetState({}); }
 };
 
 class ProfileSession {
