@@ -1,6 +1,7 @@
 // The main window's behaviour: load and unload, the port panel, the persisted port settings, the
 // request path, the traffic monitor and the reply timer. Device commands live in commands.cpp,
-// the decoder's application in console_reply.cpp, the scan hook-up in console_scan.cpp.
+// the decoder's application in console_reply.cpp, the scan hook-up in console_scan.cpp, the port
+// list's refresh in console_ports.cpp; the request sequencer the core owns is in sequencer/.
 #include "console/console_core.h"
 
 #include <map>

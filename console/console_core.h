@@ -1,6 +1,7 @@
 // The console's behaviour without widgets: the port panel, the request path, the traffic
-// monitor, the reply timer, the device commands and the reply decoder, and the scan hook-up.
-// The window maps its widgets to this object and forwards their events to it.
+// monitor, the reply timer, the device commands and the reply decoder, and the scan hook-up; and
+// the request sequencer (sequencer/), which sends on this core's request path. The window maps
+// its widgets to this object and forwards their events to it.
 #pragma once
 
 #include <cstdint>
