@@ -10,7 +10,8 @@
 # its files changes (cmake/check_layer.cmake).
 #
 # Every *.h and *.cpp directly in a layer's folders is checked, the programs' main.cpp files
-# included. A new layer is one more line here; its CMakeLists needs no list of folders.
+# included; the virtual module's folder by its line library, which reaches its core. A new layer
+# is one more line here; its CMakeLists needs no list of folders.
 #            library        folders
 set(TQM_LAYERS
   "tqm_codec      codec"
@@ -28,7 +29,7 @@ set(TQM_LAYERS
   "tqm_gui        gui"
   "tqm_startup    startup"
   "tqm_app        app"
-  "tqm_sim_core   sim"
+  "tqm_sim_line   sim"
 )
 
 # The folders of `layer` from the table, or "" when it is none.
@@ -61,10 +62,9 @@ function(tqm_layer_reach target folders_out qt_out)
       continue()  # generator expressions ($<LINK_ONLY:...>, a private link) and system libraries
     endif()
     list(APPEND seen ${item})
+    # A library of ours that is no layer of its own (the virtual module's core) adds no folders,
+    # but what it links publicly is reached through it.
     tqm_layer_folders(${item} its_folders)
-    if(NOT its_folders)
-      continue()
-    endif()
     list(APPEND folders ${its_folders})
     get_target_property(its_links ${item} INTERFACE_LINK_LIBRARIES)
     if(its_links)

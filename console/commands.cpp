@@ -13,20 +13,26 @@
 #include "console/model_input_types.h"
 #include "protocol/function_codes.h"
 #include "protocol/registers.h"
+#include "texts/catalogue.h"
 
 namespace tqm {
 namespace {
 
 // Messages of a missing selection. Shown with OK, no icon and the application's title.
-constexpr const char* kChooseChannel = "请先选择通道\r\n";
-constexpr const char* kChooseChannelNoBreak = "请先选择通道";
-constexpr const char* kChooseType = "请先选择类型\r\n";
-constexpr const char* kChooseFirst = "请先选择\r\n";
+// Most end in a line break, as they always have.
+struct Refusal {
+  const Text* text;
+  bool lineBreak = true;
+};
+constexpr Refusal kChooseChannel{&txt::kChooseChannel};
+constexpr Refusal kChooseChannelNoBreak{&txt::kChooseChannel, false};
+constexpr Refusal kChooseType{&txt::kChooseType};
+constexpr Refusal kChooseFirst{&txt::kChooseFirst};
 // Field texts that cannot form a frame, in the same style.
-constexpr const char* kBadSlaveaddr = "请输入正确的站地址\r\n";
-constexpr const char* kSlaveaddrOutOfRange = "请输入0~255之间的站地址\r\n";
-constexpr const char* kBadNewAddress = "请输入0~65535之间的站地址\r\n";
-constexpr const char* kBadTenths = "请输入-3276.8~3276.7之间的数值\r\n";
+constexpr Refusal kBadSlaveaddr{&txt::kBadStationAddress};
+constexpr Refusal kSlaveaddrOutOfRange{&txt::kStationAddressOutOfRange};
+constexpr Refusal kBadNewAddress{&txt::kNewAddressOutOfRange};
+constexpr Refusal kBadTenths{&txt::kTenthsOutOfRange};
 
 enum class Clear { Blank, Empty, Unselect };  // " ", "", no list entry
 
@@ -37,7 +43,7 @@ struct FieldClear {
 
 struct SelectionCheck {
   Control control;
-  const char* message;
+  const Refusal* message;
 };
 
 // Which register of a group: the base alone, or the base plus the chosen channel or relay.
@@ -84,7 +90,7 @@ struct Row {
   }
   Row& CodeFirst() { r.codeBeforeCheck = true; return *this; }
   Row& Before(Control c, Clear how) { r.before[r.beforeCount++] = {c, how}; return *this; }
-  Row& Check(Control c, const char* message) { r.checks[r.checkCount++] = {c, message}; return *this; }
+  Row& Check(Control c, const Refusal& message) { r.checks[r.checkCount++] = {c, &message}; return *this; }
   Row& After(Control c, Clear how) { r.afterChecks = FieldClear{c, how}; return *this; }
   Row& Read(std::uint16_t number, std::uint16_t count = 1) {
     r.function = fn::kReadRegisters; r.registerBase = number; r.value = Value::Count; r.count = count;
@@ -212,45 +218,45 @@ const CommandRow& RowFor(CommandId id) {
 // Buttons in layout order: left column top to bottom, then the middle, then the right; within a
 // panel the write button comes first (it stands left of the field).
 constexpr std::array<CommandButtonInfo, 38> kButtons{{
-    {Id::IdRead, "cmdIdRead", "读取", "ID", "读取 ID", ""},
-    {Id::AddrWrite, "cmdAddrWrite", "设置", "站地址设置", "设置 站地址设置", ""},
-    {Id::AddrRead, "cmdAddrRead", "读取", "站地址设置", "读取 站地址设置", ""},
-    {Id::RateWrite, "cmdRateWrite", "设置", "波特率", "设置 波特率", ""},
-    {Id::RateRead, "cmdRateRead", "读取", "波特率", "读取 波特率", ""},
-    {Id::StopWrite, "cmdStopWrite", "设置", "停止位", "设置 停止位", ""},
-    {Id::StopRead, "cmdStopRead", "读取", "停止位", "读取 停止位", ""},
-    {Id::ParityWrite, "cmdParityWrite", "设置", "校验", "设置 校验", ""},
-    {Id::ParityRead, "cmdParityRead", "读取", "校验", "读取 校验", ""},
-    {Id::EnableWrite, "cmdEnableWrite", "设置", "通道使能", "设置 通道使能", ""},
-    {Id::EnableRead, "cmdEnableRead", "读取", "通道使能", "读取 通道使能", ""},
-    {Id::EnableWriteAll, "cmdEnableWriteAll", "set all CH", "通道使能", "set all CH 通道使能", ""},
-    {Id::RelayOn, "cmdRelayOn", "开", "继电器输出设置", "开 继电器输出设置", ""},
-    {Id::RelayOff, "cmdRelayOff", "关", "继电器输出设置", "关 继电器输出设置", ""},
-    {Id::RelayModeWrite, "cmdRelayModeWrite", "设置模式", "继电器输出设置", "设置模式 继电器输出设置", ""},
-    {Id::RelayModeRead, "cmdRelayModeRead", "读取", "继电器输出设置", "读取模式 继电器输出设置", ""},
-    {Id::RelaySourceWrite, "cmdRelaySourceWrite", "设置输入源", "继电器输出设置", "设置输入源 继电器输出设置", ""},
-    {Id::RelaySourceRead, "cmdRelaySourceRead", "读取", "继电器输出设置", "读取输入源 继电器输出设置", ""},
-    {Id::RelayUpperWrite, "cmdRelayUpperWrite", "上限设置", "继电器输出设置", "上限设置 继电器输出设置", ""},
-    {Id::RelayUpperRead, "cmdRelayUpperRead", "读取", "继电器输出设置", "读取上限 继电器输出设置", ""},
-    {Id::RelayLowerWrite, "cmdRelayLowerWrite", "下限设置", "继电器输出设置", "下限设置 继电器输出设置", ""},
-    {Id::RelayLowerRead, "cmdRelayLowerRead", "读取", "继电器输出设置", "读取下限 继电器输出设置", ""},
-    {Id::OffsetWrite, "cmdOffsetWrite", "设置", "偏移值", "设置 偏移值", ""},
-    {Id::OffsetRead, "cmdOffsetRead", "读取", "偏移值", "读取 偏移值", ""},
-    {Id::InputTypeWrite, "cmdInputTypeWrite", "设置", "输入类型", "设置 输入类型", ""},
-    {Id::InputTypeRead, "cmdInputTypeRead", "读取", "输入类型", "读取 输入类型", ""},
-    {Id::BacklightWrite, "cmdBacklightWrite", "设置", "背光", "设置 背光", ""},
-    {Id::BacklightRead, "cmdBacklightRead", "读取", "背光", "读取 背光", ""},
-    {Id::Restart, "cmdRestart", "重启模块", "", "重启模块", ""},
-    {Id::Ch1Read, "cmdCh1Read", "CH1读取", "实时温度", "CH1读取 实时温度", ""},
-    {Id::Ch2Read, "cmdCh2Read", "CH2读取", "实时温度", "CH2读取 实时温度", ""},
-    {Id::Ch3Read, "cmdCh3Read", "CH3读取", "实时温度", "CH3读取 实时温度", ""},
-    {Id::Ch4Read, "cmdCh4Read", "CH4读取", "实时温度", "CH4读取 实时温度", ""},
-    {Id::Ch5Read, "cmdCh5Read", "CH5读取", "实时温度", "CH5读取 实时温度", ""},
-    {Id::Ch6Read, "cmdCh6Read", "CH6读取", "实时温度", "CH6读取 实时温度", ""},
-    {Id::AllTempsRead, "cmdAllTempsRead", "读取全部", "实时温度", "读取全部 实时温度", ""},
-    {Id::ModuleTempRead, "cmdModuleTempRead", "读取", "模块温度", "读取 模块温度", ""},
-    {Id::CommReset, "cmdCommReset", "复位通信参数", "", "复位通信参数",
-     "在模块上电2秒内发送指令可进行波特率，校验，停止位，站地址复位成9600，8 N 1 1"},
+    {Id::IdRead, "cmdIdRead", TQM_TABLE_TEXT("Command", "读取"), "ID", TQM_TABLE_TEXT("Command", "读取 ID"), ""},
+    {Id::AddrWrite, "cmdAddrWrite", TQM_TABLE_TEXT("Command", "设置"), TQM_TABLE_TEXT("Command", "站地址设置"), TQM_TABLE_TEXT("Command", "设置 站地址设置"), ""},
+    {Id::AddrRead, "cmdAddrRead", TQM_TABLE_TEXT("Command", "读取"), TQM_TABLE_TEXT("Command", "站地址设置"), TQM_TABLE_TEXT("Command", "读取 站地址设置"), ""},
+    {Id::RateWrite, "cmdRateWrite", TQM_TABLE_TEXT("Command", "设置"), TQM_TABLE_TEXT("Command", "波特率"), TQM_TABLE_TEXT("Command", "设置 波特率"), ""},
+    {Id::RateRead, "cmdRateRead", TQM_TABLE_TEXT("Command", "读取"), TQM_TABLE_TEXT("Command", "波特率"), TQM_TABLE_TEXT("Command", "读取 波特率"), ""},
+    {Id::StopWrite, "cmdStopWrite", TQM_TABLE_TEXT("Command", "设置"), TQM_TABLE_TEXT("Command", "停止位"), TQM_TABLE_TEXT("Command", "设置 停止位"), ""},
+    {Id::StopRead, "cmdStopRead", TQM_TABLE_TEXT("Command", "读取"), TQM_TABLE_TEXT("Command", "停止位"), TQM_TABLE_TEXT("Command", "读取 停止位"), ""},
+    {Id::ParityWrite, "cmdParityWrite", TQM_TABLE_TEXT("Command", "设置"), TQM_TABLE_TEXT("Command", "校验"), TQM_TABLE_TEXT("Command", "设置 校验"), ""},
+    {Id::ParityRead, "cmdParityRead", TQM_TABLE_TEXT("Command", "读取"), TQM_TABLE_TEXT("Command", "校验"), TQM_TABLE_TEXT("Command", "读取 校验"), ""},
+    {Id::EnableWrite, "cmdEnableWrite", TQM_TABLE_TEXT("Command", "设置"), TQM_TABLE_TEXT("Command", "通道使能"), TQM_TABLE_TEXT("Command", "设置 通道使能"), ""},
+    {Id::EnableRead, "cmdEnableRead", TQM_TABLE_TEXT("Command", "读取"), TQM_TABLE_TEXT("Command", "通道使能"), TQM_TABLE_TEXT("Command", "读取 通道使能"), ""},
+    {Id::EnableWriteAll, "cmdEnableWriteAll", "set all CH", TQM_TABLE_TEXT("Command", "通道使能"), TQM_TABLE_TEXT("Command", "set all CH 通道使能"), ""},
+    {Id::RelayOn, "cmdRelayOn", TQM_TABLE_TEXT("Command", "开"), TQM_TABLE_TEXT("Command", "继电器输出设置"), TQM_TABLE_TEXT("Command", "开 继电器输出设置"), ""},
+    {Id::RelayOff, "cmdRelayOff", TQM_TABLE_TEXT("Command", "关"), TQM_TABLE_TEXT("Command", "继电器输出设置"), TQM_TABLE_TEXT("Command", "关 继电器输出设置"), ""},
+    {Id::RelayModeWrite, "cmdRelayModeWrite", TQM_TABLE_TEXT("Command", "设置模式"), TQM_TABLE_TEXT("Command", "继电器输出设置"), TQM_TABLE_TEXT("Command", "设置模式 继电器输出设置"), ""},
+    {Id::RelayModeRead, "cmdRelayModeRead", TQM_TABLE_TEXT("Command", "读取"), TQM_TABLE_TEXT("Command", "继电器输出设置"), TQM_TABLE_TEXT("Command", "读取模式 继电器输出设置"), ""},
+    {Id::RelaySourceWrite, "cmdRelaySourceWrite", TQM_TABLE_TEXT("Command", "设置输入源"), TQM_TABLE_TEXT("Command", "继电器输出设置"), TQM_TABLE_TEXT("Command", "设置输入源 继电器输出设置"), ""},
+    {Id::RelaySourceRead, "cmdRelaySourceRead", TQM_TABLE_TEXT("Command", "读取"), TQM_TABLE_TEXT("Command", "继电器输出设置"), TQM_TABLE_TEXT("Command", "读取输入源 继电器输出设置"), ""},
+    {Id::RelayUpperWrite, "cmdRelayUpperWrite", TQM_TABLE_TEXT("Command", "上限设置"), TQM_TABLE_TEXT("Command", "继电器输出设置"), TQM_TABLE_TEXT("Command", "上限设置 继电器输出设置"), ""},
+    {Id::RelayUpperRead, "cmdRelayUpperRead", TQM_TABLE_TEXT("Command", "读取"), TQM_TABLE_TEXT("Command", "继电器输出设置"), TQM_TABLE_TEXT("Command", "读取上限 继电器输出设置"), ""},
+    {Id::RelayLowerWrite, "cmdRelayLowerWrite", TQM_TABLE_TEXT("Command", "下限设置"), TQM_TABLE_TEXT("Command", "继电器输出设置"), TQM_TABLE_TEXT("Command", "下限设置 继电器输出设置"), ""},
+    {Id::RelayLowerRead, "cmdRelayLowerRead", TQM_TABLE_TEXT("Command", "读取"), TQM_TABLE_TEXT("Command", "继电器输出设置"), TQM_TABLE_TEXT("Command", "读取下限 继电器输出设置"), ""},
+    {Id::OffsetWrite, "cmdOffsetWrite", TQM_TABLE_TEXT("Command", "设置"), TQM_TABLE_TEXT("Command", "偏移值"), TQM_TABLE_TEXT("Command", "设置 偏移值"), ""},
+    {Id::OffsetRead, "cmdOffsetRead", TQM_TABLE_TEXT("Command", "读取"), TQM_TABLE_TEXT("Command", "偏移值"), TQM_TABLE_TEXT("Command", "读取 偏移值"), ""},
+    {Id::InputTypeWrite, "cmdInputTypeWrite", TQM_TABLE_TEXT("Command", "设置"), TQM_TABLE_TEXT("Command", "输入类型"), TQM_TABLE_TEXT("Command", "设置 输入类型"), ""},
+    {Id::InputTypeRead, "cmdInputTypeRead", TQM_TABLE_TEXT("Command", "读取"), TQM_TABLE_TEXT("Command", "输入类型"), TQM_TABLE_TEXT("Command", "读取 输入类型"), ""},
+    {Id::BacklightWrite, "cmdBacklightWrite", TQM_TABLE_TEXT("Command", "设置"), TQM_TABLE_TEXT("Command", "背光"), TQM_TABLE_TEXT("Command", "设置 背光"), ""},
+    {Id::BacklightRead, "cmdBacklightRead", TQM_TABLE_TEXT("Command", "读取"), TQM_TABLE_TEXT("Command", "背光"), TQM_TABLE_TEXT("Command", "读取 背光"), ""},
+    {Id::Restart, "cmdRestart", TQM_TABLE_TEXT("Command", "重启模块"), "", TQM_TABLE_TEXT("Command", "重启模块"), ""},
+    {Id::Ch1Read, "cmdCh1Read", TQM_TABLE_TEXT("Command", "CH1读取"), TQM_TABLE_TEXT("Command", "实时温度"), TQM_TABLE_TEXT("Command", "CH1读取 实时温度"), ""},
+    {Id::Ch2Read, "cmdCh2Read", TQM_TABLE_TEXT("Command", "CH2读取"), TQM_TABLE_TEXT("Command", "实时温度"), TQM_TABLE_TEXT("Command", "CH2读取 实时温度"), ""},
+    {Id::Ch3Read, "cmdCh3Read", TQM_TABLE_TEXT("Command", "CH3读取"), TQM_TABLE_TEXT("Command", "实时温度"), TQM_TABLE_TEXT("Command", "CH3读取 实时温度"), ""},
+    {Id::Ch4Read, "cmdCh4Read", TQM_TABLE_TEXT("Command", "CH4读取"), TQM_TABLE_TEXT("Command", "实时温度"), TQM_TABLE_TEXT("Command", "CH4读取 实时温度"), ""},
+    {Id::Ch5Read, "cmdCh5Read", TQM_TABLE_TEXT("Command", "CH5读取"), TQM_TABLE_TEXT("Command", "实时温度"), TQM_TABLE_TEXT("Command", "CH5读取 实时温度"), ""},
+    {Id::Ch6Read, "cmdCh6Read", TQM_TABLE_TEXT("Command", "CH6读取"), TQM_TABLE_TEXT("Command", "实时温度"), TQM_TABLE_TEXT("Command", "CH6读取 实时温度"), ""},
+    {Id::AllTempsRead, "cmdAllTempsRead", TQM_TABLE_TEXT("Command", "读取全部"), TQM_TABLE_TEXT("Command", "实时温度"), TQM_TABLE_TEXT("Command", "读取全部 实时温度"), ""},
+    {Id::ModuleTempRead, "cmdModuleTempRead", TQM_TABLE_TEXT("Command", "读取"), TQM_TABLE_TEXT("Command", "模块温度"), TQM_TABLE_TEXT("Command", "读取 模块温度"), ""},
+    {Id::CommReset, "cmdCommReset", TQM_TABLE_TEXT("Command", "复位通信参数"), "", TQM_TABLE_TEXT("Command", "复位通信参数"),
+     TQM_TABLE_TEXT("Command", "在模块上电2秒内发送指令可进行波特率，校验，停止位，站地址复位成9600，8 N 1 1")},
 }};
 
 void Append16(Bytes& frame, std::uint16_t value) {
@@ -267,7 +273,7 @@ void ApplyClear(IConsoleView& view, const FieldClear& clear) {
 }
 
 // The message of the first selection the row needs that is not made, or null.
-const char* MissingSelection(const CommandRow& row, const IConsoleView& view) {
+const Refusal* MissingSelection(const CommandRow& row, const IConsoleView& view) {
   for (std::size_t i = 0; i < row.checkCount; ++i) {
     if (view.ListIndex(row.checks[i].control) < 0) return row.checks[i].message;
   }
@@ -294,7 +300,7 @@ std::uint16_t InputTypeCodeOf(const IConsoleView& view) {
 // A request, or the message that says why the fields cannot form one.
 struct Composed {
   Bytes frame;
-  const char* refusal = nullptr;
+  const Refusal* refusal = nullptr;
 };
 
 // The 16-bit value a single-register write carries, or nullopt when its text is not a number.
@@ -313,7 +319,7 @@ Composed Compose(const CommandRow& row, const IConsoleView& view) {
       row.toStationZero ? std::uint8_t{0} : StationAddressByte(view.Text(Control::Slaveaddr));
   if (!station) {
     const bool isNumber = ParseFieldNumber(view.Text(Control::Slaveaddr)).has_value();
-    return {{}, isNumber ? kSlaveaddrOutOfRange : kBadSlaveaddr};
+    return {{}, isNumber ? &kSlaveaddrOutOfRange : &kBadSlaveaddr};
   }
   Composed out{{*station, row.function}};
   Append16(out.frame, RegisterFor(row, view));
@@ -325,7 +331,7 @@ Composed Compose(const CommandRow& row, const IConsoleView& view) {
     for (std::uint16_t i = 0; i < row.count; ++i) Append16(out.frame, PositionOf(view, row.source));
   } else {
     const std::optional<std::uint16_t> value = WrittenValue(row, view);
-    if (!value) return {{}, row.value == Value::Tenths ? kBadTenths : kBadNewAddress};
+    if (!value) return {{}, row.value == Value::Tenths ? &kBadTenths : &kBadNewAddress};
     Append16(out.frame, *value);
   }
   return out;
@@ -351,14 +357,14 @@ void ConsoleCore::CommandClicked(CommandId id) {
   if (row.codeBeforeCheck) pendingCommand_ = row.code;
   for (std::size_t i = 0; i < row.beforeCount; ++i) ApplyClear(view, row.before[i]);
 
-  const char* refusal = MissingSelection(row, view);
+  const Refusal* refusal = MissingSelection(row, view);
   Composed request;
   if (refusal == nullptr) {
     request = Compose(row, view);
     refusal = request.refusal;
   }
   if (refusal != nullptr) {
-    ShowMessage(refusal, MessageIcon::None);
+    ShowMessage(Say(*refusal->text) + (refusal->lineBreak ? "\r\n" : ""), MessageIcon::None);
     return;
   }
 

@@ -25,7 +25,6 @@ constexpr const char* kPortUrlKey = "ComPortUrl";
 // The network ports of "网络端口": Count, then Url1, ExtraMs1, Url2, ... (written by "确定").
 constexpr const char* kNetSection = "NetworkPorts";
 constexpr const char* kRateKey = "Baudrate";
-constexpr const char* kMonitorStart = "本软件不支持43000波特率\r\n自动查找功能只能接一个设备\r\n";
 
 // A whole decimal number, blanks around it allowed; anything else reads as `fallback`.
 std::int32_t WholeNumberOr(std::string_view text, std::int32_t fallback) {
@@ -50,13 +49,8 @@ std::string PermissionHint(const std::vector<IPortDirectory::Refused>& refused) 
   }
   std::string hint;
   for (const auto& [group, devices] : devicesByGroup) {
-    hint += (hint.empty() ? "" : " ") + ("无权限打开串口: " + devices + "。");
-    if (group.empty()) {
-      hint += "只有设备的所有者可以打开它, 请联系管理员添加 udev 规则, 让当前用户可以读写该设备。";
-    } else {
-      hint += "请将当前用户加入用户组 " + group + " (sudo usermod -aG " + group +
-              " $USER), 重新登录后再打开本软件。";
-    }
+    hint += (hint.empty() ? "" : " ") + (group.empty() ? Say(txt::kNoPermissionOwnerOnly, {devices})
+                                                       : Say(txt::kNoPermissionJoinGroup, {devices, group}));
   }
   return hint;
 }
@@ -91,11 +85,11 @@ std::string OpenFailureReason(const IPortDirectory* ports, std::int32_t number) 
   const std::string said = failure.systemText.empty() ? "" : " (" + failure.systemText + ")";
   switch (failure.kind) {
     case Failure::None: return {};
-    case Failure::NotFound: return "找不到该串口, 请检查设备是否已连接";
-    case Failure::InUse: return "串口已被其他程序占用, 请先关闭占用它的程序";
+    case Failure::NotFound: return Say(txt::kPortNotFound);
+    case Failure::InUse: return Say(txt::kPortInUse);
     case Failure::NoPermission: return PermissionHint({failure.refused});
-    case Failure::SettingsRefused: return "串口不接受所选的波特率、停止位或校验设置" + said;
-    case Failure::Other: return "系统无法打开该串口" + said;
+    case Failure::SettingsRefused: return Say(txt::kPortRefusedSettings, {said});
+    case Failure::Other: return Say(txt::kPortCannotOpen, {said});
   }
   return {};
 }
@@ -104,7 +98,7 @@ std::string OpenFailureReason(const IPortDirectory* ports, std::int32_t number) 
 
 ConsoleCore::ConsoleCore(ConsoleDeps deps, IConsoleView& view)
     : deps_{deps, view}, timerPCComm_(deps.runtime.CreateTimer()), timer1_(deps.runtime.CreateTimer()),
-      monitor_(kMonitorStart) {
+      monitor_(Say(txt::kMonitorNoRate43000) + "\r\n" + Say(txt::kMonitorScanOneDevice) + "\r\n") {
   timer1_->SetInterval(kReplyDelayMs);
   // Subscribed before anything else can subscribe: on a shared tick the window's handler must
   // stop the timer before the scanner's step restarts it.
@@ -145,11 +139,11 @@ void ConsoleCore::ListPorts() {
     const auto refused = deps_.serial.ports->RefusedDevices();
     if (!refused.empty()) AppendMonitor(PermissionHint(refused));
     for (const std::string& entry : deps_.serial.ports->MalformedPorts()) {
-      AppendMonitor("端口设置有误, 已跳过: " + entry);
+      AppendMonitor(Say(txt::kMalformedPortSkipped, {entry}));
     }
   }
   if (found <= 0) {
-    ShowMessage("未发现串口!", MessageIcon::Information, "警告");
+    ShowMessage(Say(txt::kNoPortFound), MessageIcon::Information, Say(txt::kWarningTitle));
     return;
   }
   numbers.resize(static_cast<std::size_t>(found));
@@ -264,7 +258,7 @@ void ConsoleCore::OpenClicked() {
   const std::string port = view.Text(Control::ComboPort);
   if (port.empty()) {
     // An empty list (the adapter went away and a refresh emptied it) must not look like a dead button.
-    if (view.ListCount(Control::ComboPort) == 0) AppendMonitor("没有可打开的串口: 请接上串口设备, 再点“工具”→“刷新串口列表”");
+    if (view.ListCount(Control::ComboPort) == 0) AppendMonitor(Say(txt::kNoPortToOpen));
     return;
   }
   const std::int32_t portNumber = PortNumberOf(port);
@@ -274,10 +268,10 @@ void ConsoleCore::OpenClicked() {
   SetButtonState();
   if (result == cComm::kOpenFailed || result == cComm::kBadRate) {
     // No message box: the monitor says why, so the user is not left guessing.
-    std::string reason = result == cComm::kBadRate ? "本软件不支持波特率 " + std::to_string(rate)
+    std::string reason = result == cComm::kBadRate ? Say(txt::kRateNotSupported, {std::to_string(rate)})
                                                    : OpenFailureReason(deps_.serial.ports, portNumber);
-    AppendMonitor("打开失败: " + PortName(deps_.serial.ports, portNumber) +
-                  (reason.empty() ? "" : ": " + reason));
+    const std::string name = PortName(deps_.serial.ports, portNumber);
+    AppendMonitor(reason.empty() ? Say(txt::kOpenFailed, {name}) : Say(txt::kOpenFailedBecause, {name, reason}));
   }
   // Stored even when the open failed, so the choice survives a restart.
   StorePosition(Control::ComboPort, kPortKey);
@@ -335,7 +329,7 @@ void ConsoleCore::ModelClicked() {
   const ModuleModel* model = SelectedModel(deps_.view);
   if (model == nullptr) return;  // typed text keeps the entries of the model chosen last
   std::vector<std::string> entries;
-  for (const InputTypeEntry& entry : model->inputTypes) entries.emplace_back(entry.text);
+  for (const InputTypeEntry& entry : model->inputTypes) entries.emplace_back(Say(TableText("InputType", entry.text)));
   deps_.view.SetListItems(Control::IN_Type, entries);
 }
 
@@ -364,7 +358,7 @@ void ConsoleCore::SendFrame(const Bytes& frame) {
   // Closed, as "关闭" leaves it, which also lets "打开" take the device afresh once it is back.
   const std::string url = NetworkUrlOf(deps_.serial.ports, oComm_->PortNumber());
   AppendMonitor((url.empty() ? Say(txt::kSendFailedUnplugged, {std::to_string(oComm_->PortNumber())})
-                             : "发送失败: 连接已断开 (" + url + ")") +
+                             : Say(txt::kSendFailedDisconnected, {url})) +
                 "\r\n" + GetHEXString(frame));
   CloseClicked();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/command_codes.h"
+#include "discovery/auto_comm.h"
 #include "console/commands.h"
 #include "console/decoder.h"
 #include "console/host_interfaces.h"
@@ -133,6 +134,7 @@ class ConsoleCore : private IRequestLine {
   void CreateIdleScanner();
   void ReleaseScanner();
   void SubscribeScanner();
+  std::vector<cAutoComm::LaterPort> NetworkPortsToScan();
   std::string ScanPortName(std::int32_t port) const;
   void OnScanStartDetect(std::int32_t port, std::int32_t rate);
   void OnScanEndDetect(std::int32_t port, std::int32_t rate, bool isOK);

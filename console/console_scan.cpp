@@ -7,6 +7,7 @@
 #include "console/console_core.h"
 #include "console/list_entries.h"
 #include "discovery/auto_comm.h"
+#include "texts/catalogue.h"
 
 namespace tqm {
 namespace {
@@ -37,9 +38,36 @@ void ConsoleCore::ScanClicked() {
   pendingCommand_ = kScanning;
   ReleaseScanner();
   oAC_ = std::make_unique<cAutoComm>(deps_.runtime, ScanRates());
+  oAC_->SetLaterPorts(NetworkPortsToScan());
   SubscribeScanner();
   oAC_->InitComm(*oComm_, *timer1_, std::move(probe));
   oAC_->StartAutoDetect();
+}
+
+// After ports 1..16: each RFC 2217 port at every rate, each raw TCP port once at the panel's
+// rate (its line's rate is set at the server). A gateway takes the probe's station 0 as a
+// broadcast and never answers it, so gateways are left out, and one monitor line says so.
+std::vector<cAutoComm::LaterPort> ConsoleCore::NetworkPortsToScan() {
+  std::vector<cAutoComm::LaterPort> later;
+  if (deps_.serial.ports == nullptr) return later;
+  std::string gateways;
+  const std::int32_t panelRate = ParseBlankedWholeNumber(deps_.view.Text(Control::Combt)).value_or(0);
+  for (const int port : deps_.serial.ports->UnprobedPorts()) {
+    if (port <= cAutoComm::kLastPort) continue;  // tried with ports 1..16
+    const std::optional<NetPortUrl> url = ParseNetPortUrl(deps_.serial.ports->Describe(port).devicePath);
+    if (!url) continue;
+    switch (url->kind) {
+      case NetPortKind::Rfc2217: later.push_back({port, ScanRates()}); break;
+      case NetPortKind::Tcp:
+        if (panelRate > 0) later.push_back({port, {panelRate}});
+        break;
+      case NetPortKind::ModbusTcp: gateways += (gateways.empty() ? "" : ", ") + FormatNetPortUrl(*url); break;
+    }
+  }
+  if (!gateways.empty()) {
+    AppendMonitor(Say(txt::kScanSkipsGateways, {gateways}));
+  }
+  return later;
 }
 
 void ConsoleCore::SubscribeScanner() {
@@ -59,16 +87,16 @@ std::string ConsoleCore::ScanPortName(std::int32_t port) const {
 }
 
 void ConsoleCore::OnScanStartDetect(std::int32_t port, std::int32_t rate) {
-  AppendMonitor("开始检测: " + ScanPortName(port) + ", 波特率 = " + std::to_string(rate));
+  AppendMonitor(Say(txt::kScanTesting, {ScanPortName(port), std::to_string(rate)}));
 }
 
 void ConsoleCore::OnScanEndDetect(std::int32_t port, std::int32_t rate, bool isOK) {
-  AppendMonitor("完成检测: " + ScanPortName(port) + ", 波特率 = " + std::to_string(rate) +
-                ", " + (isOK ? "通讯正常" : "通讯超时"));
+  AppendMonitor(Say(txt::kScanTested, {ScanPortName(port), std::to_string(rate),
+                                       Say(isOK ? txt::kScanAnswered : txt::kScanTimedOut)}));
 }
 
 void ConsoleCore::OnScanRecvData(const Bytes& outData, bool& isContinue) {
-  AppendMonitor("收到: \r\n    " + GetHEXString(outData));
+  AppendMonitor(Say(txt::kScanReceived) + "\r\n    " + GetHEXString(outData));
   isContinue = false;  // the first answer ends the scan
   SelectScannedPort(oAC_->ComPort());
   SelectScannedRate(oAC_->Baudrate());
@@ -95,7 +123,7 @@ void ConsoleCore::SelectScannedRate(std::int32_t rate) {
 }
 
 void ConsoleCore::OnScanAllOK() {
-  AppendMonitor("检测完成!");
+  AppendMonitor(Say(txt::kScanFinished));
   ReleaseScanner();  // safe inside the scanner's own event: it touches nothing after raising it
   deps_.view.SetEnabled(Control::Command1, true);
 }

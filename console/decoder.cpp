@@ -7,6 +7,7 @@
 #include "protocol/frame_shape.h"
 #include "protocol/function_codes.h"
 #include "protocol/registers.h"
+#include "texts/catalogue.h"
 
 namespace tqm {
 namespace {
@@ -60,7 +61,7 @@ std::int16_t S16(std::span<const std::uint8_t> b, std::size_t i) {
 }
 
 std::string TemperatureText(std::int16_t tenths) {
-  return tenths == reg::kSensorFault ? "错误" : FormatOneDecimal(tenths);
+  return tenths == reg::kSensorFault ? Say(txt::kSensorFault) : FormatOneDecimal(tenths);
 }
 
 std::string TenthsText(std::int32_t tenths, bool alwaysOneDecimal) {
@@ -95,9 +96,9 @@ std::string FormatOneDecimal(std::int16_t tenths) { return TenthsText(tenths, tr
 std::optional<std::string> ExceptionLine(std::span<const std::uint8_t> reply) {
   if (reply.size() < 2 || !fn::IsException(reply[1])) return std::nullopt;
   const std::uint8_t function = fn::AnsweredFunction(reply[1]);
-  std::string line = "模块返回异常: 功能码 " + Hex2(function) + " (" + fn::FunctionName(function) + ") 执行失败";
+  std::string line = Say(txt::kModuleException, {Hex2(function), fn::FunctionName(function)});
   if (reply.size() >= kExceptionReplyLength) {
-    line += ", 异常码 " + Hex2(reply[2]) + " (" + fn::ExceptionMeaning(reply[2]) + ")";
+    line += Say(txt::kModuleExceptionCode, {Hex2(reply[2]), fn::ExceptionMeaning(reply[2])});
   }
   return line;
 }
@@ -118,7 +119,7 @@ DecodedReply DecodeReplyFor(std::int32_t code, std::span<const std::uint8_t> rep
   switch (row->rule) {
     case R::ResetConfirmed:
       if (static_cast<std::uint16_t>(S16(reply, 4)) == reg::kCommResetConfirm) {
-        decoded.message = "复位成功";
+        decoded.message = Say(txt::kResetDone);
       }
       break;
     case R::InputTypePosition:
@@ -136,7 +137,7 @@ DecodedReply DecodeReplyFor(std::int32_t code, std::span<const std::uint8_t> rep
       break;
     case R::TemperatureGeneral: {
       const std::int16_t tenths = S16(reply, 3);
-      text(row->field, tenths == reg::kSensorFault ? "错误" : FormatGeneral(tenths));
+      text(row->field, tenths == reg::kSensorFault ? Say(txt::kSensorFault) : FormatGeneral(tenths));
       break;
     }
     case R::TemperatureOneDecimal:

@@ -1,6 +1,9 @@
 #include "console/list_entries.h"
 
+#include <map>
+
 #include "protocol/input_types.h"
+#include "texts/catalogue.h"
 
 namespace tqm {
 namespace {
@@ -27,6 +30,32 @@ std::vector<std::int32_t> ScanRates() {
   return rates;
 }
 
+namespace {
+
+// The lists whose entries are words, in the chosen language.
+struct WordedLists {
+  std::vector<std::string> channelEnable{Say(txt::kListOff), Say(txt::kListEnabled)};
+  std::vector<std::string> backlight{Say(txt::kListOff), Say(txt::kListOn)};
+  std::vector<std::string> relayModes{Say(txt::kListAlarmMode), Say(txt::kListControlMode)};
+  std::vector<std::string> relaySources{
+      Say(txt::kListRemoteControl),             Say(txt::kListChannelTemperature, {"1"}),
+      Say(txt::kListChannelTemperature, {"2"}), Say(txt::kListChannelTemperature, {"3"}),
+      Say(txt::kListChannelTemperature, {"4"}), Say(txt::kListChannelTemperature, {"5"}),
+      Say(txt::kListChannelTemperature, {"6"})};
+};
+
+// One set per language, made when first asked for and kept for the run, so the references handed
+// out stay valid (the tool chooses once at start; tests change the language between windows).
+const WordedLists& Worded() {
+  static std::map<TextLookup, WordedLists> byLanguage;
+  const TextLookup lookup = CurrentTextLookup();
+  auto it = byLanguage.find(lookup);
+  if (it == byLanguage.end()) it = byLanguage.emplace(lookup, WordedLists{}).first;
+  return it->second;
+}
+
+}  // namespace
+
 const std::vector<std::string>& ListEntries(Control list) {
   using C = Control;
   static const std::vector<std::string> kNone;
@@ -39,11 +68,7 @@ const std::vector<std::string>& ListEntries(Control list) {
   static const std::vector<std::string> kRelays{"RY1", "RY2"};
   static const std::vector<std::string> kModuleStopBits{"1.0", "1.5", "2.0"};
   static const std::vector<std::string> kModuleParities{"NONE", "ODD", "EVEN"};
-  static const std::vector<std::string> kChannelEnable{"关闭", "使能"};
-  static const std::vector<std::string> kBacklight{"关闭", "开启"};
-  static const std::vector<std::string> kRelayModes{"报警模式", "温控模式"};
-  static const std::vector<std::string> kRelaySources{"远程控制", "CH1温度", "CH2温度", "CH3温度",
-                                                      "CH4温度",  "CH5温度", "CH6温度"};
+  const WordedLists& worded = Worded();
   switch (list) {
     case C::Combt:
     case C::bt: return kRates;
@@ -55,10 +80,10 @@ const std::vector<std::string>& ListEntries(Control list) {
     case C::DACch: return kRelays;
     case C::usart_stop: return kModuleStopBits;
     case C::usart_PS: return kModuleParities;
-    case C::CH_EN: return kChannelEnable;
-    case C::LED_ON: return kBacklight;
-    case C::relay_mode: return kRelayModes;
-    case C::DACOUT_Type1: return kRelaySources;
+    case C::CH_EN: return worded.channelEnable;
+    case C::LED_ON: return worded.backlight;
+    case C::relay_mode: return worded.relayModes;
+    case C::DACOUT_Type1: return worded.relaySources;
     default: return kNone;
   }
 }

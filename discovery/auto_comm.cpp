@@ -27,6 +27,7 @@ void cAutoComm::InitComm(cComm& oFrmComm, ITimer& oFrmTimer, Bytes arrSendBuff) 
   detectState_ = kIdle;
   comPort_ = 0;
   baudIndex_ = -1;
+  laterIndex_ = -1;
 }
 
 void cAutoComm::StartAutoDetect() {
@@ -36,12 +37,37 @@ void cAutoComm::StartAutoDetect() {
   detectState_ = kNextAttempt;
   comPort_ = 0;
   baudIndex_ = -1;
+  laterIndex_ = -1;
   oTimer_->Start();
 }
 
+const std::vector<std::int32_t>& cAutoComm::CurrentRates() const {
+  return laterIndex_ < 0 ? baudList_ : laterPorts_[static_cast<std::size_t>(laterIndex_)].rates;
+}
+
 std::int32_t cAutoComm::Baudrate() const {
-  const bool standing = baudIndex_ >= 0 && baudIndex_ < static_cast<std::int32_t>(baudList_.size());
-  return standing ? baudList_[static_cast<std::size_t>(baudIndex_)] : 0;
+  const std::vector<std::int32_t>& rates = CurrentRates();
+  const bool standing = baudIndex_ >= 0 && baudIndex_ < static_cast<std::int32_t>(rates.size());
+  return standing ? rates[static_cast<std::size_t>(baudIndex_)] : 0;
+}
+
+bool cAutoComm::AdvancePort() {
+  if (laterIndex_ < 0 && comPort_ < kLastPort) {
+    ++comPort_;
+    return true;
+  }
+  // A later port without rates has nothing to try.
+  do {
+    ++laterIndex_;
+  } while (laterIndex_ < static_cast<std::int32_t>(laterPorts_.size()) &&
+           laterPorts_[static_cast<std::size_t>(laterIndex_)].rates.empty());
+  if (laterIndex_ >= static_cast<std::int32_t>(laterPorts_.size())) {
+    laterIndex_ = -1;
+    comPort_ = kLastPort + 1;
+    return false;
+  }
+  comPort_ = laterPorts_[static_cast<std::size_t>(laterIndex_)].port;
+  return true;
 }
 
 std::uint32_t cAutoComm::AnswerWaitMs(std::size_t probeLength, std::int32_t rate) {
@@ -100,11 +126,10 @@ bool cAutoComm::AnswerStillArriving() const {
 
 void cAutoComm::NextAttempt() {
   pauseAfterTimeout_ = false;
-  const auto lastIndex = static_cast<std::int32_t>(baudList_.size()) - 1;
+  const auto lastIndex = static_cast<std::int32_t>(CurrentRates().size()) - 1;
   if (baudIndex_ == lastIndex || comPort_ == 0) {
     baudIndex_ = -1;
-    ++comPort_;
-    if (comPort_ > kLastPort) {
+    if (!AdvancePort()) {
       AllOK.Raise();  // the owner may destroy this object here
       return;
     }
@@ -125,7 +150,7 @@ void cAutoComm::TryAttempt() {
   EndDetect.Raise(comPort_, Baudrate(), false);
   // A rate the channel has no code for says nothing about the port, so its other rates are still
   // tried; any other failure means the port itself cannot be used.
-  if (status != cComm::kBadRate) baudIndex_ = static_cast<std::int32_t>(baudList_.size()) - 1;
+  if (status != cComm::kBadRate) baudIndex_ = static_cast<std::int32_t>(CurrentRates().size()) - 1;
   ScheduleNextAttempt();
 }
 
@@ -140,7 +165,8 @@ void cAutoComm::SendProbe() {
     if (!oTimer_->IsRunning()) oTimer_->Start();
     return;
   }
-  oTimer_->SetInterval(AnswerWaitMs(probeFrame_.size(), Baudrate()));
+  // A network port's answer takes its extra time on the way back and in the channel's silence.
+  oTimer_->SetInterval(AnswerWaitMs(probeFrame_.size(), Baudrate()) + 2 * oComm_->ExtraAnswerMs());
   oTimer_->Start();
 }
 

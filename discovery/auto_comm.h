@@ -43,6 +43,14 @@ class cAutoComm {
   // Closes the channel's port, stops the timer at 300 ms and handles both objects' events from
   // now on (after their owner's handlers). The timer stays stopped.
   void InitComm(cComm& oFrmComm, ITimer& oFrmTimer, Bytes arrSendBuff);
+  // Ports tried after 1..16, in this order, each at its own rates (network ports: an RFC 2217
+  // port at every rate, a raw TCP port at the one its server's line runs at). Set before the
+  // scan starts.
+  struct LaterPort {
+    std::int32_t port = 0;
+    std::vector<std::int32_t> rates;
+  };
+  void SetLaterPorts(std::vector<LaterPort> ports) { laterPorts_ = std::move(ports); }
   // Starts a scan from port 1; the first attempt comes one timer interval later.
   void StartAutoDetect();
 
@@ -84,6 +92,10 @@ class cAutoComm {
   // Processes pending events once; false when this object was destroyed meanwhile.
   bool Pump();
   void NextAttempt();
+  // The rates of the port being tried: the list for ports 1..16, a later port's own after them.
+  const std::vector<std::int32_t>& CurrentRates() const;
+  // On to the next port; false when none is left.
+  bool AdvancePort();
   void TryAttempt();
   void SendProbe();
   void TimedOut();
@@ -104,6 +116,8 @@ class cAutoComm {
   std::vector<std::int32_t> baudList_;
   std::int32_t comPort_ = 0;
   std::int32_t baudIndex_ = 0;
+  std::vector<LaterPort> laterPorts_;
+  std::int32_t laterIndex_ = -1;  // -1 while on ports 1..16
   Bytes probeFrame_;
   Bytes recvBytes_;
   bool continueFlag_ = false;

@@ -1,5 +1,6 @@
 #include "gui/file_output.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QSaveFile>
 #include <QtGlobal>
@@ -13,7 +14,7 @@
 namespace tqm {
 
 QString CannotWriteText(const QString& path, const QString& reason) {
-  return QStringLiteral("无法写入文件 %1：%2").arg(path, reason);
+  return QCoreApplication::translate("frmMain", "无法写入文件 %1：%2").arg(path, reason);
 }
 
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error) {

@@ -1,5 +1,6 @@
 #include "gui/frm_live.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateTime>
@@ -16,6 +17,7 @@
 #include "live/live_csv.h"
 #include "gui/ui_font.h"
 #include "gui/qt_text.h"
+#include "texts/catalogue.h"
 
 namespace tqm {
 namespace {
@@ -24,8 +26,8 @@ QString Degrees(std::int16_t tenths) { return Q(FormatOneDecimal(tenths)); }
 
 QString CurrentText(const LiveSample* last, int c) {
   if (last == nullptr) return {};
-  if (!last->answered) return QStringLiteral("无应答");
-  if (last->IsFault(c)) return QStringLiteral("错误");
+  if (!last->answered) return Q(Say(txt::kOutcomeSilence));
+  if (last->IsFault(c)) return Q(Say(txt::kSensorFault));
   return Degrees(last->channels[static_cast<std::size_t>(c)]);
 }
 
@@ -48,7 +50,7 @@ frmLive::frmLive(LiveDeps deps, QWidget* parent)
       readout_(std::make_unique<LiveReadout>(deps)),
       chooseFile_(DialogSaveFileChooser(this)) {
   setObjectName(QStringLiteral("frmLive"));
-  setWindowTitle(QStringLiteral("实时曲线"));
+  setWindowTitle(QCoreApplication::translate("frmLive", "实时曲线"));
   setFont(UiFont(9));
   Build();
   subscriptions_.push_back(readout_->SampleAdded.Subscribe([this] { ShowSamples(); }));
@@ -75,8 +77,8 @@ void frmLive::Build() {
 
   table_ = new QTableWidget(kLiveChannels, 4);
   table_->setObjectName(QStringLiteral("liveTable"));
-  table_->setHorizontalHeaderLabels({QStringLiteral("当前"), QStringLiteral("最小"), QStringLiteral("最大"),
-                                     QStringLiteral("平均")});
+  table_->setHorizontalHeaderLabels({QCoreApplication::translate("frmLive", "当前"), QCoreApplication::translate("frmLive", "最小"), QCoreApplication::translate("frmLive", "最大"),
+                                     QCoreApplication::translate("frmLive", "平均")});
   QStringList rows;
   for (int c = 0; c < kLiveChannels; ++c) rows << QStringLiteral("CH%1").arg(c + 1);
   table_->setVerticalHeaderLabels(rows);
@@ -101,10 +103,14 @@ void frmLive::Build() {
   module_->setObjectName(QStringLiteral("liveModule"));
   noAnswer_ = new QLabel;
   noAnswer_->setObjectName(QStringLiteral("liveNoAnswer"));
+  achieved_ = new QLabel;
+  achieved_->setObjectName(QStringLiteral("liveAchieved"));
   notice_ = new QLabel;
   notice_->setObjectName(QStringLiteral("liveNotice"));
   notice_->setStyleSheet(QStringLiteral("color: #b00000"));
   status->addWidget(noAnswer_);
+  status->addSpacing(24);
+  status->addWidget(achieved_);
   status->addSpacing(24);
   status->addWidget(module_);
   status->addSpacing(24);
@@ -116,27 +122,27 @@ QWidget* frmLive::BuildControls() {
   auto* row = new QWidget;
   auto* h = new QHBoxLayout(row);
   h->setContentsMargins(0, 0, 0, 0);
-  h->addWidget(new QLabel(QStringLiteral("间隔(秒)")));
+  h->addWidget(new QLabel(QCoreApplication::translate("frmLive", "间隔(秒)")));
   interval_ = new QLineEdit(QStringLiteral("1"));
   interval_->setObjectName(QStringLiteral("liveInterval"));
-  interval_->setAccessibleName(QStringLiteral("间隔(秒)"));
+  interval_->setAccessibleName(QCoreApplication::translate("frmLive", "间隔(秒)"));
   interval_->setMaximumWidth(70);
   interval_->setAlignment(Qt::AlignCenter);
   h->addWidget(interval_);
   minimum_ = new QLabel;
   minimum_->setObjectName(QStringLiteral("liveMinimum"));
   // Room for the widest text it shows, so the row does not shift when the rate changes.
-  minimum_->setMinimumWidth(minimum_->fontMetrics().horizontalAdvance(QStringLiteral("（串口未打开）")) + 8);
+  minimum_->setMinimumWidth(minimum_->fontMetrics().horizontalAdvance(QCoreApplication::translate("frmLive", "（串口未打开）")) + 8);
   h->addWidget(minimum_);
-  start_ = Button("liveStart", QStringLiteral("开始"));
-  stop_ = Button("liveStop", QStringLiteral("停止"));
-  export_ = Button("liveExport", QStringLiteral("导出CSV…"));
+  start_ = Button("liveStart", QCoreApplication::translate("frmLive", "开始"));
+  stop_ = Button("liveStop", QCoreApplication::translate("frmLive", "停止"));
+  export_ = Button("liveExport", QCoreApplication::translate("frmLive", "导出CSV…"));
   h->addWidget(start_);
   h->addWidget(stop_);
   h->addWidget(export_);
-  readModule_ = new QCheckBox(QStringLiteral("同时读取模块温度"));
+  readModule_ = new QCheckBox(QCoreApplication::translate("frmLive", "同时读取模块温度"));
   readModule_->setObjectName(QStringLiteral("liveReadModule"));
-  log_ = new QCheckBox(QStringLiteral("记录到文件…"));
+  log_ = new QCheckBox(QCoreApplication::translate("frmLive", "记录到文件…"));
   log_->setObjectName(QStringLiteral("liveLog"));
   h->addWidget(readModule_);
   h->addWidget(log_);
@@ -158,7 +164,7 @@ QWidget* frmLive::BuildChannels() {
   auto* row = new QWidget;
   auto* h = new QHBoxLayout(row);
   h->setContentsMargins(0, 0, 0, 0);
-  h->addWidget(new QLabel(QStringLiteral("显示:")));
+  h->addWidget(new QLabel(QCoreApplication::translate("frmLive", "显示:")));
   for (int c = 0; c < kLiveChannels; ++c) {
     auto* box = new QCheckBox(QStringLiteral("CH%1").arg(c + 1));
     box->setObjectName(QStringLiteral("liveShowCH%1").arg(c + 1));
@@ -181,11 +187,11 @@ std::array<bool, kLiveChannels> frmLive::Visible() const {
 
 void frmLive::RefreshMinimum() {
   if (!deps_.link.PortOpen()) {
-    minimum_->setText(QStringLiteral("（串口未打开）"));
+    minimum_->setText(QCoreApplication::translate("frmLive", "（串口未打开）"));
     return;
   }
   const std::uint32_t ms = readout_->MinimumIntervalMs();
-  minimum_->setText(QStringLiteral("最小 %1 秒").arg(Q(SecondsText(ms))));
+  minimum_->setText(QCoreApplication::translate("frmLive", "最小 %1 秒").arg(Q(SecondsText(ms))));
   // The default of 1 s, raised to what the open rate allows (and back when it allows more); a
   // value the user typed stays, so a start that is too short is refused rather than changed.
   if (interval_->text() == autoInterval_) {
@@ -251,24 +257,38 @@ void frmLive::ShowSamples() {
     table_->item(c, 2)->setText(any ? Degrees(s.max) : QString());
     table_->item(c, 3)->setText(any ? QString::number(*s.Average() / 10.0, 'f', 1) : QString());
   }
-  noAnswer_->setText(QStringLiteral("无应答 %1 次").arg(store.NoAnswerCount()));
+  noAnswer_->setText(QCoreApplication::translate("frmLive", "无应答 %1 次").arg(store.NoAnswerCount()));
+  ShowAchieved();
   QString module;
   if (last != nullptr && last->moduleRead) {
-    module = QStringLiteral("模块温度 ") + (last->HasModule() ? Degrees(last->module) : QStringLiteral("错误"));
+    module = QCoreApplication::translate("frmLive", "模块温度 ") + (last->HasModule() ? Degrees(last->module) : Q(Say(txt::kSensorFault)));
   }
   module_->setText(module);
   export_->setEnabled(store.Size() > 0);
 }
 
+// The interval the samples really come at, and why when the module cannot keep up with the chosen one.
+void frmLive::ShowAchieved() {
+  const std::optional<std::uint32_t> achieved = readout_->AchievedIntervalMs();
+  QString text = achieved ? QCoreApplication::translate("frmLive", "实际间隔 %1 秒").arg(Q(SecondsText(*achieved))) : QString();
+  const bool slow = achieved && readout_->TooSlow();
+  if (slow) {
+    text += QCoreApplication::translate("frmLive", "（模块应答太慢：读取一次需 %1 秒，长于所选间隔 %2 秒）")
+                .arg(Q(SecondsText(readout_->LastReadMs())), Q(SecondsText(readout_->IntervalMs())));
+  }
+  achieved_->setText(text);
+  achieved_->setStyleSheet(slow ? QStringLiteral("color: #b00000") : QString());
+}
+
 void frmLive::ExportClicked() {
-  const QString suggested = QStringLiteral("实时曲线-%1.csv")
+  const QString suggested = QCoreApplication::translate("frmLive", "实时曲线-%1.csv")
                                 .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-  const QString path = chooseFile_(QStringLiteral("导出CSV"), suggested, QStringLiteral("CSV (*.csv)"), false);
+  const QString path = chooseFile_(QCoreApplication::translate("frmLive", "导出CSV"), suggested, QStringLiteral("CSV (*.csv)"), false);
   if (path.isEmpty()) return;
   const std::string text = CsvText(readout_->Store().Samples());
   QString error;
   if (!WriteWholeFile(path, QByteArray::fromStdString(text), &error)) {
-    deps_.messages.Show(CannotWriteText(path, error).toStdString(), MessageIcon::Information, "实时曲线");
+    deps_.messages.Show(CannotWriteText(path, error).toStdString(), MessageIcon::Information, QCoreApplication::translate("frmLive", "实时曲线").toStdString());
   }
 }
 
@@ -283,12 +303,12 @@ void frmLive::LogToggled(bool on) {
     readout_->StopLog();
     return;
   }
-  const QString path = chooseFile_(QStringLiteral("记录到文件"), QStringLiteral("实时记录.csv"),
+  const QString path = chooseFile_(QCoreApplication::translate("frmLive", "记录到文件"), QCoreApplication::translate("frmLive", "实时记录.csv"),
                                    QStringLiteral("CSV (*.csv)"), true);
   QString error;
   std::unique_ptr<QtCsvFile> file = path.isEmpty() ? nullptr : QtCsvFile::Open(path, &error);
   if (!path.isEmpty() && file == nullptr) {
-    deps_.messages.Show(CannotWriteText(path, error).toStdString(), MessageIcon::Information, "实时曲线");
+    deps_.messages.Show(CannotWriteText(path, error).toStdString(), MessageIcon::Information, QCoreApplication::translate("frmLive", "实时曲线").toStdString());
   }
   if (file != nullptr) readout_->StartLog(std::move(file));
   ShowLogging();

@@ -54,6 +54,7 @@ class frmLive : public QWidget {
   void ShowRunning(bool running);
   void ShowSamples();
   void ShowNotice(const std::string& text);
+  void ShowAchieved();
   std::array<bool, kLiveChannels> Visible() const;
 
   LiveDeps deps_;
@@ -71,6 +72,7 @@ class frmLive : public QWidget {
   QTableWidget* table_ = nullptr;
   QLabel* module_ = nullptr;
   QLabel* noAnswer_ = nullptr;
+  QLabel* achieved_ = nullptr;
   QLabel* notice_ = nullptr;
   std::vector<Subscription> subscriptions_;
   QString lastNotice_;  // why the readout or the log stopped; back once another window's run lets go

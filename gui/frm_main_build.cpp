@@ -3,6 +3,7 @@
 // layout_helpers.h.
 // Names are the controls' object names; accessible names come from the captions (a field without
 // a caption of its own takes its panel's caption and its row's).
+#include <QCoreApplication>
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -39,6 +40,8 @@ constexpr int kMonitorWidth = 630;
 constexpr int kMonitorHeight = 107;
 constexpr int kClearWidth = 55;
 constexpr int kClearHeight = 22;
+// A text of the window in the chosen language (marked for lupdate with QT_TRANSLATE_NOOP).
+QString U(const char* zh) { return QCoreApplication::translate("frmMain", zh); }
 
 // The catalogue's entries of a list.
 QStringList Entries(Control list) {
@@ -51,7 +54,7 @@ QStringList Entries(Control list) {
 
 void frmMain::BuildWindow() {
   setObjectName("frmMain");
-  setWindowTitle(U("TQM4820R/P/K 调试软件") + ' ' + U(brand::kMakerUrl) + ' ' + U(brand::kVersion));
+  setWindowTitle(U(QT_TRANSLATE_NOOP("frmMain", "TQM4820R/P/K 调试软件")) + ' ' + U(brand::kMakerUrl) + ' ' + U(brand::kVersion));
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                  Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFont(UiFont(kDefaultPt));
@@ -84,7 +87,7 @@ void frmMain::BuildWindow() {
 }
 
 QWidget* frmMain::BuildTitle() {
-  auto* title = new QLabel(U("TQM4820调试软件"));
+  auto* title = new QLabel(U(QT_TRANSLATE_NOOP("frmMain", "TQM4820调试软件")));
   title->setObjectName("Label5");
   title->setAccessibleName(title->text());
   title->setFont(UiFont(kTitlePt, true));
@@ -121,10 +124,12 @@ QLineEdit* frmMain::Field(Control c, const QString& accessibleName, const char* 
 
 QPushButton* frmMain::CommandButtonFor(CommandId id) {
   const CommandButtonInfo& info = CommandButton(id);
-  auto* button = new CaptionButton(U(info.caption));
+  // The table's texts are translated under its own name.
+  const auto command = [](const char* zh) { return QCoreApplication::translate("Command", zh); };
+  auto* button = new CaptionButton(command(info.caption));
   button->setObjectName(info.objectName);
-  button->setAccessibleName(U(info.accessibleName));
-  button->setToolTip(U(info.toolTip));
+  button->setAccessibleName(command(info.accessibleName));
+  button->setToolTip(command(info.toolTip));
   button->setAutoDefault(false);
   commandButtons_[id] = button;
   return button;
@@ -179,29 +184,29 @@ QGroupBox* frmMain::ReadOnlyPanel(const char* objectName, const char* caption, Q
 }
 
 QGroupBox* frmMain::BuildPortPanel() {
-  QGroupBox* panel = Panel("StopBits", "通迅口");
+  QGroupBox* panel = Panel("StopBits", QT_TRANSLATE_NOOP("frmMain", "通迅口"));
   panel->setFont(UiFont(kPortCaptionPt));
   const QString caption = panel->title();
-  QComboBox* port = List(Control::ComboPort, U("端口 ") + caption);
+  QComboBox* port = List(Control::ComboPort, U(QT_TRANSLATE_NOOP("frmMain", "端口 ")) + caption);
   static_cast<CaptionList*>(port)->beforePopup = [this] {
     if (Forwarding()) core_->RefreshPortList();
   };
   port->setFont(UiFont(kPortCaptionPt));
   port->setMinimumContentsLength(5);  // "COM16" before any port is listed
-  QComboBox* rate = List(Control::Combt, U("波特率 ") + caption, "不支持43000");
-  QComboBox* stop = List(Control::StopBit, U("停止位 ") + caption, "不支持1.5位");
-  QComboBox* parity = List(Control::Parity, U("校验 ") + caption, "不支持43000");
+  QComboBox* rate = List(Control::Combt, U(QT_TRANSLATE_NOOP("frmMain", "波特率 ")) + caption, QT_TRANSLATE_NOOP("frmMain", "不支持43000"));
+  QComboBox* stop = List(Control::StopBit, U(QT_TRANSLATE_NOOP("frmMain", "停止位 ")) + caption, QT_TRANSLATE_NOOP("frmMain", "不支持1.5位"));
+  QComboBox* parity = List(Control::Parity, U(QT_TRANSLATE_NOOP("frmMain", "校验 ")) + caption, QT_TRANSLATE_NOOP("frmMain", "不支持43000"));
   for (QComboBox* list : {rate, stop, parity}) list->setFont(UiFont(kPortListPt));
 
-  openButton_ = PortButton("cmdOpenPort", "打开");
-  closeButton_ = PortButton("cmdClosePort", "关闭");
+  openButton_ = PortButton("cmdOpenPort", QT_TRANSLATE_NOOP("frmMain", "打开"));
+  closeButton_ = PortButton("cmdClosePort", QT_TRANSLATE_NOOP("frmMain", "关闭"));
   for (QPushButton* button : {openButton_, closeButton_}) button->setFont(UiFont(kPortCaptionPt));
   Register(Control::cmdOpenPort, openButton_, openButton_->text());
   Register(Control::cmdClosePort, closeButton_, closeButton_->text());
 
-  scanButton_ = PortButton("Command1", "自动查找");
+  scanButton_ = PortButton("Command1", QT_TRANSLATE_NOOP("frmMain", "自动查找"));
   scanButton_->setFont(UiFont(kDefaultPt));
-  scanButton_->setToolTip(U("请先关闭串口"));
+  scanButton_->setToolTip(U(QT_TRANSLATE_NOOP("frmMain", "请先关闭串口")));
   Register(Control::Command1, scanButton_, scanButton_->text());
   // Hidden until the technician asks for it; its place stays reserved so nothing moves then.
   QSizePolicy keepPlace = scanButton_->sizePolicy();
@@ -219,7 +224,7 @@ QGroupBox* frmMain::BuildPortPanel() {
   grid->addWidget(parity, 1, 2);
   grid->addWidget(scanButton_, 2, 0, 1, 3, Qt::AlignLeft);
 
-  showScan_ = new QAction(U("显示自动查找按钮"), this);
+  showScan_ = new QAction(U(QT_TRANSLATE_NOOP("frmMain", "显示自动查找按钮")), this);
   showScan_->setObjectName("actShowScan");
   showScan_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
   showScan_->setShortcutContext(Qt::WindowShortcut);
@@ -234,24 +239,24 @@ QWidget* frmMain::BuildLeftColumn() {
   auto* column = new QWidget;
   QVBoxLayout* layout = Column(column);
   layout->addWidget(BuildPortPanel());
-  layout->addWidget(ReadOnlyPanel("fraId", "ID", Field(Control::random_ID, "ID", "", "硬件随机编号"),
+  layout->addWidget(ReadOnlyPanel("fraId", "ID", Field(Control::random_ID, "ID", "", QT_TRANSLATE_NOOP("frmMain", "硬件随机编号")),
                                   CommandId::IdRead));
-  layout->addWidget(SettingPanel("fraStationAddress", "站地址设置",
-                                 Field(Control::fhGPRSaddr, U("站地址设置"), "", "1~254"),
+  layout->addWidget(SettingPanel("fraStationAddress", QT_TRANSLATE_NOOP("frmMain", "站地址设置"),
+                                 Field(Control::fhGPRSaddr, U(QT_TRANSLATE_NOOP("frmMain", "站地址设置")), "", "1~254"),
                                  CommandId::AddrWrite, CommandId::AddrRead));
-  layout->addWidget(SettingPanel("fraRate", "波特率",
-                                 List(Control::bt, U("波特率"), "不支持43000 56000"),
+  layout->addWidget(SettingPanel("fraRate", QT_TRANSLATE_NOOP("frmMain", "波特率"),
+                                 List(Control::bt, U(QT_TRANSLATE_NOOP("frmMain", "波特率")), QT_TRANSLATE_NOOP("frmMain", "不支持43000 56000")),
                                  CommandId::RateWrite, CommandId::RateRead));
-  layout->addWidget(SettingPanel("fraStopBits", "停止位",
-                                 List(Control::usart_stop, U("停止位"),
-                                      "PC端不支持1.5，可使用2.0停止位测试"),
+  layout->addWidget(SettingPanel("fraStopBits", QT_TRANSLATE_NOOP("frmMain", "停止位"),
+                                 List(Control::usart_stop, U(QT_TRANSLATE_NOOP("frmMain", "停止位")),
+                                      QT_TRANSLATE_NOOP("frmMain", "PC端不支持1.5，可使用2.0停止位测试")),
                                  CommandId::StopWrite, CommandId::StopRead));
-  layout->addWidget(SettingPanel("fraParity", "校验",
-                                 List(Control::usart_PS, U("校验")),
+  layout->addWidget(SettingPanel("fraParity", QT_TRANSLATE_NOOP("frmMain", "校验"),
+                                 List(Control::usart_PS, U(QT_TRANSLATE_NOOP("frmMain", "校验"))),
                                  CommandId::ParityWrite, CommandId::ParityRead));
   auto* enable = static_cast<CornerPanel*>(
-      SettingPanel("fraChannelEnable", "通道使能",
-                   List(Control::CH_EN, U("通道使能")),
+      SettingPanel("fraChannelEnable", QT_TRANSLATE_NOOP("frmMain", "通道使能"),
+                   List(Control::CH_EN, U(QT_TRANSLATE_NOOP("frmMain", "通道使能"))),
                    CommandId::EnableWrite, CommandId::EnableRead));
   QPushButton* all = CommandButtonFor(CommandId::EnableWriteAll);
   all->setFont(UiFont(kPortCaptionPt));  // small, on the caption line
@@ -263,11 +268,11 @@ QWidget* frmMain::BuildLeftColumn() {
 }
 
 QGroupBox* frmMain::RelayPanel() {
-  QGroupBox* panel = Panel("fraRelay", "继电器输出设置");
+  QGroupBox* panel = Panel("fraRelay", QT_TRANSLATE_NOOP("frmMain", "继电器输出设置"));
   const QString caption = U(" ") + panel->title();
   auto* grid = new QGridLayout(panel);
   TightLayout(grid);
-  auto* label = new QLabel(U("通道选择"));
+  auto* label = new QLabel(U(QT_TRANSLATE_NOOP("frmMain", "通道选择")));
   label->setObjectName("lblRelayChannel");
   label->setAccessibleName(label->text() + caption);
   grid->addWidget(label, 0, 0);
@@ -283,13 +288,13 @@ QGroupBox* frmMain::RelayPanel() {
   };
   const RelayRow rows[] = {
       {CommandId::RelayModeWrite,
-       List(Control::relay_mode, U("模式") + caption),
+       List(Control::relay_mode, U(QT_TRANSLATE_NOOP("frmMain", "模式")) + caption),
        CommandId::RelayModeRead},
-      {CommandId::RelaySourceWrite, List(Control::DACOUT_Type1, U("输入源") + caption),
+      {CommandId::RelaySourceWrite, List(Control::DACOUT_Type1, U(QT_TRANSLATE_NOOP("frmMain", "输入源")) + caption),
        CommandId::RelaySourceRead},
-      {CommandId::RelayUpperWrite, Field(Control::ADCOUT1_H, U("上限") + caption, "", "-3276.8~3276.7"),
+      {CommandId::RelayUpperWrite, Field(Control::ADCOUT1_H, U(QT_TRANSLATE_NOOP("frmMain", "上限")) + caption, "", "-3276.8~3276.7"),
        CommandId::RelayUpperRead},
-      {CommandId::RelayLowerWrite, Field(Control::ADCOUT1_L, U("下限") + caption, "", "-3276.8~3276.7"),
+      {CommandId::RelayLowerWrite, Field(Control::ADCOUT1_L, U(QT_TRANSLATE_NOOP("frmMain", "下限")) + caption, "", "-3276.8~3276.7"),
        CommandId::RelayLowerRead},
   };
   int line = 2;
@@ -308,40 +313,42 @@ QWidget* frmMain::BuildMiddleColumn() {
   QVBoxLayout* layout = Column(column);
   QHBoxLayout* top = SideBySide();
   QGroupBox* channel = FieldPanel(
-      "fraChannel", "通道选择",
-      List(Control::CHx, U("通道选择")));
+      "fraChannel", QT_TRANSLATE_NOOP("frmMain", "通道选择"),
+      List(Control::CHx, U(QT_TRANSLATE_NOOP("frmMain", "通道选择"))));
   MakeCaptionBlue(channel);
-  QLineEdit* address = Field(Control::Slaveaddr, U("地址"), "0", "需要配置的设备的站地址");
+  QLineEdit* address = Field(Control::Slaveaddr, U(QT_TRANSLATE_NOOP("frmMain", "地址")), "0", QT_TRANSLATE_NOOP("frmMain", "需要配置的设备的站地址"));
   address->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   top->addWidget(channel);
-  top->addWidget(FieldPanel("fraSlaveaddr", "地址", address));
+  top->addWidget(FieldPanel("fraSlaveaddr", QT_TRANSLATE_NOOP("frmMain", "地址"), address));
   layout->addLayout(top);
   layout->addWidget(RelayPanel());
 
-  QGroupBox* offset = SettingPanel("fraOffset", "偏移值",
-                                   Field(Control::TM_User_revise, U("偏移值"), "", "1~254"),
+  QGroupBox* offset = SettingPanel("fraOffset", QT_TRANSLATE_NOOP("frmMain", "偏移值"),
+                                   Field(Control::TM_User_revise, U(QT_TRANSLATE_NOOP("frmMain", "偏移值")), "", "1~254"),
                                    CommandId::OffsetWrite, CommandId::OffsetRead);
   MakeCaptionBlue(offset);
   layout->addWidget(offset);
-  QComboBox* inputType = List(Control::IN_Type, U("输入类型"));
+  QComboBox* inputType = List(Control::IN_Type, U(QT_TRANSLATE_NOOP("frmMain", "输入类型")));
   // Wide enough for the longest entry of any model, whichever model fills it.
   QStringList allTypes;
   for (const ModuleModel& model : ModuleModels()) {
-    for (const InputTypeEntry& entry : model.inputTypes) allTypes << U(entry.text);
+    for (const InputTypeEntry& entry : model.inputTypes) {
+      allTypes << QCoreApplication::translate("InputType", entry.text);
+    }
   }
   static_cast<CaptionList*>(inputType)->ReserveFor(allTypes);
-  layout->addWidget(SettingPanel("fraInputType", "输入类型", inputType, CommandId::InputTypeWrite,
+  layout->addWidget(SettingPanel("fraInputType", QT_TRANSLATE_NOOP("frmMain", "输入类型"), inputType, CommandId::InputTypeWrite,
                                  CommandId::InputTypeRead));
-  layout->addWidget(SettingPanel("fraBacklight", "背光",
-                                 List(Control::LED_ON, U("背光"),
-                                      "可设置为物理量或AD值显示"),
+  layout->addWidget(SettingPanel("fraBacklight", QT_TRANSLATE_NOOP("frmMain", "背光"),
+                                 List(Control::LED_ON, U(QT_TRANSLATE_NOOP("frmMain", "背光")),
+                                      QT_TRANSLATE_NOOP("frmMain", "可设置为物理量或AD值显示")),
                                  CommandId::BacklightWrite, CommandId::BacklightRead));
   SpreadDown(layout);
   return column;
 }
 
 QGroupBox* frmMain::TemperaturePanel() {
-  QGroupBox* panel = Panel("fraTemperatures", "实时温度");
+  QGroupBox* panel = Panel("fraTemperatures", QT_TRANSLATE_NOOP("frmMain", "实时温度"));
   auto* grid = new QGridLayout(panel);
   TightLayout(grid);
   const Control fields[] = {Control::PT_T1, Control::PT_T2, Control::PT_T3,
@@ -350,7 +357,7 @@ QGroupBox* frmMain::TemperaturePanel() {
                              CommandId::Ch4Read, CommandId::Ch5Read, CommandId::Ch6Read};
   for (int i = 0; i < 6; ++i) {
     const QString channel = QStringLiteral("CH%1 ").arg(i + 1);
-    grid->addWidget(Field(fields[i], channel + panel->title(), "0", "实时温度"), i, 0);
+    grid->addWidget(Field(fields[i], channel + panel->title(), "0", QT_TRANSLATE_NOOP("frmMain", "实时温度")), i, 0);
     grid->addWidget(CommandButtonFor(reads[i]), i, 1);
   }
   grid->addWidget(CommandButtonFor(CommandId::AllTempsRead), 6, 0, 1, 2);
@@ -362,16 +369,16 @@ QWidget* frmMain::BuildRightColumn() {
   QVBoxLayout* layout = Column(column);
   QHBoxLayout* top = SideBySide();
   top->addWidget(CommandButtonFor(CommandId::Restart), 0, Qt::AlignBottom);
-  QComboBox* model = List(Control::Model, U("型号选择"));
+  QComboBox* model = List(Control::Model, U(QT_TRANSLATE_NOOP("frmMain", "型号选择")));
   model->setEditable(true);
   model->setInsertPolicy(QComboBox::NoInsert);  // typed text is not a new model
   model->setCompleter(nullptr);                 // typed text stays as typed
   model->setEditText(QStringLiteral("Combo1"));
-  top->addWidget(FieldPanel("fraModel", "型号选择", model), 1);
+  top->addWidget(FieldPanel("fraModel", QT_TRANSLATE_NOOP("frmMain", "型号选择"), model), 1);
   layout->addLayout(top);
   layout->addWidget(TemperaturePanel());
-  layout->addWidget(ReadOnlyPanel("fraModuleTemperature", "模块温度",
-                                  Field(Control::NtcTemp, U("模块温度")), CommandId::ModuleTempRead));
+  layout->addWidget(ReadOnlyPanel("fraModuleTemperature", QT_TRANSLATE_NOOP("frmMain", "模块温度"),
+                                  Field(Control::NtcTemp, U(QT_TRANSLATE_NOOP("frmMain", "模块温度"))), CommandId::ModuleTempRead));
   layout->addWidget(CommandButtonFor(CommandId::CommReset), 0, Qt::AlignLeft);
   SpreadDown(layout);
   return column;
@@ -384,14 +391,14 @@ QWidget* frmMain::BuildMonitor() {
   area->setFixedSize(kMonitorWidth, kMonitorHeight + kClearHeight / 2);
   monitor_ = new MonitorView(area);
   monitor_->setObjectName("txtMonitor");
-  monitor_->setAccessibleName(U("通讯监视"));
+  monitor_->setAccessibleName(U(QT_TRANSLATE_NOOP("frmMain", "通讯监视")));
   monitor_->setFont(UiFont(kMonitorPt));
   monitor_->setGeometry(0, kClearHeight / 2, kMonitorWidth, kMonitorHeight);
   ConfigureMonitor(*monitor_);
 
   clearButton_ = new CaptionButton(QStringLiteral("CLR"), area);
   clearButton_->setObjectName("Command23");
-  clearButton_->setAccessibleName(U("CLR 清空通讯监视"));
+  clearButton_->setAccessibleName(U(QT_TRANSLATE_NOOP("frmMain", "CLR 清空通讯监视")));
   clearButton_->setAutoDefault(false);
   // Left of the scroll bar, so the scroll arrow stays free.
   const int scrollBar = monitor_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, monitor_);

@@ -1,5 +1,6 @@
 // The main window's menu bar: "文件", "工具", "语言 / Language", "帮助", the entry that opens
 // "模块参数" and the languages. The other entries (frm_main_tools.cpp) are added with AddMenuEntry.
+#include <QCoreApplication>
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
@@ -16,6 +17,8 @@ namespace {
 
 constexpr double kMenuPt = 10.5;  // the device panels' size: the menu bar stays one slim line
 
+// A text of the window in the chosen language (marked for lupdate with QT_TRANSLATE_NOOP).
+QString U(const char* zh) { return QCoreApplication::translate("frmMain", zh); }
 
 }  // namespace
 
@@ -27,11 +30,11 @@ QMenuBar* frmMain::BuildMenuBar() {
     MainMenu which;
     const char* objectName;
     const char* title;
-  } menus[] = {{MainMenu::File, "menuFile", "文件"},
-               {MainMenu::Tools, "menuTools", "工具"},
+  } menus[] = {{MainMenu::File, "menuFile", QT_TRANSLATE_NOOP("frmMain", "文件")},
+               {MainMenu::Tools, "menuTools", QT_TRANSLATE_NOOP("frmMain", "工具")},
                // The same in both languages: found by whoever cannot read the other one.
                {MainMenu::Language, "menuLanguage", "语言 / Language"},
-               {MainMenu::Help, "menuHelp", "帮助"}};
+               {MainMenu::Help, "menuHelp", QT_TRANSLATE_NOOP("frmMain", "帮助")}};
   for (const auto& m : menus) {
     QMenu* menu = menuBar_->addMenu(U(m.title));
     menu->setObjectName(m.objectName);
@@ -52,7 +55,7 @@ QAction* frmMain::AddMenuEntry(MainMenu which, const QString& text, std::functio
 }
 
 void frmMain::AddToolWindows() {
-  profileAction_ = AddMenuEntry(MainMenu::Tools, U("模块参数…"), [this] { ShowProfileWindow(); });
+  profileAction_ = AddMenuEntry(MainMenu::Tools, U(QT_TRANSLATE_NOOP("frmMain", "模块参数…")), [this] { ShowProfileWindow(); });
   profileAction_->setObjectName("actProfile");
 }
 

@@ -15,20 +15,23 @@
 namespace tqm {
 namespace {
 
-constexpr const char* kProgramName = "TQM4820R/P/K 调试软件";
+// A text of the window in the chosen language (marked for lupdate with QT_TRANSLATE_NOOP).
+QString U(const char* zh) { return QCoreApplication::translate("frmMain", zh); }
+
+constexpr const char* kProgramName = QT_TRANSLATE_NOOP("frmMain", "TQM4820R/P/K 调试软件");
 
 }  // namespace
 
 void frmMain::AddToolEntries() {
   chooseFile_ = DialogSaveFileChooser(this);
-  AddMenuEntry(MainMenu::File, U("保存通讯记录…"), [this] { SaveMonitorClicked(); })
+  AddMenuEntry(MainMenu::File, U(QT_TRANSLATE_NOOP("frmMain", "保存通讯记录…")), [this] { SaveMonitorClicked(); })
       ->setObjectName("actionSaveMonitor");
-  AddMenuEntry(MainMenu::Tools, U("实时曲线…"), [this] { ShowLiveWindow(); })->setObjectName("actionLive");
-  AddMenuEntry(MainMenu::Tools, U("刷新串口列表"), [this] { core_->RefreshPortList(); })
+  AddMenuEntry(MainMenu::Tools, U(QT_TRANSLATE_NOOP("frmMain", "实时曲线…")), [this] { ShowLiveWindow(); })->setObjectName("actionLive");
+  AddMenuEntry(MainMenu::Tools, U(QT_TRANSLATE_NOOP("frmMain", "刷新串口列表")), [this] { core_->RefreshPortList(); })
       ->setObjectName("actionRefreshPorts");
-  AddMenuEntry(MainMenu::Tools, U("网络端口…"), [this] { ShowNetPortsWindow(); })
+  AddMenuEntry(MainMenu::Tools, U(QT_TRANSLATE_NOOP("frmMain", "网络端口…")), [this] { ShowNetPortsWindow(); })
       ->setObjectName("actionNetworkPorts");
-  AddMenuEntry(MainMenu::Help, U("使用说明"), [this] {
+  AddMenuEntry(MainMenu::Help, U(QT_TRANSLATE_NOOP("frmMain", "使用说明")), [this] {
     const QUrl address = ManualAddress();
     if (openUrl_) {
       openUrl_(address);
@@ -36,7 +39,7 @@ void frmMain::AddToolEntries() {
       QDesktopServices::openUrl(address);
     }
   })->setObjectName("actionManual");
-  AddMenuEntry(MainMenu::Help, U("关于"), [this] { QMessageBox::about(this, U("关于"), AboutText()); })
+  AddMenuEntry(MainMenu::Help, U(QT_TRANSLATE_NOOP("frmMain", "关于")), [this] { QMessageBox::about(this, U(QT_TRANSLATE_NOOP("frmMain", "关于")), AboutText()); })
       ->setObjectName("actionAbout");
 }
 
@@ -66,17 +69,16 @@ void frmMain::ShowLiveWindow() {
 // The core's text is the record: the widget may show it differently (line breaks, a trimmed
 // view), the file gets every line as it was logged, UTF-8 with CR LF.
 void frmMain::SaveMonitorClicked() {
-  const QString path = chooseFile_(U("保存通讯记录"), U("通讯记录.txt"), U("文本文件 (*.txt)"), false);
+  const QString path = chooseFile_(U(QT_TRANSLATE_NOOP("frmMain", "保存通讯记录")), U(QT_TRANSLATE_NOOP("frmMain", "通讯记录.txt")), U(QT_TRANSLATE_NOOP("frmMain", "文本文件 (*.txt)")), false);
   if (path.isEmpty()) return;
   QString error;
   if (!WriteWholeFile(path, QByteArray::fromStdString(core_->MonitorText()), &error)) {
-    deps_.messages.Show(CannotWriteText(path, error).toStdString(), MessageIcon::Information, "保存通讯记录");
+    deps_.messages.Show(CannotWriteText(path, error).toStdString(), MessageIcon::Information, U(QT_TRANSLATE_NOOP("frmMain", "保存通讯记录")).toStdString());
   }
 }
 
 QString frmMain::AboutText() {
-  return U("<p><b>%1</b></p><p>版本 %2（%3）<br>Qt %4</p><p>厂商网址：<a href=\"%5\">%5</a></p>"
-           "<p>许可：MIT 许可证</p>")
+  return U(QT_TRANSLATE_NOOP("frmMain", "<p><b>%1</b></p><p>版本 %2（%3）<br>Qt %4</p><p>厂商网址：<a href=\"%5\">%5</a></p><p>许可：MIT 许可证</p>"))
       .arg(U(kProgramName), U(brand::kVersion), U(TQM_PACKAGE_VERSION),
            QString::fromLatin1(qVersion()), U(brand::kMakerUrl));
 }

@@ -1,5 +1,6 @@
 #include "gui/frm_net_ports.h"
 
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,6 +17,9 @@
 
 namespace tqm {
 namespace {
+
+// A text of the window in the chosen language (marked for lupdate with QT_TRANSLATE_NOOP).
+QString U(const char* zh) { return QCoreApplication::translate("frmNetPorts", zh); }
 
 constexpr NetPortKind kKinds[] = {NetPortKind::Tcp, NetPortKind::Rfc2217, NetPortKind::ModbusTcp};
 constexpr int kKindColumn = 0;
@@ -34,17 +38,20 @@ QString CellText(const QTableWidget& table, int row, int column) {
 frmNetPorts::frmNetPorts(ConsoleCore& core, IMessageBox& messages, QWidget* parent)
     : QDialog(parent), core_(core), messages_(messages) {
   setObjectName("frmNetPorts");
-  setWindowTitle(U("网络端口"));
-  setAccessibleName(U("网络端口"));
+  setWindowTitle(U(QT_TRANSLATE_NOOP("frmNetPorts", "网络端口")));
+  setAccessibleName(U(QT_TRANSLATE_NOOP("frmNetPorts", "网络端口")));
   auto* layout = new QVBoxLayout(this);
-  auto* hint = new QLabel(U("网络端口排在串口之后, 编号从 101 起。额外应答时间加在等待应答的时间上 (慢速网络用)。"), this);
+  auto* hint = new QLabel(U(QT_TRANSLATE_NOOP("frmNetPorts", "网络端口排在串口之后, 编号从 101 起。额外应答时间加在等待应答的时间上 (慢速网络用)。")), this);
   hint->setWordWrap(true);
   layout->addWidget(hint);
 
   table_ = new QTableWidget(0, 4, this);
   table_->setObjectName("netPortTable");
-  table_->setAccessibleName(U("网络端口列表"));
-  table_->setHorizontalHeaderLabels({U("类型"), U("主机"), U("TCP 端口"), U("额外应答时间 (ms)")});
+  table_->setAccessibleName(U(QT_TRANSLATE_NOOP("frmNetPorts", "网络端口列表")));
+  table_->setHorizontalHeaderLabels({U(QT_TRANSLATE_NOOP("frmNetPorts", "类型")), U(QT_TRANSLATE_NOOP("frmNetPorts", "主机")), U(QT_TRANSLATE_NOOP("frmNetPorts", "TCP 端口")), U(QT_TRANSLATE_NOOP("frmNetPorts", "额外应答时间 (ms)"))});
+  for (const int column : {kKindColumn, kPortColumn, kExtraColumn}) {
+    table_->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
   table_->horizontalHeader()->setSectionResizeMode(kHostColumn, QHeaderView::Stretch);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -55,8 +62,8 @@ frmNetPorts::frmNetPorts(ConsoleCore& core, IMessageBox& messages, QWidget* pare
     const char* name;
     const char* text;
     void (frmNetPorts::*handler)();
-  } entries[] = {{"cmdNetAdd", "添加", nullptr}, {"cmdNetRemove", "删除", &frmNetPorts::RemoveSelectedRow},
-                 {"cmdNetOk", "确定", &frmNetPorts::Accept}, {"cmdNetCancel", "取消", nullptr}};
+  } entries[] = {{"cmdNetAdd", QT_TRANSLATE_NOOP("frmNetPorts", "添加"), nullptr}, {"cmdNetRemove", QT_TRANSLATE_NOOP("frmNetPorts", "删除"), &frmNetPorts::RemoveSelectedRow},
+                 {"cmdNetOk", QT_TRANSLATE_NOOP("frmNetPorts", "确定"), &frmNetPorts::Accept}, {"cmdNetCancel", QT_TRANSLATE_NOOP("frmNetPorts", "取消"), nullptr}};
   for (const auto& e : entries) {
     auto* button = new QPushButton(U(e.text), this);
     button->setObjectName(e.name);
@@ -66,6 +73,7 @@ frmNetPorts::frmNetPorts(ConsoleCore& core, IMessageBox& messages, QWidget* pare
     if (std::string_view(e.name) == "cmdNetAdd") {
       connect(button, &QPushButton::clicked, this, [this] { AddRow(0, {}, {}, QStringLiteral("0")); });
     }
+    if (std::string_view(e.name) == "cmdNetOk") button->setDefault(true);
     if (std::string_view(e.name) == "cmdNetCancel") connect(button, &QPushButton::clicked, this, &QDialog::reject);
   }
   layout->addLayout(buttons);
@@ -83,7 +91,7 @@ void frmNetPorts::AddRow(int kind, const QString& host, const QString& port, con
   const int row = table_->rowCount();
   table_->insertRow(row);
   auto* kinds = new QComboBox(table_);
-  kinds->setAccessibleName(U("类型"));
+  kinds->setAccessibleName(U(QT_TRANSLATE_NOOP("frmNetPorts", "类型")));
   for (const NetPortKind k : kKinds) kinds->addItem(Q(KindCaption(k)));
   kinds->setCurrentIndex(kind);
   table_->setCellWidget(row, kKindColumn, kinds);
@@ -112,12 +120,12 @@ void frmNetPorts::Accept() {
     const std::optional<NetPortUrl> url = ParseNetPortUrl(text.toStdString());
     const std::optional<std::int32_t> extra = ParseWholeNumber(CellText(*table_, row, kExtraColumn).toStdString());
     QString problem;
-    if (!url) problem = U("地址或端口号有误: ") + text;
+    if (!url) problem = U(QT_TRANSLATE_NOOP("frmNetPorts", "地址或端口号有误: ")) + text;
     if (url && (!extra || *extra < 0 || *extra > kMaxExtraMs)) {
-      problem = U("额外应答时间须为 0 到 60000 的整数毫秒: ") + CellText(*table_, row, kExtraColumn);
+      problem = U(QT_TRANSLATE_NOOP("frmNetPorts", "额外应答时间须为 0 到 60000 的整数毫秒: ")) + CellText(*table_, row, kExtraColumn);
     }
     if (!problem.isEmpty()) {
-      messages_.Show((U("第 %1 行: ").arg(row + 1) + problem).toStdString(), MessageIcon::Information, "网络端口");
+      messages_.Show((U(QT_TRANSLATE_NOOP("frmNetPorts", "第 %1 行: ")).arg(row + 1) + problem).toStdString(), MessageIcon::Information, U(QT_TRANSLATE_NOOP("frmNetPorts", "网络端口")).toStdString());
       table_->setCurrentCell(row, kHostColumn);
       return;
     }

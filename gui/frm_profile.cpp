@@ -1,5 +1,6 @@
 #include "gui/frm_profile.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateTime>
@@ -30,6 +31,8 @@ constexpr double kFontPt = 10.5;
 constexpr int kInfoRows = 2;  // hardware identifier, module temperature
 enum Column { kName, kRegister, kModule, kProfile, kState, kColumns };
 
+// A text of the window in the chosen language (marked for lupdate with QT_TRANSLATE_NOOP).
+QString U(const char* zh) { return QCoreApplication::translate("frmProfile", zh); }
 
 // Local time with its offset from UTC: 2026-12-31T10:15:00+08:00.
 std::string NowWithOffset() {
@@ -59,9 +62,9 @@ QColor StateColour(RowMark mark) {
 }
 
 QString DefaultChooser(QWidget* parent, bool save) {
-  const QString filter = U("模块参数文件 (*.json);;所有文件 (*)");
-  return save ? QFileDialog::getSaveFileName(parent, U("保存到文件"), U("tqm4820-profile.json"), filter)
-              : QFileDialog::getOpenFileName(parent, U("从文件打开"), QString(), filter);
+  const QString filter = U(QT_TRANSLATE_NOOP("frmProfile", "模块参数文件 (*.json);;所有文件 (*)"));
+  return save ? QFileDialog::getSaveFileName(parent, U(QT_TRANSLATE_NOOP("frmProfile", "保存到文件")), U("tqm4820-profile.json"), filter)
+              : QFileDialog::getOpenFileName(parent, U(QT_TRANSLATE_NOOP("frmProfile", "从文件打开")), QString(), filter);
 }
 
 }  // namespace
@@ -84,31 +87,31 @@ frmProfile::~frmProfile() {
 
 void frmProfile::Build() {
   setObjectName("frmProfile");
-  setWindowTitle(U("模块参数"));
+  setWindowTitle(U(QT_TRANSLATE_NOOP("frmProfile", "模块参数")));
   setFont(UiFont(kFontPt));
   setAccessibleName(windowTitle());
 
   auto* root = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel(U("站地址")));
+  top->addWidget(new QLabel(U(QT_TRANSLATE_NOOP("frmProfile", "站地址"))));
   station_ = new QLineEdit(Q(mainView_.Text(Control::Slaveaddr)));
   station_->setObjectName("txtStation");
-  station_->setAccessibleName(U("站地址"));
+  station_->setAccessibleName(U(QT_TRANSLATE_NOOP("frmProfile", "站地址")));
   station_->setToolTip(U("1~254"));
   station_->setMaximumWidth(80);
   top->addWidget(station_);
   model_ = new QLabel;
   model_->setObjectName("lblModel");
   top->addWidget(model_, 1);
-  communication_ = new QCheckBox(U("包括通信参数"));
+  communication_ = new QCheckBox(U(QT_TRANSLATE_NOOP("frmProfile", "包括通信参数")));
   communication_->setObjectName("chkCommunication");
-  communication_->setToolTip(U("站地址、波特率、停止位、校验: 最后写入, 重启模块后生效"));
+  communication_->setToolTip(U(QT_TRANSLATE_NOOP("frmProfile", "站地址、波特率、停止位、校验: 最后写入, 重启模块后生效")));
   top->addWidget(communication_);
   root->addLayout(top);
 
   table_ = new QTableWidget(static_cast<int>(kProfileSettingCount) + kInfoRows, kColumns);
   table_->setObjectName("tblSettings");
-  table_->setHorizontalHeaderLabels({U("参数"), U("寄存器"), U("模块中的值"), U("配置中的值"), U("状态")});
+  table_->setHorizontalHeaderLabels({U(QT_TRANSLATE_NOOP("frmProfile", "参数")), U(QT_TRANSLATE_NOOP("frmProfile", "寄存器")), U(QT_TRANSLATE_NOOP("frmProfile", "模块中的值")), U(QT_TRANSLATE_NOOP("frmProfile", "配置中的值")), U(QT_TRANSLATE_NOOP("frmProfile", "状态"))});
   table_->verticalHeader()->setVisible(false);
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -119,13 +122,13 @@ void frmProfile::Build() {
     for (int c = 0; c < kColumns; ++c) table_->setItem(r, c, new QTableWidgetItem);
   }
   for (std::size_t i = 0; i < settings.size(); ++i) {
-    table_->item(static_cast<int>(i), kName)->setText(U(settings[i].name));
+    table_->item(static_cast<int>(i), kName)->setText(QCoreApplication::translate("ProfileSetting", settings[i].name));
     table_->item(static_cast<int>(i), kRegister)->setText(RegisterText(settings[i].address));
   }
   const int info = static_cast<int>(settings.size());
-  table_->item(info, kName)->setText(U("硬件编号"));
+  table_->item(info, kName)->setText(U(QT_TRANSLATE_NOOP("frmProfile", "硬件编号")));
   table_->item(info, kRegister)->setText(RegisterText(reg::kHardwareId));
-  table_->item(info + 1, kName)->setText(U("模块温度"));
+  table_->item(info + 1, kName)->setText(U(QT_TRANSLATE_NOOP("frmProfile", "模块温度")));
   table_->item(info + 1, kRegister)->setText(RegisterText(reg::kModuleTemperature));
   table_->setColumnWidth(kName, 90);
   table_->setColumnWidth(kRegister, 60);
@@ -140,22 +143,22 @@ void frmProfile::Build() {
     return b;
   };
   auto* buttons = new QHBoxLayout;
-  read_ = button("cmdRead", "从模块读取");
-  write_ = button("cmdWrite", "写入模块");
-  save_ = button("cmdSave", "保存到文件…");
-  open_ = button("cmdOpen", "从文件打开…");
-  stop_ = button("cmdStop", "停止");
+  read_ = button("cmdRead", QT_TRANSLATE_NOOP("frmProfile", "从模块读取"));
+  write_ = button("cmdWrite", QT_TRANSLATE_NOOP("frmProfile", "写入模块"));
+  save_ = button("cmdSave", QT_TRANSLATE_NOOP("frmProfile", "保存到文件…"));
+  open_ = button("cmdOpen", QT_TRANSLATE_NOOP("frmProfile", "从文件打开…"));
+  stop_ = button("cmdStop", QT_TRANSLATE_NOOP("frmProfile", "停止"));
   for (QPushButton* b : {read_, write_, save_, open_, stop_}) buttons->addWidget(b);
   root->addLayout(buttons);
 
   auto* batchRow = new QHBoxLayout;
-  batchRow->addWidget(new QLabel(U("批量站地址")));
+  batchRow->addWidget(new QLabel(U(QT_TRANSLATE_NOOP("frmProfile", "批量站地址"))));
   batchStations_ = new QLineEdit;
   batchStations_->setObjectName("txtBatchStations");
-  batchStations_->setAccessibleName(U("批量站地址"));
-  batchStations_->setPlaceholderText(U("例如 1-5,8"));
+  batchStations_->setAccessibleName(U(QT_TRANSLATE_NOOP("frmProfile", "批量站地址")));
+  batchStations_->setPlaceholderText(U(QT_TRANSLATE_NOOP("frmProfile", "例如 1-5,8")));
   batchRow->addWidget(batchStations_, 1);
-  batch_ = button("cmdBatch", "批量写入");
+  batch_ = button("cmdBatch", QT_TRANSLATE_NOOP("frmProfile", "批量写入"));
   batchRow->addWidget(batch_);
   root->addLayout(batchRow);
 
@@ -197,15 +200,20 @@ void frmProfile::Refresh() {
     table_->item(r, kState)->setToolTip(Q(row.state));  // a long state is elided in its cell
     table_->item(r, kState)->setForeground(StateColour(row.mark));
   }
+  // The module column names the station its values came from (a batch goes through several).
+  const QString moduleHeader = s.ModuleStation() ? U(QT_TRANSLATE_NOOP("frmProfile", "模块中的值 (站 %1)")).arg(*s.ModuleStation()) : U(QT_TRANSLATE_NOOP("frmProfile", "模块中的值"));
+  if (table_->horizontalHeaderItem(kModule)->text() != moduleHeader) {
+    table_->horizontalHeaderItem(kModule)->setText(moduleHeader);
+  }
   const int info = static_cast<int>(settings.size());
   table_->item(info, kModule)->setText(s.ModuleHardwareId() ? QString::number(*s.ModuleHardwareId()) : QString());
   table_->item(info, kProfile)->setText(profile && profile->hardwareId ? QString::number(*profile->hardwareId) : QString());
   table_->item(info + 1, kModule)->setText(s.ModuleTemperature() ? Q(FormatGeneral(*s.ModuleTemperature())) : QString());
   table_->item(info + 1, kProfile)->setText(profile && profile->moduleTemperature ? Q(FormatGeneral(*profile->moduleTemperature)) : QString());
-  for (int r = info; r < info + kInfoRows; ++r) table_->item(r, kState)->setText(U("仅供参考"));
+  for (int r = info; r < info + kInfoRows; ++r) table_->item(r, kState)->setText(U(QT_TRANSLATE_NOOP("frmProfile", "仅供参考")));
 
-  model_->setText(U("型号: ") + (chosen != nullptr ? U(chosen->name) : U("(未选择)")) +
-                  (profile ? U("    配置: ") + Q(profile->model) : QString()));
+  model_->setText(U(QT_TRANSLATE_NOOP("frmProfile", "型号: ")) + (chosen != nullptr ? U(chosen->name) : U(QT_TRANSLATE_NOOP("frmProfile", "(未选择)"))) +
+                  (profile ? U(QT_TRANSLATE_NOOP("frmProfile", "    配置: ")) + Q(profile->model) : QString()));
   const bool busy = s.Busy();
   for (QWidget* w : std::initializer_list<QWidget*>{read_, write_, save_, open_, batch_, station_,
                                                     batchStations_, communication_}) {
@@ -226,11 +234,11 @@ void frmProfile::Refresh() {
   if (summary_->toPlainText() != summary.trimmed()) summary_->setPlainText(summary.trimmed());
 }
 
-void frmProfile::Tell(const QString& text) { messages_.Show(text.toStdString(), MessageIcon::Information, "模块参数"); }
+void frmProfile::Tell(const QString& text) { messages_.Show(text.toStdString(), MessageIcon::Information, U(QT_TRANSLATE_NOOP("frmProfile", "模块参数")).toStdString()); }
 
 std::optional<std::uint8_t> frmProfile::Station() {
   const std::optional<std::uint8_t> station = ProfileSession::ParseStation(station_->text().toStdString());
-  if (!station) Tell(U("请输入1~254之间的站地址"));
+  if (!station) Tell(U(QT_TRANSLATE_NOOP("frmProfile", "请输入1~254之间的站地址")));
   return station;
 }
 
@@ -245,7 +253,7 @@ void frmProfile::WriteClicked() {
 void frmProfile::BatchClicked() {
   const auto stations = ProfileSession::ParseStations(batchStations_->text().toStdString());
   if (!stations) {
-    Tell(U("批量站地址有误: 请输入 1~254 之间的站地址, 如 1-5,8"));
+    Tell(U(QT_TRANSLATE_NOOP("frmProfile", "批量站地址有误: 请输入 1~254 之间的站地址, 如 1-5,8")));
     return;
   }
   session_->Batch(*stations, communication_->isChecked());
@@ -260,10 +268,10 @@ void frmProfile::SaveClicked() {
   if (path.isEmpty()) return;
   QString error;
   if (!WriteWholeFile(path, QByteArray::fromStdString(*text), &error)) {
-    Tell(U("无法保存文件: ") + path + '\n' + error + U("\n窗口中的参数未受影响, 请换一个位置保存。"));
+    Tell(U(QT_TRANSLATE_NOOP("frmProfile", "无法保存文件: ")) + path + '\n' + error + U(QT_TRANSLATE_NOOP("frmProfile", "\n窗口中的参数未受影响, 请换一个位置保存。")));
     return;
   }
-  status_->setText(U("已保存到 ") + path);
+  status_->setText(U(QT_TRANSLATE_NOOP("frmProfile", "已保存到 ")) + path);
 }
 
 void frmProfile::OpenClicked() {
@@ -271,11 +279,11 @@ void frmProfile::OpenClicked() {
   if (path.isEmpty()) return;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    Tell(U("无法打开文件: ") + path + '\n' + file.errorString());
+    Tell(U(QT_TRANSLATE_NOOP("frmProfile", "无法打开文件: ")) + path + '\n' + file.errorString());
     return;
   }
   const std::optional<std::string> error = session_->Open(file.readAll().toStdString());
-  if (error) Tell(U("无法使用此配置文件: ") + Q(*error) + U("\n未写入任何模块。"));
+  if (error) Tell(U(QT_TRANSLATE_NOOP("frmProfile", "无法使用此配置文件: ")) + Q(*error) + U(QT_TRANSLATE_NOOP("frmProfile", "\n未写入任何模块。")));
 }
 
 void frmProfile::closeEvent(QCloseEvent* event) {

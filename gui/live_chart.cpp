@@ -1,5 +1,6 @@
 #include "gui/live_chart.h"
 
+#include <QCoreApplication>
 #include <QChart>
 #include <QDateTime>
 #include <QDateTimeAxis>
@@ -10,6 +11,7 @@
 #include <cmath>
 
 #include "live/time_axis.h"
+#include "texts/catalogue.h"
 
 namespace tqm {
 namespace {
@@ -39,7 +41,7 @@ LiveChart::LiveChart(QWidget* parent) : QChartView(parent) {
   timeAxis_ = new QDateTimeAxis;
   timeAxis_->setFormat(QStringLiteral("HH:mm:ss"));  // local clock time
   valueAxis_ = new QValueAxis;
-  valueAxis_->setTitleText(QStringLiteral("温度 (℃)"));
+  valueAxis_->setTitleText(QCoreApplication::translate("LiveChart", "温度 (℃)"));
   valueAxis_->setLabelFormat(QStringLiteral("%.1f"));
   chart->addAxis(timeAxis_, Qt::AlignBottom);
   chart->addAxis(valueAxis_, Qt::AlignLeft);
@@ -48,12 +50,12 @@ LiveChart::LiveChart(QWidget* parent) : QChartView(parent) {
   valueAxis_->setRange(0, 50);
   for (int c = 0; c < kLiveChannels; ++c) {
     auto* marks = new QScatterSeries;
-    marks->setName(QStringLiteral("CH%1 错误").arg(c + 1));
+    marks->setName(QCoreApplication::translate("LiveChart", "CH%1 错误").arg(c + 1));
     marks->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
     marks->setMarkerSize(7);
     marks->setColor(ChannelColor(c));
     marks->setBorderColor(ChannelColor(c));
-    marks->setPointLabelsFormat(QStringLiteral("错误"));
+    marks->setPointLabelsFormat(QString::fromStdString(Say(txt::kSensorFault)));
     marks->setPointLabelsVisible(true);
     marks->setPointLabelsColor(ChannelColor(c));
     marks->setPointLabelsClipping(false);

@@ -6,6 +6,7 @@
 #include <malloc.h>
 #endif
 
+#include <QCoreApplication>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -581,10 +582,10 @@ void MonitorView::keyPressEvent(QKeyEvent* event) {
 
 void MonitorView::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
-  QAction* copy = menu.addAction(QStringLiteral("复制"), this, &MonitorView::CopySelection);
+  QAction* copy = menu.addAction(QCoreApplication::translate("MonitorView", "复制"), this, &MonitorView::CopySelection);
   copy->setShortcut(QKeySequence::Copy);
   copy->setEnabled(HasSelection());
-  menu.addAction(QStringLiteral("全选"), this, &MonitorView::SelectAll)->setShortcut(QKeySequence::SelectAll);
+  menu.addAction(QCoreApplication::translate("MonitorView", "全选"), this, &MonitorView::SelectAll)->setShortcut(QKeySequence::SelectAll);
   menu.exec(event->globalPos());
 }
 

@@ -1,5 +1,6 @@
-// The one-letter conversions between the core's UTF-8 texts and Qt's strings, for the windows and
-// their tests: U() for a literal, Q() for a core string, S() back to a core string.
+// The conversions between the core's UTF-8 texts and Qt's strings, for the windows and their tests:
+// Q() for a core string, S() back to a core string. (Each window's U() is its own: it translates
+// a literal in that window's context.)
 #pragma once
 
 #include <QString>
@@ -8,7 +9,6 @@
 
 namespace tqm {
 
-inline QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 inline QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 inline std::string S(const QString& text) { return text.toStdString(); }
 

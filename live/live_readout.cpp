@@ -4,10 +4,11 @@
 
 #include "console/field_numbers.h"
 #include "live/live_csv.h"
+#include "texts/catalogue.h"
 
 namespace tqm {
 
-constexpr const char* kPortClosedNotice = "串口已关闭，实时读取已停止";
+constexpr std::size_t kAchievedOver = 10;  // sample gaps the achieved interval averages
 
 std::string SecondsText(std::uint32_t ms) {
   const std::uint32_t tenths = (ms + 99) / 100;
@@ -19,14 +20,14 @@ LiveReadout::LiveReadout(LiveDeps deps) : deps_(deps), timer_(deps.runtime.Creat
   // The device buttons stay off while the readout runs, so a port closed during a long interval
   // ends it at once, not at the next sample. A sample in flight ends through its own reply.
   closedSubscription_ = deps_.link.PortClosed.Subscribe([this] {
-    if (running_ && !reading_) StopWith(kPortClosedNotice);
+    if (running_ && !reading_) StopWith(Say(txt::kLivePortClosed));
   });
   holdSubscription_ = deps_.link.HoldChanged.Subscribe([this] { BlockedChanged.Raise(); });
 }
 
 std::string LiveReadout::Blocked() const {
   const std::string other = deps_.link.OtherRun();
-  return other.empty() ? other : other + "，请先停止";
+  return other.empty() ? other : Say(txt::kLiveStopOtherFirst, {other});
 }
 
 LiveReadout::~LiveReadout() { Stop(); }
@@ -37,7 +38,7 @@ std::uint32_t LiveReadout::MinimumIntervalMs() const {
 }
 
 void LiveReadout::Refuse(const std::string& text) {
-  deps_.messages.Show(text, MessageIcon::Information, "实时曲线");
+  deps_.messages.Show(text, MessageIcon::Information, Say(txt::kLiveTitle));
 }
 
 bool LiveReadout::Start(std::string_view intervalSeconds) {
@@ -47,16 +48,14 @@ bool LiveReadout::Start(std::string_view intervalSeconds) {
     return false;
   }
   if (!deps_.link.PortOpen()) {
-    Refuse("串口未打开!");
+    Refuse(Say(txt::kPortNotOpen));
     return false;
   }
   const std::uint32_t minimum = MinimumIntervalMs();
-  const std::string range = "间隔须在 " + SecondsText(minimum) + " 到 " +
-                            SecondsText(kMaxIntervalMs) +
-                            " 秒之间（最小值是当前波特率下读取一次所需的时间）";
+  const std::string range = Say(txt::kLiveIntervalRange, {SecondsText(minimum), SecondsText(kMaxIntervalMs)});
   const std::optional<double> seconds = ParseFieldNumber(intervalSeconds);
   if (!seconds) {
-    Refuse("间隔不是数字。" + range);
+    Refuse(Say(txt::kLiveIntervalNotNumber, {range}));
     return false;
   }
   const double ms = std::round(*seconds * 1000.0);
@@ -65,12 +64,15 @@ bool LiveReadout::Start(std::string_view intervalSeconds) {
     return false;
   }
   if (!deps_.link.Hold()) {
-    Refuse("正在进行其他通讯，请稍后再开始");
+    Refuse(Say(txt::kLiveOtherTraffic));
     return false;
   }
   intervalMs_ = static_cast<std::uint32_t>(ms);
   store_.Clear();
   trend_.Clear();
+  starts_.clear();
+  lastReadMs_ = 0;
+  tooSlow_ = false;
   ++run_;
   running_ = true;
   RunningChanged.Raise(true);
@@ -78,6 +80,11 @@ bool LiveReadout::Start(std::string_view intervalSeconds) {
   timer_->Start();
   OnTick();
   return true;
+}
+
+std::optional<std::uint32_t> LiveReadout::AchievedIntervalMs() const {
+  if (starts_.size() < 2) return std::nullopt;
+  return (starts_.back() - starts_.front()) / static_cast<std::uint32_t>(starts_.size() - 1);
 }
 
 void LiveReadout::Stop() {
@@ -100,7 +107,7 @@ void LiveReadout::StopWith(const std::string& why) {
 void LiveReadout::OnTick() {
   if (!running_) return;
   if (!deps_.link.PortOpen()) {
-    StopWith(kPortClosedNotice);
+    StopWith(Say(txt::kLivePortClosed));
     return;
   }
   // A sample still on its way (a retry after silence takes longer than the interval) keeps its
@@ -108,22 +115,29 @@ void LiveReadout::OnTick() {
   if (reading_) return;
   const SampleTime time = deps_.clock.Now();
   const std::uint64_t run = run_;
+  const std::uint32_t startTick = deps_.runtime.TickCount();
+  starts_.push_back(startTick);
+  if (starts_.size() > kAchievedOver + 1) starts_.pop_front();
   reading_ = true;
-  const bool started = deps_.link.Read(readModule_, [this, time, run](const LinkReply& reply) {
+  const bool started = deps_.link.Read(readModule_, [this, time, run, startTick](const LinkReply& reply) {
     if (run != run_ || !reading_) return;
     reading_ = false;
+    if (reply.answered) {
+      lastReadMs_ = deps_.runtime.TickCount() - startTick;
+      tooSlow_ = lastReadMs_ > intervalMs_;
+    }
     OnReply(time, reply);
   });
   if (!started) {
     reading_ = false;
-    StopWith(deps_.link.PortOpen() ? "请求未能发出（站地址无效或正在进行其他通讯），实时读取已停止"
-                                   : kPortClosedNotice);
+    StopWith(deps_.link.PortOpen() ? Say(txt::kLiveRequestNotSent)
+                                   : Say(txt::kLivePortClosed));
   }
 }
 
 void LiveReadout::OnReply(SampleTime time, const LinkReply& reply) {
   if (reply.portClosed) {
-    StopWith("串口已关闭或串口设备已移除，实时读取已停止");
+    StopWith(Say(txt::kLivePortGone));
     return;
   }
   LiveSample sample;
@@ -137,14 +151,14 @@ void LiveReadout::OnReply(SampleTime time, const LinkReply& reply) {
   if (log_ && !log_->Append(CsvRecord(sample))) {
     const std::string path = log_->Path();
     log_.reset();
-    Notice.Raise("写入记录文件失败，记录已停止：" + path + "（已写入的内容保留）");
+    Notice.Raise(Say(txt::kLiveLogStopped, {path}));
   }
   SampleAdded.Raise();
 }
 
 bool LiveReadout::StartLog(std::unique_ptr<ICsvFile> file) {
   if (file->IsEmpty() && !file->Append(CsvHeader())) {
-    Notice.Raise("无法写入记录文件：" + file->Path());
+    Notice.Raise(Say(txt::kLiveLogCannotWrite, {file->Path()}));
     return false;
   }
   log_ = std::move(file);

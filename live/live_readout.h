@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -98,6 +99,13 @@ class LiveReadout {
   // The shortest interval at the open rate, in ms, rounded up to a tenth of a second.
   std::uint32_t MinimumIntervalMs() const;
   std::uint32_t IntervalMs() const { return intervalMs_; }
+  // The interval the samples actually start at, the mean over the last few; none before the
+  // second sample of a run.
+  std::optional<std::uint32_t> AchievedIntervalMs() const;
+  // How long the last answered sample's requests took, and whether that was longer than the
+  // interval: the module answers too late for it (each read is retried, samples are skipped).
+  std::uint32_t LastReadMs() const { return lastReadMs_; }
+  bool TooSlow() const { return tooSlow_; }
 
   // "记录到文件": writes the header into an empty file, then appends every new sample.
   bool StartLog(std::unique_ptr<ICsvFile> file);
@@ -128,6 +136,9 @@ class LiveReadout {
   TrendThinner trend_;
   std::unique_ptr<ICsvFile> log_;
   std::uint32_t intervalMs_ = 1000;
+  std::deque<std::uint32_t> starts_;  // ticks at which the last few samples started
+  std::uint32_t lastReadMs_ = 0;
+  bool tooSlow_ = false;
   bool running_ = false;
   bool reading_ = false;
   bool readModule_ = false;

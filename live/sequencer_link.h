@@ -8,6 +8,7 @@
 #include "sequencer/sequencer.h"
 #include "console/console_view.h"
 #include "live/live_readout.h"
+#include "texts/catalogue.h"
 
 namespace tqm {
 
@@ -24,8 +25,6 @@ class SequencerLink : public ILiveLink {
   void Release() override;
   std::string OtherRun() const override;
 
-  // What the other windows are told while the readout runs.
-  static constexpr const char* kBusyText = "实时曲线正在读取模块";
 
  private:
   std::vector<SeqRequest> Requests(std::uint8_t station, bool withModule) const;
@@ -36,7 +35,8 @@ class SequencerLink : public ILiveLink {
   Subscription ended_;
   Subscription held_;
   Subscription closed_;
-  const SeqHolder holder_{kBusyText};
+  // What the other windows are told while the readout runs.
+  const SeqHolder holder_{Say(txt::kLiveBusy)};
   std::function<void(const LinkReply&)> done_;
 };
 

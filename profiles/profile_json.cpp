@@ -1,5 +1,6 @@
 // The profile file both ways: JSON text from a profile, and a profile from JSON text.
 #include <array>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "console/field_numbers.h"
@@ -65,9 +66,14 @@ std::uint16_t Choice(const Json& value, const std::array<const char*, N>& names,
   throw Bad{path + " 的值 " + Shown(value) + " 无效, 应为 " + allowed + " 之一"};
 }
 
-// Degrees with one decimal, as the offset and limit fields take them: -3276.8 ... 3276.7.
+// Degrees with one decimal, as the offset and limit fields take them: -3276.8 ... 3276.7. A second
+// decimal is refused: the module cannot hold it, and rounding would write another value.
 std::uint16_t Tenths(const Json& value, const std::string& path, const char* name) {
   if (!value.is_number()) throw Bad{path + " (" + name + ") 应为数值, 而不是 " + Shown(value)};
+  const double tenths = value.get<double>() * 10.0;
+  if (std::isfinite(tenths) && std::abs(tenths - std::round(tenths)) > 1e-6) {
+    throw Bad{path + " (" + name + ") 的值 " + Shown(value) + " 只能有一位小数"};
+  }
   const std::optional<std::uint16_t> word = TenthsWord(value.get<double>());
   if (!word) throw Bad{path + " (" + name + ") 的值 " + Shown(value) + " 超出范围 -3276.8~3276.7"};
   return *word;

@@ -8,6 +8,7 @@
 #include "codec/numbers.h"
 #include "console/field_numbers.h"
 #include "protocol/registers.h"
+#include "texts/catalogue.h"
 
 namespace tqm {
 namespace {
@@ -18,6 +19,10 @@ constexpr const char* kPending = "待写入";
 constexpr const char* kWritten = "已写入";
 constexpr const char* kVerified = "已验证";
 constexpr const char* kRestartNote = "已验证, 重启模块后生效";
+constexpr const char* kNotDone = "未执行";
+constexpr const char* kWillWrite = "将写入";
+constexpr const char* kWillWriteCommunication = "将写入 (勾选“包括通信参数”时)";
+const std::string kSentUnanswered = "已发送, 未收到应答: ";
 
 std::string Names(const std::vector<std::string>& names) {
   std::string text;
@@ -47,6 +52,7 @@ ProfileSession::ProfileSession(RequestSequencer& sequencer, Hooks hooks)
 
 ProfileSession::~ProfileSession() {
   heldSubscription_.Reset();
+  if (Busy()) sequencer_.Cancel();  // nothing of ours goes on once we are gone
   sequencer_.Release(holder_);
 }
 
@@ -120,6 +126,7 @@ bool ProfileSession::Read(std::uint8_t station) {
   hardwareId_.reset();
   moduleTemperature_.reset();
   readStation_.reset();
+  moduleStation_ = station;
   status_ = "正在从站 " + std::to_string(station) + " 读取…";
   if (!Begin(Job::Read, std::move(requests))) {
     for (ProfileRow& row : rows_) row.ClearState();
@@ -128,6 +135,16 @@ bool ProfileSession::Read(std::uint8_t station) {
   readAt_ = hooks_.now ? hooks_.now() : std::string{};
   Notify();
   return true;
+}
+
+// The module column holds one station's values: another station's read-backs start it afresh,
+// so it never mixes two modules.
+void ProfileSession::ShowModuleOf(std::uint8_t station) {
+  if (moduleStation_ == station) return;
+  for (ProfileRow& row : rows_) row.module.reset();
+  hardwareId_.reset();
+  moduleTemperature_.reset();
+  moduleStation_ = station;
 }
 
 const ModuleModel* ProfileSession::ChosenModel() const { return hooks_.model ? hooks_.model() : nullptr; }
@@ -209,6 +226,7 @@ bool ProfileSession::Batch(std::vector<std::uint8_t> stations, bool includeCommu
 bool ProfileSession::StartStationWrite() {
   const bool batch = !stations_.empty();
   plan_ = Plan(includeCommunication_, batch);
+  ShowModuleOf(station_);
   if (!batch) progressTotal_ = 2 * plan_.size();
   if (batch && stationIndex_ == 0) progressTotal_ = 2 * plan_.size() * stations_.size();
   if (plan_.empty()) {
@@ -230,9 +248,10 @@ bool ProfileSession::StartStationWrite() {
   return true;
 }
 
+// A reply already arriving is taken first, so a write the module acknowledged is counted as such.
 void ProfileSession::Stop() {
   stopped_ = true;
-  sequencer_.Cancel();
+  sequencer_.CancelAfterArrivingReply();
 }
 
 void ProfileSession::OnRequestDone(std::size_t index, const SeqResult& result) {
@@ -268,8 +287,12 @@ void ProfileSession::OnReadDone(std::size_t index, const SeqResult& result) {
 void ProfileSession::OnWriteDone(std::size_t index, const SeqResult& result) {
   const bool value = result.outcome == SeqOutcome::Value;
   if (index < plan_.size()) {
+    // Stopped (or the port closed) before an answer came: sent, but neither done nor refused.
+    const bool unanswered = result.outcome == SeqOutcome::Cancelled || result.outcome == SeqOutcome::PortClosed;
     if (value) {
       rows_[plan_[index]].SetState(kWritten);
+    } else if (unanswered) {
+      rows_[plan_[index]].SetState(kSentUnanswered + OutcomeText(result));
     } else {
       rows_[plan_[index]].SetState("写入失败: " + OutcomeText(result), RowMark::Failed);
     }
@@ -323,35 +346,48 @@ void ProfileSession::EndRead(SeqEnd end) {
   Notify();
 }
 
-// Counts the rows of the plan: verified, differing and not done.
+// Counts the rows of the plan: sent, acknowledged, verified, differing, failed and not tried.
 std::string ProfileSession::StationLine(SeqEnd end) const {
+  int sent = 0;
+  int acknowledged = 0;
   int verified = 0;
+  int notTried = 0;
   std::vector<std::string> differing;
   std::vector<std::string> failed;
   bool communication = false;
   bool answered = false;
   for (std::size_t i : plan_) {
     const ProfileRow& row = rows_[i];
-    const char* name = ProfileSettings()[i].name;
-    answered = answered || row.state.starts_with(kWritten) || row.state.starts_with("写入失败: 异常");
+    const std::string name = Say(TableText("ProfileSetting", ProfileSettings()[i].name));
+    if (row.state == kNotDone) {
+      ++notTried;
+      continue;
+    }
+    ++sent;
+    const bool refused = row.state.starts_with("写入失败");
+    const bool unanswered = row.state.starts_with(kSentUnanswered);
+    if (!refused && !unanswered) ++acknowledged;
+    answered = answered || (!refused && !unanswered) || row.state.starts_with("写入失败: 异常");
     if (row.state.starts_with(kVerified)) {
       ++verified;
       communication = communication || ProfileSettings()[i].communication();
     } else if (row.state.starts_with("验证失败")) {
       differing.push_back(name);
-    } else {
+    } else if (refused) {
       failed.push_back(name);
     }
   }
+  const std::string planned = std::to_string(plan_.size());
   std::string line = "站 " + std::to_string(station_) + ": ";
   if (end == SeqEnd::Silence && !answered && verified == 0 && differing.empty()) return line + "无应答, 已跳过";
-  line += "写入 " + std::to_string(plan_.size()) + " 项";
-  if (differing.empty() && failed.empty()) {
-    line += ", 全部已验证";
+  if (verified == static_cast<int>(plan_.size())) {
+    line += "写入 " + planned + " 项, 全部已验证";
   } else {
-    line += ", 已验证 " + std::to_string(verified) + " 项";
+    line += "计划写入 " + planned + " 项, 已发送 " + std::to_string(sent) + " 项, 已应答 " +
+            std::to_string(acknowledged) + " 项, 已验证 " + std::to_string(verified) + " 项";
     if (!differing.empty()) line += ", 不符 " + std::to_string(differing.size()) + " 项 (" + Names(differing) + ")";
     if (!failed.empty()) line += ", 未成功 " + std::to_string(failed.size()) + " 项 (" + Names(failed) + ")";
+    if (notTried > 0) line += ", 未执行 " + std::to_string(notTried) + " 项";
   }
   if (communication) line += "; 通信参数在重启模块 (\"重启模块\") 后生效";
   return line + EndNote(end);
@@ -360,7 +396,7 @@ std::string ProfileSession::StationLine(SeqEnd end) const {
 void ProfileSession::EndWrite(SeqEnd end) {
   for (std::size_t i : plan_) {
     ProfileRow& row = rows_[i];
-    if (row.state == kPending) row.SetState("未执行", RowMark::Failed);
+    if (row.state == kPending) row.SetState(kNotDone, RowMark::Failed);
     if (row.state == kWritten) row.SetState("已写入, 未验证");
   }
   const std::string line = StationLine(end);
@@ -392,7 +428,7 @@ std::optional<std::string> ProfileSession::Open(const std::string& fileText) {
   if (auto* error = std::get_if<ProfileError>(&parsed)) return error->message;
   profile_ = std::get<Profile>(std::move(parsed));
   profileFromFile_ = true;
-  for (ProfileRow& row : rows_) row.ClearState();
+  MarkWhatWouldBeWritten();
   const ModuleModel* chosen = ChosenModel();
   status_ = "已打开配置 (" + profile_->model + ", 站 " + std::to_string(profile_->words[kStationRow] & 0xFF) + ")";
   if (!ModelMatches()) {
@@ -400,6 +436,19 @@ std::optional<std::string> ProfileSession::Open(const std::string& fileText) {
   }
   Notify();
   return std::nullopt;
+}
+
+// Against the module's values in the table: the rows a write would change say so before it runs.
+void ProfileSession::MarkWhatWouldBeWritten() {
+  const auto settings = ProfileSettings();
+  for (std::size_t i = 0; i < settings.size(); ++i) {
+    ProfileRow& row = rows_[i];
+    const bool differs = row.module && !SameSetting(settings[i], *row.module, profile_->words[i]);
+    const bool skipped = i == kInputTypeRow && !ModelMatches();  // the status line says why
+    row.ClearState();
+    if (!differs || skipped) continue;
+    row.SetState(settings[i].communication() ? kWillWriteCommunication : kWillWrite);
+  }
 }
 
 std::optional<std::string> ProfileSession::SaveText() {

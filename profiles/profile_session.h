@@ -67,6 +67,9 @@ class ProfileSession {
   std::optional<std::string> SaveText();
 
   const std::array<ProfileRow, kProfileSettingCount>& Rows() const { return rows_; }
+  // The station whose values the module column (and the hardware identifier and temperature)
+  // shows: the last read's, or the last write's read-backs; none before either.
+  std::optional<std::uint8_t> ModuleStation() const { return moduleStation_; }
   std::optional<std::uint16_t> ModuleHardwareId() const { return hardwareId_; }
   std::optional<std::int16_t> ModuleTemperature() const { return moduleTemperature_; }
 
@@ -100,6 +103,8 @@ class ProfileSession {
   const ModuleModel* ChosenModel() const;
   bool ModelMatches() const;
   void Notify() { Changed.Raise(); }
+  void MarkWhatWouldBeWritten();
+  void ShowModuleOf(std::uint8_t station);
 
   RequestSequencer& sequencer_;
   Hooks hooks_;
@@ -113,6 +118,7 @@ class ProfileSession {
   std::optional<std::uint16_t> hardwareId_;
   std::optional<std::int16_t> moduleTemperature_;
   std::optional<std::uint8_t> readStation_;
+  std::optional<std::uint8_t> moduleStation_;
   std::string readAt_;
   std::string status_;
   std::vector<std::string> summary_;

@@ -6,6 +6,7 @@
 #include "console/list_entries.h"
 #include "profiles/profile.h"
 #include "profiles/profile_fields.h"
+#include "texts/catalogue.h"
 
 namespace tqm {
 namespace {
@@ -15,7 +16,7 @@ using K = SettingKind;
 // The entry of a window list at a position, as the window would show the setting.
 std::string Entry(Control list, std::uint8_t position) {
   const std::vector<std::string>& entries = ListEntries(list);
-  return position < entries.size() ? entries[position] : "位置 " + std::to_string(position);
+  return position < entries.size() ? entries[position] : Say(txt::kProfilePosition, {std::to_string(position)});
 }
 
 }  // namespace
@@ -31,7 +32,7 @@ std::string SettingText(const SettingInfo& setting, std::uint16_t word, const Mo
     case K::Enable: return Entry(Control::CH_EN, low);
     case K::InputType: {
       const InputTypeEntry* entry = InputTypeOf(model, low);
-      return entry != nullptr ? entry->text : "代码 " + std::to_string(low);
+      return entry != nullptr ? Say(TableText("InputType", entry->text)) : Say(txt::kProfileCode, {std::to_string(low)});
     }
     case K::Offset: return FormatGeneral(static_cast<std::int16_t>(word));
     case K::RelayMode: return Entry(Control::relay_mode, low);

@@ -2,30 +2,32 @@
 
 #include <array>
 
+#include "texts/text.h"
+
 namespace tqm {
 namespace {
 
 constexpr std::array<InputTypeEntry, 4> kModelR{{
-    {"PT100三线", 0},
-    {"PT1000三线", 1},
+    {TQM_TABLE_TEXT("InputType", "PT100三线"), 0},
+    {TQM_TABLE_TEXT("InputType", "PT1000三线"), 1},
     {"PT100+(+300mV)", 11},
     {"PT1000+2V(20MA)", 12},
 }};
 
 constexpr std::array<InputTypeEntry, 2> kModelP{{
-    {"PT100两线", 0},
-    {"PT1000两线", 1},
+    {TQM_TABLE_TEXT("InputType", "PT100两线"), 0},
+    {TQM_TABLE_TEXT("InputType", "PT1000两线"), 1},
 }};
 
 constexpr std::array<InputTypeEntry, 10> kModelK{{
-    {"K型热电偶", 16},
-    {"J型热电偶", 17},
-    {"R型热电偶", 18},
-    {"S型热电偶", 19},
-    {"T型热电偶", 20},
-    {"E型热电偶", 21},
-    {"B型热电偶", 22},
-    {"N型热电偶", 23},
+    {TQM_TABLE_TEXT("InputType", "K型热电偶"), 16},
+    {TQM_TABLE_TEXT("InputType", "J型热电偶"), 17},
+    {TQM_TABLE_TEXT("InputType", "R型热电偶"), 18},
+    {TQM_TABLE_TEXT("InputType", "S型热电偶"), 19},
+    {TQM_TABLE_TEXT("InputType", "T型热电偶"), 20},
+    {TQM_TABLE_TEXT("InputType", "E型热电偶"), 21},
+    {TQM_TABLE_TEXT("InputType", "B型热电偶"), 22},
+    {TQM_TABLE_TEXT("InputType", "N型热电偶"), 23},
     {"±75mV", 11},
     {"+2V", 12},
 }};

@@ -7,6 +7,7 @@
 #include "protocol/frame_shape.h"
 #include "serial/rates.h"
 #include "serial/sio.h"
+#include "texts/catalogue.h"
 
 namespace tqm {
 namespace {
@@ -40,16 +41,16 @@ std::size_t SeqRequest::ReplyLength() const {
 
 std::string OutcomeText(const SeqResult& result) {
   switch (result.outcome) {
-    case SeqOutcome::NotTried: return "未执行";
-    case SeqOutcome::Value: return "正常";
-    case SeqOutcome::Silence: return "无应答";
+    case SeqOutcome::NotTried: return Say(txt::kOutcomeNotTried);
+    case SeqOutcome::Value: return Say(txt::kOutcomeValue);
+    case SeqOutcome::Silence: return Say(txt::kOutcomeSilence);
     case SeqOutcome::Exception:
-      return "异常 " + GetHEXString({&result.exceptionCode, 1}) + " (" +
-             fn::ExceptionMeaning(result.exceptionCode) + ")";
-    case SeqOutcome::BadCheck: return "校验错误";
-    case SeqOutcome::Mismatch: return "应答不符";
-    case SeqOutcome::Cancelled: return "已停止";
-    case SeqOutcome::PortClosed: return "串口已关闭";
+      return Say(txt::kOutcomeException,
+                 {GetHEXString({&result.exceptionCode, 1}), fn::ExceptionMeaning(result.exceptionCode)});
+    case SeqOutcome::BadCheck: return Say(txt::kOutcomeBadCheck);
+    case SeqOutcome::Mismatch: return Say(txt::kOutcomeMismatch);
+    case SeqOutcome::Cancelled: return Say(txt::kOutcomeCancelled);
+    case SeqOutcome::PortClosed: return Say(txt::kOutcomePortClosed);
   }
   return {};
 }
@@ -146,6 +147,10 @@ void RequestSequencer::OnTimeout() {
     timer_->Start();
     return;
   }
+  if (cancelAfterReply_) {  // what arrived was no reply: no retry after a stop
+    Finish(SeqEnd::Cancelled, SeqOutcome::Cancelled);
+    return;
+  }
   if (attempts_ < 2) {
     SendCurrent();
     return;
@@ -199,6 +204,10 @@ void RequestSequencer::Complete(SeqResult result) {
   ++next_;
   RequestDone.Raise(index, results_[index]);
   if (!busy_) return;  // a handler cancelled
+  if (cancelAfterReply_) {
+    Finish(SeqEnd::Cancelled, SeqOutcome::NotTried);
+    return;
+  }
   if (retried) {
     // The first frame may still be answered late and its answer must not be credited to the
     // next request: the line gets one timeout to go quiet first.
@@ -224,6 +233,14 @@ void RequestSequencer::Cancel() {
   Finish(SeqEnd::Cancelled, SeqOutcome::Cancelled);
 }
 
+void RequestSequencer::CancelAfterArrivingReply() {
+  if (busy_ && waiting_ && ReplyInProgress()) {
+    cancelAfterReply_ = true;  // Complete, or the timeout if the bytes were no reply, ends the list
+    return;
+  }
+  Cancel();
+}
+
 void RequestSequencer::PortClosed() {
   if (busy_) Finish(SeqEnd::PortClosed, SeqOutcome::PortClosed);
   LineClosed.Raise();
@@ -232,6 +249,7 @@ void RequestSequencer::PortClosed() {
 // `current` is what the request in flight becomes; the ones after it stay NotTried.
 void RequestSequencer::Finish(SeqEnd end, SeqOutcome current) {
   timer_->Stop();
+  cancelAfterReply_ = false;
   const bool inFlight = waiting_ && next_ < requests_.size();
   waiting_ = false;
   settling_ = false;

@@ -107,6 +107,10 @@ class RequestSequencer {
   // Stops at once: the request waiting for its reply becomes Cancelled, the rest NotTried. A
   // reply that comes later shows in the monitor and fills nothing. No-op when idle.
   void Cancel();
+  // Stops as Cancel does, except that a reply already arriving for the request in flight is taken
+  // first: it may be the module's acknowledgement of a write, which must not be called a failure.
+  // Without an arriving reply it is Cancel.
+  void CancelAfterArrivingReply();
 
   bool Busy() const { return busy_; }
   std::size_t Total() const { return requests_.size(); }
@@ -155,6 +159,7 @@ class RequestSequencer {
   bool busy_ = false;
   bool waiting_ = false;   // a frame is out and its reply not yet taken
   bool settling_ = false;  // after a retry: the line gets one timeout to go quiet
+  bool cancelAfterReply_ = false;  // CancelAfterArrivingReply is waiting for the reply
   int attempts_ = 0;
 };
 

@@ -15,10 +15,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "sim/line_server.h"
+#ifndef _WIN32
+#include "sim/gateway_server.h"
+#endif
 #include "sim/options.h"
 
 namespace {
@@ -123,6 +127,62 @@ int LastError() { return errno; }
 std::string ErrorText(int error) { return std::strerror(error); }
 #endif
 
+// The modules of `config` on a bus of their own.
+void FillBus(const tqm::sim::SimConfig& config, tqm::sim::Bus& bus) {
+  if (config.stations.empty()) bus.Add(config.module, config.responder);
+  for (const std::uint16_t station : config.stations) {
+    tqm::sim::ModuleState state = config.module;
+    state.stored.station = state.active.station = station;
+    bus.Add(state, config.responder);
+  }
+}
+
+std::function<std::uint64_t()> ModuleClock() {
+  const auto started = std::chrono::steady_clock::now();
+  return [started] {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now() - started).count());
+  };
+}
+
+#ifdef _WIN32
+int RunGateway(const tqm::sim::SimConfig&) {
+  std::fprintf(stderr, "tqm4820-sim: --modbus-tcp is not available on Windows\n");
+  return 2;
+}
+#else
+tqm::sim::GatewayServer* gGateway = nullptr;
+
+void OnGatewayEnd(int) {
+  if (gGateway) gGateway->Stop();
+}
+
+int RunGateway(const tqm::sim::SimConfig& config) {
+  tqm::sim::Bus bus;
+  FillBus(config, bus);
+  std::function<void(const std::string&)> log;
+  if (!config.quiet) log = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
+  tqm::sim::GatewayServer gateway(bus, ModuleClock(), log);
+  if (!gateway.Listen(config.modbusTcpHost, config.modbusTcpPort)) {
+    std::fprintf(stderr, "tqm4820-sim: cannot listen on %s:%u: %s\n", config.modbusTcpHost.c_str(),
+                 static_cast<unsigned>(config.modbusTcpPort), std::strerror(errno));
+    return 1;
+  }
+  gGateway = &gateway;
+  struct sigaction action {};
+  action.sa_handler = OnGatewayEnd;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+  std::printf("modbus-tcp://%s:%u\n", config.modbusTcpHost.c_str(), static_cast<unsigned>(gateway.Port()));
+  std::fflush(stdout);
+  const int failure = gateway.Serve();
+  gGateway = nullptr;
+  return failure == 0 ? 0 : 1;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,6 +197,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const tqm::sim::SimConfig& config = *parsed.config;
+  if (config.modbusTcp) return RunGateway(config);
 
   Line line;
   if (!OpenLine(config, line)) {
@@ -147,20 +208,11 @@ int main(int argc, char** argv) {
   }
 
   tqm::sim::Bus bus;
-  if (config.stations.empty()) bus.Add(config.module, config.responder);
-  for (const std::uint16_t station : config.stations) {
-    tqm::sim::ModuleState state = config.module;
-    state.stored.station = state.active.station = station;
-    bus.Add(state, config.responder);
-  }
-  const auto started = std::chrono::steady_clock::now();
+  FillBus(config, bus);
   tqm::sim::LineConfig lineConfig;
   lineConfig.kind = config.device.empty() ? tqm::sim::LineKind::PtyMaster : tqm::sim::LineKind::Device;
   lineConfig.paced = config.paced;
-  lineConfig.moduleClockMs = [started] {
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::steady_clock::now() - started).count());
-  };
+  lineConfig.moduleClockMs = ModuleClock();
   if (!config.quiet) {
     lineConfig.log = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
   }

@@ -178,6 +178,17 @@ Setter SetIntegerList(std::array<T, N> ModuleState::*member, long lowest, long h
   };
 }
 
+// "127.0.0.1:5020": an IPv4 address and a port (0: any free one).
+std::string SetModbusTcp(SimConfig& config, std::string_view text) {
+  const std::size_t colon = text.rfind(':');
+  const auto port = colon == std::string_view::npos ? std::nullopt : ParseInteger(text.substr(colon + 1), 0, 65535);
+  if (!port || colon == 0) return "needs ADDRESS:PORT, for example 127.0.0.1:5020";
+  config.modbusTcp = true;
+  config.modbusTcpHost = std::string(text.substr(0, colon));
+  config.modbusTcpPort = static_cast<std::uint16_t>(*port);
+  return {};
+}
+
 std::string SetStations(SimConfig& config, std::string_view text) {
   config.stations.clear();
   for (std::string_view item : SplitList(text)) {
@@ -194,6 +205,9 @@ const std::vector<Option>& Options() {
   static const std::vector<Option> options{
       {"device", "PATH", "serve on this serial device instead of a new pseudo-terminal",
        [](SimConfig& c, std::string_view v) { c.device = std::string(v); return std::string(); }},
+      {"modbus-tcp", "ADDRESS:PORT", "act as a Modbus TCP gateway in front of the module(s) on this "
+       "IPv4 address and port (0: one the system picks) instead of serving a line; prints "
+       "modbus-tcp://ADDRESS:PORT (POSIX systems only)", SetModbusTcp},
       {"model", "R|P|K", "module model (default R)", SetModel},
       {"station", "N", "station address 1..254 (default 1)",
        WholeNumber(1, 254, [](SimConfig& c, long n) {

@@ -18,6 +18,11 @@ struct SimConfig {
   // --stations: one module per address on the same line, each with `module`'s other settings.
   std::vector<std::uint16_t> stations;
   std::string device;  // empty: create a pseudo-terminal pair
+  // --modbus-tcp HOST:PORT: act as a Modbus TCP gateway in front of the modules instead of
+  // serving a line (PORT 0: one the system picks); empty: serve a line.
+  std::string modbusTcpHost;
+  std::uint16_t modbusTcpPort = 0;
+  bool modbusTcp = false;
   bool quiet = false;
   bool paced = true;   // answers take their line time; false: each piece leaves in one write
 };

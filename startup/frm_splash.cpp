@@ -1,5 +1,6 @@
 #include "startup/frm_splash.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
@@ -50,7 +51,7 @@ constexpr int kLabelLeft = 8;
 constexpr int kLineGap = 3;
 
 QString VersionLine() {
-  return QStringLiteral("TQM4820 温度变送模块调试软件 Brisquel") + QStringLiteral(" ") +
+  return QCoreApplication::translate("frmSplash", "TQM4820 温度变送模块调试软件 Brisquel") + QStringLiteral(" ") +
          QString::fromUtf8(brand::kVersion);
 }
 
@@ -78,7 +79,7 @@ frmSplash::~frmSplash() = default;
 QLabel* frmSplash::labURL() const { return link_; }
 
 void frmSplash::BuildCopyrightFrame() {
-  frame_ = new QGroupBox(QStringLiteral("版权信息"), this);
+  frame_ = new QGroupBox(QCoreApplication::translate("frmSplash", "版权信息"), this);
   frame_->setObjectName(QStringLiteral("Frame1"));
   frame_->setGeometry(0, kFrameTop, kWidth, kFrameHeight);
   frame_->setMouseTracking(true);

@@ -12,6 +12,8 @@ std::atomic<TextLookup> g_lookup{nullptr};
 
 void SetTextLookup(TextLookup lookup) { g_lookup.store(lookup); }
 
+TextLookup CurrentTextLookup() { return g_lookup.load(); }
+
 std::string FillArguments(std::string_view pattern, std::initializer_list<std::string_view> args) {
   std::string out;
   out.reserve(pattern.size());

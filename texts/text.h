@@ -20,9 +20,16 @@ struct Text {
 // lupdate with that alias), so every entry reaches the English catalogue tqm4820_en.ts.
 #define TQM_TEXT(id, zh) ::tqm::Text{id, zh}
 
+// A text in a table of plain strings (the command buttons' captions): lupdate reads it as
+// QT_TRANSLATE_NOOP(context, zh) too, and the windows translate it under that context.
+#define TQM_TABLE_TEXT(context, zh) zh
+// Such a table text as an entry for Say(): the context is its name.
+inline Text TableText(const char* context, const char* zh) { return Text{context, zh}; }
+
 // Finds an entry's text (with its %n) in the chosen language; nullptr for Chinese.
 using TextLookup = std::string (*)(const Text& text);
 void SetTextLookup(TextLookup lookup);
+TextLookup CurrentTextLookup();
 
 // The entry in the chosen language with %1 … %9 replaced by `args` in one pass (an argument that
 // itself holds "%2" stays as it is). A %n without an argument stays too.

@@ -2,6 +2,576 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>BadStationAddress</name>
+    <message>
+        <source>请输入正确的站地址</source>
+        <translation>Enter a valid station address</translation>
+    </message>
+</context>
+<context>
+    <name>ChooseChannel</name>
+    <message>
+        <source>请先选择通道</source>
+        <translation>Choose a channel first</translation>
+    </message>
+</context>
+<context>
+    <name>ChooseFirst</name>
+    <message>
+        <source>请先选择</source>
+        <translation>Make a choice first</translation>
+    </message>
+</context>
+<context>
+    <name>ChooseType</name>
+    <message>
+        <source>请先选择类型</source>
+        <translation>Choose a type first</translation>
+    </message>
+</context>
+<context>
+    <name>Command</name>
+    <message>
+        <source>读取</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>读取 ID</source>
+        <translation>Read ID</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>站地址设置</source>
+        <translation>Station address</translation>
+    </message>
+    <message>
+        <source>设置 站地址设置</source>
+        <translation>Set station address</translation>
+    </message>
+    <message>
+        <source>读取 站地址设置</source>
+        <translation>Read station address</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>设置 波特率</source>
+        <translation>Set rate</translation>
+    </message>
+    <message>
+        <source>读取 波特率</source>
+        <translation>Read rate</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>设置 停止位</source>
+        <translation>Set stop bits</translation>
+    </message>
+    <message>
+        <source>读取 停止位</source>
+        <translation>Read stop bits</translation>
+    </message>
+    <message>
+        <source>校验</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>设置 校验</source>
+        <translation>Set parity</translation>
+    </message>
+    <message>
+        <source>读取 校验</source>
+        <translation>Read parity</translation>
+    </message>
+    <message>
+        <source>通道使能</source>
+        <translation>Channel enable</translation>
+    </message>
+    <message>
+        <source>设置 通道使能</source>
+        <translation>Set channel enable</translation>
+    </message>
+    <message>
+        <source>读取 通道使能</source>
+        <translation>Read channel enable</translation>
+    </message>
+    <message>
+        <source>set all CH 通道使能</source>
+        <translation>set all CH channel enable</translation>
+    </message>
+    <message>
+        <source>开</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>继电器输出设置</source>
+        <translation>Relay outputs</translation>
+    </message>
+    <message>
+        <source>开 继电器输出设置</source>
+        <translation>Relay on</translation>
+    </message>
+    <message>
+        <source>关</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>关 继电器输出设置</source>
+        <translation>Relay off</translation>
+    </message>
+    <message>
+        <source>设置模式</source>
+        <translation>Set mode</translation>
+    </message>
+    <message>
+        <source>设置模式 继电器输出设置</source>
+        <translation>Set relay mode</translation>
+    </message>
+    <message>
+        <source>读取模式 继电器输出设置</source>
+        <translation>Read relay mode</translation>
+    </message>
+    <message>
+        <source>设置输入源</source>
+        <translation>Set source</translation>
+    </message>
+    <message>
+        <source>设置输入源 继电器输出设置</source>
+        <translation>Set relay source</translation>
+    </message>
+    <message>
+        <source>读取输入源 继电器输出设置</source>
+        <translation>Read relay source</translation>
+    </message>
+    <message>
+        <source>上限设置</source>
+        <translation>Set upper</translation>
+    </message>
+    <message>
+        <source>上限设置 继电器输出设置</source>
+        <translation>Set relay upper limit</translation>
+    </message>
+    <message>
+        <source>读取上限 继电器输出设置</source>
+        <translation>Read relay upper limit</translation>
+    </message>
+    <message>
+        <source>下限设置</source>
+        <translation>Set lower</translation>
+    </message>
+    <message>
+        <source>下限设置 继电器输出设置</source>
+        <translation>Set relay lower limit</translation>
+    </message>
+    <message>
+        <source>读取下限 继电器输出设置</source>
+        <translation>Read relay lower limit</translation>
+    </message>
+    <message>
+        <source>偏移值</source>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <source>设置 偏移值</source>
+        <translation>Set offset</translation>
+    </message>
+    <message>
+        <source>读取 偏移值</source>
+        <translation>Read offset</translation>
+    </message>
+    <message>
+        <source>输入类型</source>
+        <translation>Input type</translation>
+    </message>
+    <message>
+        <source>设置 输入类型</source>
+        <translation>Set input type</translation>
+    </message>
+    <message>
+        <source>读取 输入类型</source>
+        <translation>Read input type</translation>
+    </message>
+    <message>
+        <source>背光</source>
+        <translation>Backlight</translation>
+    </message>
+    <message>
+        <source>设置 背光</source>
+        <translation>Set backlight</translation>
+    </message>
+    <message>
+        <source>读取 背光</source>
+        <translation>Read backlight</translation>
+    </message>
+    <message>
+        <source>重启模块</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>CH1读取</source>
+        <translation>CH1</translation>
+    </message>
+    <message>
+        <source>实时温度</source>
+        <translation>Temperatures</translation>
+    </message>
+    <message>
+        <source>CH1读取 实时温度</source>
+        <translation>Read CH1 temperature</translation>
+    </message>
+    <message>
+        <source>CH2读取</source>
+        <translation>CH2</translation>
+    </message>
+    <message>
+        <source>CH2读取 实时温度</source>
+        <translation>Read CH2 temperature</translation>
+    </message>
+    <message>
+        <source>CH3读取</source>
+        <translation>CH3</translation>
+    </message>
+    <message>
+        <source>CH3读取 实时温度</source>
+        <translation>Read CH3 temperature</translation>
+    </message>
+    <message>
+        <source>CH4读取</source>
+        <translation>CH4</translation>
+    </message>
+    <message>
+        <source>CH4读取 实时温度</source>
+        <translation>Read CH4 temperature</translation>
+    </message>
+    <message>
+        <source>CH5读取</source>
+        <translation>CH5</translation>
+    </message>
+    <message>
+        <source>CH5读取 实时温度</source>
+        <translation>Read CH5 temperature</translation>
+    </message>
+    <message>
+        <source>CH6读取</source>
+        <translation>CH6</translation>
+    </message>
+    <message>
+        <source>CH6读取 实时温度</source>
+        <translation>Read CH6 temperature</translation>
+    </message>
+    <message>
+        <source>读取全部</source>
+        <translation>Read all</translation>
+    </message>
+    <message>
+        <source>读取全部 实时温度</source>
+        <translation>Read all temperatures</translation>
+    </message>
+    <message>
+        <source>模块温度</source>
+        <translation>Module temp.</translation>
+    </message>
+    <message>
+        <source>读取 模块温度</source>
+        <translation>Read module temperature</translation>
+    </message>
+    <message>
+        <source>复位通信参数</source>
+        <translation>Reset comm.</translation>
+    </message>
+    <message>
+        <source>在模块上电2秒内发送指令可进行波特率，校验，停止位，站地址复位成9600，8 N 1 1</source>
+        <translation>Sent within 2 seconds of the module&apos;s power-up, resets rate, parity, stop bits and station address to 9600, 8 N 1, 1</translation>
+    </message>
+</context>
+<context>
+    <name>ExceptionDeviceFailure</name>
+    <message>
+        <source>从站设备故障</source>
+        <translation>slave device failure</translation>
+    </message>
+</context>
+<context>
+    <name>ExceptionIllegalAddress</name>
+    <message>
+        <source>非法数据地址</source>
+        <translation>illegal data address</translation>
+    </message>
+</context>
+<context>
+    <name>ExceptionIllegalFunction</name>
+    <message>
+        <source>非法功能</source>
+        <translation>illegal function</translation>
+    </message>
+</context>
+<context>
+    <name>ExceptionIllegalValue</name>
+    <message>
+        <source>非法数据值</source>
+        <translation>illegal data value</translation>
+    </message>
+</context>
+<context>
+    <name>ExceptionUnknown</name>
+    <message>
+        <source>未知异常</source>
+        <translation>unknown exception</translation>
+    </message>
+</context>
+<context>
+    <name>FunctionReadRegisters</name>
+    <message>
+        <source>读寄存器</source>
+        <translation>read registers</translation>
+    </message>
+</context>
+<context>
+    <name>FunctionUnknown</name>
+    <message>
+        <source>未知功能</source>
+        <translation>unknown function</translation>
+    </message>
+</context>
+<context>
+    <name>FunctionWriteRegister</name>
+    <message>
+        <source>写单个寄存器</source>
+        <translation>write single register</translation>
+    </message>
+</context>
+<context>
+    <name>FunctionWriteRegisters</name>
+    <message>
+        <source>写多个寄存器</source>
+        <translation>write multiple registers</translation>
+    </message>
+</context>
+<context>
+    <name>InputType</name>
+    <message>
+        <source>PT100三线</source>
+        <translation>PT100 3-wire</translation>
+    </message>
+    <message>
+        <source>PT1000三线</source>
+        <translation>PT1000 3-wire</translation>
+    </message>
+    <message>
+        <source>PT100两线</source>
+        <translation>PT100 2-wire</translation>
+    </message>
+    <message>
+        <source>PT1000两线</source>
+        <translation>PT1000 2-wire</translation>
+    </message>
+    <message>
+        <source>K型热电偶</source>
+        <translation>Type K TC</translation>
+    </message>
+    <message>
+        <source>J型热电偶</source>
+        <translation>Type J TC</translation>
+    </message>
+    <message>
+        <source>R型热电偶</source>
+        <translation>Type R TC</translation>
+    </message>
+    <message>
+        <source>S型热电偶</source>
+        <translation>Type S TC</translation>
+    </message>
+    <message>
+        <source>T型热电偶</source>
+        <translation>Type T TC</translation>
+    </message>
+    <message>
+        <source>E型热电偶</source>
+        <translation>Type E TC</translation>
+    </message>
+    <message>
+        <source>B型热电偶</source>
+        <translation>Type B TC</translation>
+    </message>
+    <message>
+        <source>N型热电偶</source>
+        <translation>Type N TC</translation>
+    </message>
+</context>
+<context>
+    <name>ListAlarmMode</name>
+    <message>
+        <source>报警模式</source>
+        <translation>Alarm</translation>
+    </message>
+</context>
+<context>
+    <name>ListChannelTemperature</name>
+    <message>
+        <source>CH%1温度</source>
+        <translation>CH%1 temp.</translation>
+    </message>
+</context>
+<context>
+    <name>ListControlMode</name>
+    <message>
+        <source>温控模式</source>
+        <translation>Control</translation>
+    </message>
+</context>
+<context>
+    <name>ListEnabled</name>
+    <message>
+        <source>使能</source>
+        <translation>On</translation>
+    </message>
+</context>
+<context>
+    <name>ListOff</name>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>ListOn</name>
+    <message>
+        <source>开启</source>
+        <translation>On</translation>
+    </message>
+</context>
+<context>
+    <name>ListRemoteControl</name>
+    <message>
+        <source>远程控制</source>
+        <translation>Remote</translation>
+    </message>
+</context>
+<context>
+    <name>LiveBusy</name>
+    <message>
+        <source>实时曲线正在读取模块</source>
+        <translation>The live chart is reading the module</translation>
+    </message>
+</context>
+<context>
+    <name>LiveChart</name>
+    <message>
+        <source>温度 (℃)</source>
+        <translation>Temperature (℃)</translation>
+    </message>
+    <message>
+        <source>CH%1 错误</source>
+        <translation>CH%1 fault</translation>
+    </message>
+</context>
+<context>
+    <name>LiveIntervalNotNumber</name>
+    <message>
+        <source>间隔不是数字。%1</source>
+        <translation>The interval is not a number. %1</translation>
+    </message>
+</context>
+<context>
+    <name>LiveIntervalRange</name>
+    <message>
+        <source>间隔须在 %1 到 %2 秒之间（最小值是当前波特率下读取一次所需的时间）</source>
+        <translation>The interval must be %1 to %2 seconds (the minimum is what one reading takes at the port&apos;s rate)</translation>
+    </message>
+</context>
+<context>
+    <name>LiveLogCannotWrite</name>
+    <message>
+        <source>无法写入记录文件：%1</source>
+        <translation>Cannot write the log file: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LiveLogStopped</name>
+    <message>
+        <source>写入记录文件失败，记录已停止：%1（已写入的内容保留）</source>
+        <translation>Writing the log file failed, logging stopped: %1 (what was written is kept)</translation>
+    </message>
+</context>
+<context>
+    <name>LiveOtherTraffic</name>
+    <message>
+        <source>正在进行其他通讯，请稍后再开始</source>
+        <translation>Other traffic is running; start again later</translation>
+    </message>
+</context>
+<context>
+    <name>LivePortClosed</name>
+    <message>
+        <source>串口已关闭，实时读取已停止</source>
+        <translation>The port closed; the live readout stopped</translation>
+    </message>
+</context>
+<context>
+    <name>LivePortGone</name>
+    <message>
+        <source>串口已关闭或串口设备已移除，实时读取已停止</source>
+        <translation>The port closed or its device was removed; the live readout stopped</translation>
+    </message>
+</context>
+<context>
+    <name>LiveRequestNotSent</name>
+    <message>
+        <source>请求未能发出（站地址无效或正在进行其他通讯），实时读取已停止</source>
+        <translation>The request could not be sent (invalid station address or other traffic); the live readout stopped</translation>
+    </message>
+</context>
+<context>
+    <name>LiveStopOtherFirst</name>
+    <message>
+        <source>%1，请先停止</source>
+        <translation>%1; stop it first</translation>
+    </message>
+</context>
+<context>
+    <name>LiveTitle</name>
+    <message>
+        <source>实时曲线</source>
+        <translation>Live chart</translation>
+    </message>
+</context>
+<context>
+    <name>MalformedPortSkipped</name>
+    <message>
+        <source>端口设置有误, 已跳过: %1</source>
+        <translation>Port setting malformed, skipped: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ModuleException</name>
+    <message>
+        <source>模块返回异常: 功能码 %1 (%2) 执行失败</source>
+        <translation>Module exception: function %1 (%2) failed</translation>
+    </message>
+</context>
+<context>
+    <name>ModuleExceptionCode</name>
+    <message>
+        <source>, 异常码 %1 (%2)</source>
+        <translation>, exception code %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>MonitorNoRate43000</name>
+    <message>
+        <source>本软件不支持43000波特率</source>
+        <translation>This tool does not support 43000 bit/s</translation>
+    </message>
+</context>
+<context>
     <name>MonitorReceived</name>
     <message>
         <source>接收: </source>
@@ -16,10 +586,154 @@
     </message>
 </context>
 <context>
+    <name>MonitorScanOneDevice</name>
+    <message>
+        <source>自动查找功能只能接一个设备</source>
+        <translation>The scan works with one device on the line only</translation>
+    </message>
+</context>
+<context>
     <name>MonitorSent</name>
     <message>
         <source>发送: </source>
         <translation>Sent: </translation>
+    </message>
+</context>
+<context>
+    <name>MonitorView</name>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Select all</translation>
+    </message>
+</context>
+<context>
+    <name>NewAddressOutOfRange</name>
+    <message>
+        <source>请输入0~65535之间的站地址</source>
+        <translation>Enter a station address from 0 to 65535</translation>
+    </message>
+</context>
+<context>
+    <name>NoPermissionJoinGroup</name>
+    <message>
+        <source>无权限打开串口: %1。请将当前用户加入用户组 %2 (sudo usermod -aG %2 $USER), 重新登录后再打开本软件。</source>
+        <translation>No permission to open the port: %1. Join the group %2 (sudo usermod -aG %2 $USER), log in again and start the tool again.</translation>
+    </message>
+</context>
+<context>
+    <name>NoPermissionOwnerOnly</name>
+    <message>
+        <source>无权限打开串口: %1。只有设备的所有者可以打开它, 请联系管理员添加 udev 规则, 让当前用户可以读写该设备。</source>
+        <translation>No permission to open the port: %1. Only the device&apos;s owner may open it: ask the administrator for a udev rule that lets you read and write it.</translation>
+    </message>
+</context>
+<context>
+    <name>NoPortFound</name>
+    <message>
+        <source>未发现串口!</source>
+        <translation>No serial port found!</translation>
+    </message>
+</context>
+<context>
+    <name>NoPortToOpen</name>
+    <message>
+        <source>没有可打开的串口: 请接上串口设备, 再点“工具”→“刷新串口列表”</source>
+        <translation>No port to open: connect the serial adapter, then choose “工具” → “刷新串口列表”</translation>
+    </message>
+</context>
+<context>
+    <name>OpenFailed</name>
+    <message>
+        <source>打开失败: %1</source>
+        <translation>Open failed: %1</translation>
+    </message>
+</context>
+<context>
+    <name>OpenFailedBecause</name>
+    <message>
+        <source>打开失败: %1: %2</source>
+        <translation>Open failed: %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>OutcomeBadCheck</name>
+    <message>
+        <source>校验错误</source>
+        <translation>bad check</translation>
+    </message>
+</context>
+<context>
+    <name>OutcomeCancelled</name>
+    <message>
+        <source>已停止</source>
+        <translation>stopped</translation>
+    </message>
+</context>
+<context>
+    <name>OutcomeException</name>
+    <message>
+        <source>异常 %1 (%2)</source>
+        <translation>exception %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>OutcomeMismatch</name>
+    <message>
+        <source>应答不符</source>
+        <translation>reply does not match</translation>
+    </message>
+</context>
+<context>
+    <name>OutcomeNotTried</name>
+    <message>
+        <source>未执行</source>
+        <translation>not done</translation>
+    </message>
+</context>
+<context>
+    <name>OutcomePortClosed</name>
+    <message>
+        <source>串口已关闭</source>
+        <translation>port closed</translation>
+    </message>
+</context>
+<context>
+    <name>OutcomeSilence</name>
+    <message>
+        <source>无应答</source>
+        <translation>no answer</translation>
+    </message>
+</context>
+<context>
+    <name>OutcomeValue</name>
+    <message>
+        <source>正常</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>PortCannotOpen</name>
+    <message>
+        <source>系统无法打开该串口%1</source>
+        <translation>The system cannot open the port%1</translation>
+    </message>
+</context>
+<context>
+    <name>PortInUse</name>
+    <message>
+        <source>串口已被其他程序占用, 请先关闭占用它的程序</source>
+        <translation>The port is in use by another program: close that program first</translation>
+    </message>
+</context>
+<context>
+    <name>PortNotFound</name>
+    <message>
+        <source>找不到该串口, 请检查设备是否已连接</source>
+        <translation>Port not found: check that the device is connected</translation>
     </message>
 </context>
 <context>
@@ -30,10 +744,763 @@
     </message>
 </context>
 <context>
+    <name>PortRefusedSettings</name>
+    <message>
+        <source>串口不接受所选的波特率、停止位或校验设置%1</source>
+        <translation>The port refused the chosen rate, stop bits or parity%1</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileCode</name>
+    <message>
+        <source>代码 %1</source>
+        <translation>code %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProfilePosition</name>
+    <message>
+        <source>位置 %1</source>
+        <translation>position %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileSetting</name>
+    <message>
+        <source>站地址</source>
+        <translation>Station address</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>校验</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>背光</source>
+        <translation>Backlight</translation>
+    </message>
+    <message>
+        <source>输入类型</source>
+        <translation>Input type</translation>
+    </message>
+    <message>
+        <source>CH1使能</source>
+        <translation>CH1 enable</translation>
+    </message>
+    <message>
+        <source>CH2使能</source>
+        <translation>CH2 enable</translation>
+    </message>
+    <message>
+        <source>CH3使能</source>
+        <translation>CH3 enable</translation>
+    </message>
+    <message>
+        <source>CH4使能</source>
+        <translation>CH4 enable</translation>
+    </message>
+    <message>
+        <source>CH5使能</source>
+        <translation>CH5 enable</translation>
+    </message>
+    <message>
+        <source>CH6使能</source>
+        <translation>CH6 enable</translation>
+    </message>
+    <message>
+        <source>CH1偏移值</source>
+        <translation>CH1 offset</translation>
+    </message>
+    <message>
+        <source>CH2偏移值</source>
+        <translation>CH2 offset</translation>
+    </message>
+    <message>
+        <source>CH3偏移值</source>
+        <translation>CH3 offset</translation>
+    </message>
+    <message>
+        <source>CH4偏移值</source>
+        <translation>CH4 offset</translation>
+    </message>
+    <message>
+        <source>CH5偏移值</source>
+        <translation>CH5 offset</translation>
+    </message>
+    <message>
+        <source>CH6偏移值</source>
+        <translation>CH6 offset</translation>
+    </message>
+    <message>
+        <source>RY1模式</source>
+        <translation>RY1 mode</translation>
+    </message>
+    <message>
+        <source>RY1输入源</source>
+        <translation>RY1 source</translation>
+    </message>
+    <message>
+        <source>RY1上限</source>
+        <translation>RY1 upper</translation>
+    </message>
+    <message>
+        <source>RY1下限</source>
+        <translation>RY1 lower</translation>
+    </message>
+    <message>
+        <source>RY2模式</source>
+        <translation>RY2 mode</translation>
+    </message>
+    <message>
+        <source>RY2输入源</source>
+        <translation>RY2 source</translation>
+    </message>
+    <message>
+        <source>RY2上限</source>
+        <translation>RY2 upper</translation>
+    </message>
+    <message>
+        <source>RY2下限</source>
+        <translation>RY2 lower</translation>
+    </message>
+</context>
+<context>
+    <name>RateNotSupported</name>
+    <message>
+        <source>本软件不支持波特率 %1</source>
+        <translation>This tool does not support the rate %1</translation>
+    </message>
+</context>
+<context>
+    <name>ResetDone</name>
+    <message>
+        <source>复位成功</source>
+        <translation>Reset done</translation>
+    </message>
+</context>
+<context>
+    <name>ScanAnswered</name>
+    <message>
+        <source>通讯正常</source>
+        <translation>answered</translation>
+    </message>
+</context>
+<context>
+    <name>ScanFinished</name>
+    <message>
+        <source>检测完成!</source>
+        <translation>Scan finished!</translation>
+    </message>
+</context>
+<context>
+    <name>ScanReceived</name>
+    <message>
+        <source>收到: </source>
+        <translation>Answer: </translation>
+    </message>
+</context>
+<context>
+    <name>ScanSkipsGateways</name>
+    <message>
+        <source>自动查找不检测 Modbus TCP 网关 (探测帧发往站号 0, 网关当作广播, 不会回答): %1</source>
+        <translation>The scan leaves out Modbus TCP gateways (the probe goes to station 0, which a gateway takes as a broadcast and never answers): %1</translation>
+    </message>
+</context>
+<context>
+    <name>ScanTested</name>
+    <message>
+        <source>完成检测: %1, 波特率 = %2, %3</source>
+        <translation>Tested: %1, rate = %2, %3</translation>
+    </message>
+</context>
+<context>
+    <name>ScanTesting</name>
+    <message>
+        <source>开始检测: %1, 波特率 = %2</source>
+        <translation>Testing: %1, rate = %2</translation>
+    </message>
+</context>
+<context>
+    <name>ScanTimedOut</name>
+    <message>
+        <source>通讯超时</source>
+        <translation>timed out</translation>
+    </message>
+</context>
+<context>
+    <name>SendFailedDisconnected</name>
+    <message>
+        <source>发送失败: 连接已断开 (%1)</source>
+        <translation>Send failed: connection lost (%1)</translation>
+    </message>
+</context>
+<context>
     <name>SendFailedUnplugged</name>
     <message>
         <source>发送失败: 串口已断开 (COM%1)</source>
         <translation>Send failed: port disconnected (COM%1)</translation>
+    </message>
+</context>
+<context>
+    <name>SensorFault</name>
+    <message>
+        <source>错误</source>
+        <translation>Fault</translation>
+    </message>
+</context>
+<context>
+    <name>StationAddressOutOfRange</name>
+    <message>
+        <source>请输入0~255之间的站地址</source>
+        <translation>Enter a station address from 0 to 255</translation>
+    </message>
+</context>
+<context>
+    <name>TenthsOutOfRange</name>
+    <message>
+        <source>请输入-3276.8~3276.7之间的数值</source>
+        <translation>Enter a value from -3276.8 to 3276.7</translation>
+    </message>
+</context>
+<context>
+    <name>WarningTitle</name>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+</context>
+<context>
+    <name>frmLive</name>
+    <message>
+        <source>实时曲线</source>
+        <translation>Live chart</translation>
+    </message>
+    <message>
+        <source>当前</source>
+        <translation>Now</translation>
+    </message>
+    <message>
+        <source>最小</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>最大</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>平均</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>间隔(秒)</source>
+        <translation>Interval (s)</translation>
+    </message>
+    <message>
+        <source>（串口未打开）</source>
+        <translation>(port not open)</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>导出CSV…</source>
+        <translation>Export CSV…</translation>
+    </message>
+    <message>
+        <source>同时读取模块温度</source>
+        <translation>Also read the module temperature</translation>
+    </message>
+    <message>
+        <source>记录到文件…</source>
+        <translation>Log to file…</translation>
+    </message>
+    <message>
+        <source>显示:</source>
+        <translation>Show:</translation>
+    </message>
+    <message>
+        <source>最小 %1 秒</source>
+        <translation>min. %1 s</translation>
+    </message>
+    <message>
+        <source>无应答 %1 次</source>
+        <translation>No answer %1 times</translation>
+    </message>
+    <message>
+        <source>模块温度 </source>
+        <translation>Module temp. </translation>
+    </message>
+    <message>
+        <source>实时曲线-%1.csv</source>
+        <translation>live-chart-%1.csv</translation>
+    </message>
+    <message>
+        <source>导出CSV</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>记录到文件</source>
+        <translation>Log to file</translation>
+    </message>
+    <message>
+        <source>实时记录.csv</source>
+        <translation>live-log.csv</translation>
+    </message>
+    <message>
+        <source>实际间隔 %1 秒</source>
+        <translation>Actual interval %1 s</translation>
+    </message>
+    <message>
+        <source>（模块应答太慢：读取一次需 %1 秒，长于所选间隔 %2 秒）</source>
+        <translation> (the module answers too slowly: one reading takes %1 s, longer than the chosen %2 s)</translation>
+    </message>
+</context>
+<context>
+    <name>frmMain</name>
+    <message>
+        <source>无法写入文件 %1：%2</source>
+        <translation>Cannot write the file %1: %2</translation>
+    </message>
+    <message>
+        <source>TQM4820R/P/K 调试软件</source>
+        <translation>TQM4820R/P/K set-up tool</translation>
+    </message>
+    <message>
+        <source>TQM4820调试软件</source>
+        <translation>TQM4820 set-up tool</translation>
+    </message>
+    <message>
+        <source>通迅口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>端口 </source>
+        <translation>Port </translation>
+    </message>
+    <message>
+        <source>波特率 </source>
+        <translation>Rate </translation>
+    </message>
+    <message>
+        <source>不支持43000</source>
+        <translation>43000 not supported</translation>
+    </message>
+    <message>
+        <source>停止位 </source>
+        <translation>Stop bits </translation>
+    </message>
+    <message>
+        <source>不支持1.5位</source>
+        <translation>1.5 not supported</translation>
+    </message>
+    <message>
+        <source>校验 </source>
+        <translation>Parity </translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>自动查找</source>
+        <translation>Scan</translation>
+    </message>
+    <message>
+        <source>请先关闭串口</source>
+        <translation>Close the port first</translation>
+    </message>
+    <message>
+        <source>显示自动查找按钮</source>
+        <translation>Show the scan button</translation>
+    </message>
+    <message>
+        <source>硬件随机编号</source>
+        <translation>Hardware random number</translation>
+    </message>
+    <message>
+        <source>站地址设置</source>
+        <translation>Station address</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>不支持43000 56000</source>
+        <translation>43000 and 56000 not supported</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>PC端不支持1.5，可使用2.0停止位测试</source>
+        <translation>The PC does not support 1.5; test with 2 stop bits</translation>
+    </message>
+    <message>
+        <source>校验</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>通道使能</source>
+        <translation>Channel enable</translation>
+    </message>
+    <message>
+        <source>继电器输出设置</source>
+        <translation>Relay outputs</translation>
+    </message>
+    <message>
+        <source>通道选择</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>输入源</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>上限</source>
+        <translation>Upper</translation>
+    </message>
+    <message>
+        <source>下限</source>
+        <translation>Lower</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>需要配置的设备的站地址</source>
+        <translation>Station address of the device to set up</translation>
+    </message>
+    <message>
+        <source>偏移值</source>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <source>输入类型</source>
+        <translation>Input type</translation>
+    </message>
+    <message>
+        <source>背光</source>
+        <translation>Backlight</translation>
+    </message>
+    <message>
+        <source>可设置为物理量或AD值显示</source>
+        <translation>Shows physical values or AD values</translation>
+    </message>
+    <message>
+        <source>实时温度</source>
+        <translation>Temperatures</translation>
+    </message>
+    <message>
+        <source>型号选择</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>模块温度</source>
+        <translation>Module temp.</translation>
+    </message>
+    <message>
+        <source>通讯监视</source>
+        <translation>Traffic monitor</translation>
+    </message>
+    <message>
+        <source>CLR 清空通讯监视</source>
+        <translation>CLR clear the traffic monitor</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>工具</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>模块参数…</source>
+        <translation>Module settings…</translation>
+    </message>
+    <message>
+        <source>保存通讯记录…</source>
+        <translation>Save traffic log…</translation>
+    </message>
+    <message>
+        <source>实时曲线…</source>
+        <translation>Live chart…</translation>
+    </message>
+    <message>
+        <source>刷新串口列表</source>
+        <translation>Refresh port list</translation>
+    </message>
+    <message>
+        <source>使用说明</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>保存通讯记录</source>
+        <translation>Save traffic log</translation>
+    </message>
+    <message>
+        <source>通讯记录.txt</source>
+        <translation>traffic-log.txt</translation>
+    </message>
+    <message>
+        <source>文本文件 (*.txt)</source>
+        <translation>Text files (*.txt)</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;%1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;版本 %2（%3）&lt;br&gt;Qt %4&lt;/p&gt;&lt;p&gt;厂商网址：&lt;a href=&quot;%5&quot;&gt;%5&lt;/a&gt;&lt;/p&gt;&lt;p&gt;许可：MIT 许可证&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;%1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Version %2 (%3)&lt;br&gt;Qt %4&lt;/p&gt;&lt;p&gt;Maker: &lt;a href=&quot;%5&quot;&gt;%5&lt;/a&gt;&lt;/p&gt;&lt;p&gt;Licence: MIT&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>网络端口…</source>
+        <translation>Network ports…</translation>
+    </message>
+</context>
+<context>
+    <name>frmNetPorts</name>
+    <message>
+        <source>网络端口</source>
+        <translation>Network ports</translation>
+    </message>
+    <message>
+        <source>网络端口排在串口之后, 编号从 101 起。额外应答时间加在等待应答的时间上 (慢速网络用)。</source>
+        <translation>Network ports come after the serial ports, numbered from 101. The extra answer time is added to the wait for an answer (for slow networks).</translation>
+    </message>
+    <message>
+        <source>网络端口列表</source>
+        <translation>Network port list</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>主机</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <source>TCP 端口</source>
+        <translation>TCP port</translation>
+    </message>
+    <message>
+        <source>额外应答时间 (ms)</source>
+        <translation>Extra answer time (ms)</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>地址或端口号有误: </source>
+        <translation>Bad address or port number: </translation>
+    </message>
+    <message>
+        <source>额外应答时间须为 0 到 60000 的整数毫秒: </source>
+        <translation>The extra answer time must be a whole number of milliseconds from 0 to 60000: </translation>
+    </message>
+    <message>
+        <source>第 %1 行: </source>
+        <translation>Row %1: </translation>
+    </message>
+</context>
+<context>
+    <name>frmProfile</name>
+    <message>
+        <source>模块参数文件 (*.json);;所有文件 (*)</source>
+        <translation>Module profiles (*.json);;All files (*)</translation>
+    </message>
+    <message>
+        <source>保存到文件</source>
+        <translation>Save to file</translation>
+    </message>
+    <message>
+        <source>从文件打开</source>
+        <translation>Open from file</translation>
+    </message>
+    <message>
+        <source>模块参数</source>
+        <translation>Module settings</translation>
+    </message>
+    <message>
+        <source>站地址</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>包括通信参数</source>
+        <translation>Include line settings</translation>
+    </message>
+    <message>
+        <source>站地址、波特率、停止位、校验: 最后写入, 重启模块后生效</source>
+        <translation>Station address, rate, stop bits, parity: written last, in effect after the module restarts</translation>
+    </message>
+    <message>
+        <source>参数</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>寄存器</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>模块中的值</source>
+        <translation>In the module</translation>
+    </message>
+    <message>
+        <source>配置中的值</source>
+        <translation>In the profile</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>硬件编号</source>
+        <translation>Hardware ID</translation>
+    </message>
+    <message>
+        <source>模块温度</source>
+        <translation>Module temp.</translation>
+    </message>
+    <message>
+        <source>从模块读取</source>
+        <translation>Read module</translation>
+    </message>
+    <message>
+        <source>写入模块</source>
+        <translation>Write module</translation>
+    </message>
+    <message>
+        <source>保存到文件…</source>
+        <translation>Save to file…</translation>
+    </message>
+    <message>
+        <source>从文件打开…</source>
+        <translation>Open from file…</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>批量站地址</source>
+        <translation>Batch stations</translation>
+    </message>
+    <message>
+        <source>例如 1-5,8</source>
+        <translation>e.g. 1-5,8</translation>
+    </message>
+    <message>
+        <source>批量写入</source>
+        <translation>Batch write</translation>
+    </message>
+    <message>
+        <source>模块中的值 (站 %1)</source>
+        <translation>In the module (station %1)</translation>
+    </message>
+    <message>
+        <source>仅供参考</source>
+        <translation>for reference only</translation>
+    </message>
+    <message>
+        <source>型号: </source>
+        <translation>Model: </translation>
+    </message>
+    <message>
+        <source>(未选择)</source>
+        <translation>(none chosen)</translation>
+    </message>
+    <message>
+        <source>    配置: </source>
+        <translation>    Profile: </translation>
+    </message>
+    <message>
+        <source>请输入1~254之间的站地址</source>
+        <translation>Enter a station address from 1 to 254</translation>
+    </message>
+    <message>
+        <source>批量站地址有误: 请输入 1~254 之间的站地址, 如 1-5,8</source>
+        <translation>Batch stations malformed: enter station addresses from 1 to 254, e.g. 1-5,8</translation>
+    </message>
+    <message>
+        <source>无法保存文件: </source>
+        <translation>Cannot save the file: </translation>
+    </message>
+    <message>
+        <source>
+窗口中的参数未受影响, 请换一个位置保存。</source>
+        <translation>
+The settings in the window are unchanged; save somewhere else.</translation>
+    </message>
+    <message>
+        <source>已保存到 </source>
+        <translation>Saved to </translation>
+    </message>
+    <message>
+        <source>无法打开文件: </source>
+        <translation>Cannot open the file: </translation>
+    </message>
+    <message>
+        <source>无法使用此配置文件: </source>
+        <translation>Cannot use this profile: </translation>
+    </message>
+    <message>
+        <source>
+未写入任何模块。</source>
+        <translation>
+No module was written.</translation>
+    </message>
+</context>
+<context>
+    <name>frmSplash</name>
+    <message>
+        <source>TQM4820 温度变送模块调试软件 Brisquel</source>
+        <translation>TQM4820 temperature transmitter set-up tool Brisquel</translation>
+    </message>
+    <message>
+        <source>版权信息</source>
+        <translation>Copyright</translation>
     </message>
 </context>
 </TS>

@@ -17,7 +17,7 @@
 #include "console/list_entries.h"
 #include "gui/frm_main.h"
 #include "gui/qt_settings_store.h"
-#include "gui/qt_text.h"
+#include "tests/support/qt_literals.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
 #include "tests/support/console_rig.h"

@@ -16,7 +16,7 @@
 #include "console/list_entries.h"
 #include "gui/frm_main.h"
 #include "gui/qt_settings_store.h"
-#include "gui/qt_text.h"
+#include "tests/support/qt_literals.h"
 #include "serial/port_router.h"
 #include "serial/qt/qt_net_connection.h"
 #include "serial/qt/qt_runtime.h"
@@ -43,6 +43,20 @@ class NetworkThroughTheWindow : public ::testing::Test {
     Replace(ports, "%RAW%", std::to_string(ser2net_->RawPort()));
     Replace(ports, "%RFC%", std::to_string(ser2net_->Rfc2217Port()));
     qputenv("TQM4820_PORTS", QByteArray::fromStdString(ports));
+    lib_ = std::make_unique<QtSerialLib>();
+    router_ = std::make_unique<PortRouter>(*lib_, connector_, runtime_);
+    settings_ = std::make_unique<QtSettingsStore>(dir_.filePath(QStringLiteral("tqm4820.ini")));
+    window_ = std::make_unique<frmMain>(ConsoleDeps{router_->Backend(), runtime_, *settings_, messages_});
+    window_->show();
+    return ::testing::AssertionSuccess();
+  }
+  // The virtual module as a Modbus TCP gateway (it prints its URL where a line's path would be),
+  // named by TQM4820_PORTS as port 1.
+  ::testing::AssertionResult StartGateway(std::vector<std::string> moduleArgs) {
+    moduleArgs.insert(moduleArgs.begin(), {"--modbus-tcp", "127.0.0.1:0"});
+    module_ = std::make_unique<test::SimProcess>(moduleArgs);
+    if (!module_->ok()) return ::testing::AssertionFailure() << "the virtual gateway did not start";
+    qputenv("TQM4820_PORTS", QByteArray::fromStdString("1=" + module_->PtyPath()));
     lib_ = std::make_unique<QtSerialLib>();
     router_ = std::make_unique<PortRouter>(*lib_, connector_, runtime_);
     settings_ = std::make_unique<QtSettingsStore>(dir_.filePath(QStringLiteral("tqm4820.ini")));
@@ -149,6 +163,32 @@ TEST_F(NetworkThroughTheWindow, RefusedConnectionFailsTheOpenWithTheReason) {
       U(("打开失败: " + url + ": 连接被拒绝, 该主机的端口 " + std::to_string(nobody) + " 上没有服务在监听").c_str())))
       << window_->MonitorText().toStdString();
   EXPECT_TRUE(window_->MonitorText().contains(U("端口设置有误, 已跳过: 2=tcp://127.0.0.1:99999")));
+}
+
+TEST_F(NetworkThroughTheWindow, GatewayReadsTheModuleAndShowsItsFramesAsOnTheLine) {
+  ASSERT_TRUE(StartGateway({"--faulty", "3"}));
+  ASSERT_TRUE(Open(0, kRatePosition9600)) << window_->MonitorText().toStdString();
+  EXPECT_EQ(ReadAll(), QStringLiteral("21.5,22.3,18.7"));
+  EXPECT_EQ(Shown("PT_T3"), U("错误"));
+  // The monitor shows the module's RTU frames, checks and all, not the MBAP frames on the wire.
+  EXPECT_TRUE(window_->MonitorText().contains(U(("发送: \r\n" + GetHEXString(*BuildFrame("01 03 00 28 00 06"))).c_str())))
+      << window_->MonitorText().toStdString();
+}
+
+TEST_F(NetworkThroughTheWindow, GatewayExceptionAndGarbageAreNeverValues) {
+  for (const char* fault : {"exception", "garbage"}) {
+    SCOPED_TRACE(fault);
+    window_.reset();
+    ASSERT_TRUE(StartGateway({"--fault", fault}));
+    ASSERT_TRUE(Open(0, kRatePosition9600));
+    EXPECT_EQ(ReadAll(1500), QStringLiteral(" , , "));
+    const QString monitor = window_->MonitorText();
+    if (std::string_view(fault) == "exception") {
+      EXPECT_TRUE(monitor.contains(U(GetHEXString(*BuildFrame("01 83 04")).c_str()))) << monitor.toStdString();
+    } else {
+      EXPECT_TRUE(monitor.contains(U("接收(校验错误)"))) << monitor.toStdString();
+    }
+  }
 }
 
 }  // namespace

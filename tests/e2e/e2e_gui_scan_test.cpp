@@ -14,7 +14,7 @@
 
 #include "gui/frm_main.h"
 #include "gui/qt_settings_store.h"
-#include "gui/qt_text.h"
+#include "tests/support/qt_literals.h"
 #include "serial/qt/port_map.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"

@@ -40,6 +40,7 @@
 #include "tests/support/fake_serial.h"
 #include "tests/support/virtual_runtime.h"
 #include "tests/support/virtual_wall_clock.h"
+#include "texts/qt/languages.h"
 
 namespace tqm {
 namespace {
@@ -195,6 +196,9 @@ class MainWindowLooksTest : public ::testing::Test {
     sio.AddPort(1);
     sio.AddPort(3);
   }
+  // Renders the window as `fileName`; `fault` and `start` are its texts for a faulty sensor and
+  // for the start button.
+  void LiveWindowWithAFaultyChannel(const QString& fileName, const QString& fault, const QString& start);
   test::VirtualRuntime runtime;
   test::FakeSerialLib sio{&runtime};
   test::FakeSettings settings;
@@ -212,9 +216,37 @@ TEST_F(MainWindowLooksTest, MainWindow) {
   ExpectEveryGlyphAndNoClipping(window);
 }
 
+#ifdef TQM_ENGLISH_CHECKS
+// The same window in English: every caption still fits at the fixed size.
+TEST_F(MainWindowLooksTest, MainWindowInEnglish) {
+  ApplyLanguage(Language::English);
+  {
+    frmMain window(ConsoleDeps{sio, runtime, settings, messages});
+    window.show();
+    Render(window, QStringLiteral("main_window_en.png"));
+    EXPECT_EQ(window.Content()->size(), QSize(656, 686));
+    ExpectEveryGlyphAndNoClipping(window);
+  }
+  ApplyLanguage(Language::Chinese);
+}
+#endif
+
 // The live readout after two minutes at 1 s: CH3's sensor faulty from the start, CH5's for a
 // while in the middle, and a stretch where the module did not answer.
 TEST_F(MainWindowLooksTest, LiveWindowWithAFaultyChannel) {
+  LiveWindowWithAFaultyChannel(QStringLiteral("live_window.png"), QStringLiteral("错误"), QStringLiteral("开始"));
+}
+
+#ifdef TQM_ENGLISH_CHECKS
+TEST_F(MainWindowLooksTest, LiveWindowWithAFaultyChannelInEnglish) {
+  ApplyLanguage(Language::English);
+  LiveWindowWithAFaultyChannel(QStringLiteral("live_window_en.png"), QStringLiteral("Fault"), QStringLiteral("Start"));
+  ApplyLanguage(Language::Chinese);
+}
+#endif
+
+void MainWindowLooksTest::LiveWindowWithAFaultyChannel(const QString& fileName, const QString& fault,
+                                                       const QString& start) {
   test::VirtualWallClock clock(runtime, 1798794000000);  // 2027-01-01T09:00:00+08:00
   test::FakeModule module;
   module.AttachTo(*sio.Find(1));
@@ -243,10 +275,11 @@ TEST_F(MainWindowLooksTest, LiveWindowWithAFaultyChannel) {
   }
   live.Readout().Stop();
   QCoreApplication::processEvents();  // the layout follows the texts set meanwhile
-  Render(live, QStringLiteral("live_window.png"));
+  Render(live, fileName);
   ExpectEveryGlyphAndNoClipping(live);
   EXPECT_FALSE(live.Chart()->DrawnFaultMarks(2).isEmpty());
-  EXPECT_EQ(live.Table()->item(2, 0)->text(), QStringLiteral("错误"));
+  EXPECT_EQ(live.Table()->item(2, 0)->text(), fault);
+  EXPECT_EQ(live.findChild<QPushButton*>(QStringLiteral("liveStart"))->text(), start);
 }
 
 TEST_F(MainWindowLooksTest, ProfileWindow) {
@@ -255,6 +288,21 @@ TEST_F(MainWindowLooksTest, ProfileWindow) {
   frmProfile& profile = window.ShowProfileWindow();
   ExpectEveryGlyphAndNoClipping(profile);
 }
+
+#ifdef TQM_ENGLISH_CHECKS
+TEST_F(MainWindowLooksTest, ProfileWindowInEnglish) {
+  ApplyLanguage(Language::English);
+  {
+    frmMain window(ConsoleDeps{sio, runtime, settings, messages});
+    window.show();
+    frmProfile& profile = window.ShowProfileWindow();
+    Render(profile, QStringLiteral("profile_window_en.png"));
+    ExpectEveryGlyphAndNoClipping(profile);
+    EXPECT_EQ(profile.windowTitle(), QStringLiteral("Module settings"));
+  }
+  ApplyLanguage(Language::Chinese);
+}
+#endif
 
 // A long monitor with a frame too long for one row and a selection across rows, drawn.
 TEST_F(MainWindowLooksTest, MonitorWithManyLinesAWrappedFrameAndASelection) {

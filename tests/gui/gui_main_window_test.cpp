@@ -24,7 +24,8 @@
 #include "console/commands.h"
 #include "gui/frm_main.h"
 #include "gui/monitor_view.h"
-#include "gui/qt_text.h"
+#include "tests/support/qt_literals.h"
+#include "texts/qt/languages.h"
 #include "tests/support/console_rig.h"
 
 namespace tqm::test {
@@ -57,6 +58,8 @@ class MainWindow : public ::testing::Test {
   QLineEdit* Edit(const char* name) const { return Find<QLineEdit>(name); }
   void Click(const char* name) const { QTest::mouseClick(Find<QPushButton>(name), Qt::LeftButton); }
   QString Shown() const { return Find<MonitorView>("txtMonitor")->ShownText(); }
+  // Every caption, entry and field text fits its control (NothingIsClipped in both languages).
+  void ExpectNothingClipped();
   const Bytes& LastWrite(int port = 1) { return sio_.Find(port)->writes.back(); }
 
   VirtualRuntime runtime_;
@@ -447,7 +450,42 @@ QRect FieldTextArea(QLineEdit* field) {
   return field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
 }
 
-TEST_F(MainWindow, NothingIsClipped) {
+// The English catalogue for one test; Chinese again afterwards.
+struct InEnglish {
+  InEnglish() { ApplyLanguage(Language::English); }
+  ~InEnglish() { ApplyLanguage(Language::Chinese); }
+};
+
+#ifdef TQM_ENGLISH_CHECKS
+TEST_F(MainWindow, NothingIsClippedInEnglish) {
+  const InEnglish english;
+  ExpectNothingClipped();
+}
+
+TEST_F(MainWindow, SpeaksEnglishWhenChosen) {
+  const InEnglish english;
+  frmMain& w = LoadAndOpen();
+  QStringList titles;
+  for (QAction* menu : w.MenuBar()->actions()) titles << menu->text();
+  EXPECT_EQ(titles, (QStringList{"File", "Tools", U("语言 / Language"), "Help"}));
+  EXPECT_EQ(Find<QPushButton>("cmdOpenPort")->text(), "Open");
+  EXPECT_EQ(Find<QPushButton>("cmdAddrRead")->text(), "Read");
+  EXPECT_EQ(Find("cmdRelayModeRead")->accessibleName(), "Read relay mode");
+  EXPECT_EQ(List("CH_EN")->itemText(1), "On");
+  Click("cmdRelayOn");  // no relay chosen
+  ASSERT_FALSE(messages_.shown.empty());
+  EXPECT_EQ(messages_.shown.back().text, "Choose a channel first\r\n");
+  Click("cmdAddrRead");
+  EXPECT_TRUE(Shown().startsWith("This tool does not support 43000 bit/s\n"
+                                 "The scan works with one device on the line only\n"))
+      << Shown().toStdString();
+  EXPECT_TRUE(Shown().contains("Sent: \n00 03 00 ")) << Shown().toStdString();
+}
+#endif
+
+TEST_F(MainWindow, NothingIsClipped) { ExpectNothingClipped(); }
+
+void MainWindow::ExpectNothingClipped() {
   sio_.AddPort(16);
   Load();
   window_->ShowScanAction()->trigger();

@@ -24,7 +24,7 @@
 #include "gui/frm_live.h"
 #include "gui/frm_main.h"
 #include "gui/frm_profile.h"
-#include "gui/qt_text.h"
+#include "tests/support/qt_literals.h"
 #include "tests/support/console_rig.h"
 #include "tests/support/fake_module.h"
 
@@ -97,6 +97,7 @@ TEST_F(ProfileWindow, ReadShowsTheModulesValuesAndOnlyStopWorksMeanwhile) {
   EXPECT_EQ(Cell(26, 2), U("2571"));
   EXPECT_EQ(Cell(27, 2), U("31.2"));
   EXPECT_EQ(Cell(13, 3), U("-12.5")) << "an empty profile takes the module's values";
+  EXPECT_EQ(Find<QTableWidget>("tblSettings")->horizontalHeaderItem(2)->text(), U("模块中的值 (站 1)"));
   EXPECT_EQ(Find<QProgressBar>("progress")->value(), Find<QProgressBar>("progress")->maximum());
   const QString dir = QStringLiteral(TQM_LOOKS_DIR);
   QDir().mkpath(dir);
@@ -188,6 +189,27 @@ TEST_F(ProfileWindow, LiveReadoutAndProfileRunsWaitForEachOther) {
   EXPECT_EQ(notice->text(), QString());
 }
 
+// A module answering 700 ms after each request cannot keep up with 1 s: the window shows the
+// interval the samples really come at and says why. Renders live_too_slow.png.
+TEST_F(ProfileWindow, LiveWindowShowsTheAchievedIntervalAndAModuleTooSlowForTheChosenOne) {
+  module_.lateBy = [](int) { return std::uint64_t{690}; };
+  main_->ShowLiveWindow();
+  frmLive& live = *main_->LiveWindow();
+  live.resize(900, 560);
+  auto* achieved = live.findChild<QLabel*>(QStringLiteral("liveAchieved"));
+  ASSERT_NE(achieved, nullptr);
+  live.findChild<QPushButton*>(QStringLiteral("liveStart"))->click();
+  EXPECT_EQ(achieved->text(), QString());
+  runtime_.AdvanceBy(12500);
+  EXPECT_TRUE(achieved->text().startsWith(U("实际间隔 3.0 秒（模块应答太慢：读取一次需 "))) << achieved->text().toStdString();
+  EXPECT_TRUE(achieved->text().endsWith(U("秒，长于所选间隔 1.0 秒）")));
+  const QString dir = QStringLiteral(TQM_LOOKS_DIR);
+  QDir().mkpath(dir);
+  QApplication::processEvents();  // the status row's layout follows the longer text
+  EXPECT_TRUE(live.grab().save(dir + "/live_too_slow.png", "PNG"));
+  live.Readout().Stop();
+}
+
 // The other windows are top-level windows of their own: closing the main window stops their work
 // as "停止" would and closes them, so the program ends with it.
 TEST_F(ProfileWindow, ClosingTheMainWindowStopsTheLiveReadoutAndItsLogAndClosesTheOthers) {
@@ -223,10 +245,13 @@ TEST_F(ProfileWindow, ClosingTheMainWindowStopsAProfileRead) {
   runtime_.AdvanceBy(200);
   ASSERT_TRUE(window_->Session().Busy());
 
+  const std::size_t sent = sio_.Find(1)->writes.size();
+
   EXPECT_TRUE(main_->close());
 
-  EXPECT_FALSE(window_->Session().Busy());
   EXPECT_FALSE(window_->isVisible());
+  RunToEnd();  // at once, or once an answer already coming in is in
+  EXPECT_EQ(sio_.Find(1)->writes.size(), sent) << "nothing more is asked";
   EXPECT_TRUE(main_->findChild<QPushButton*>("cmdIdRead")->isEnabled()) << "the module is let go";
 }
 

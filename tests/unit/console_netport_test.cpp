@@ -312,5 +312,45 @@ TEST(NetworkPortConsole, GatewayAnswersBecomeTheModulesFramesOrStayUndecoded) {
   }
 }
 
+// An RFC 2217 server that accepts the option and confirms every setting as asked.
+std::vector<std::pair<std::uint64_t, Bytes>> AgreeingRfc2217Server(const Bytes& in) {
+  Bytes out;
+  if (in.size() >= 3 && in[0] == telnet::kIac && in[1] == telnet::kWill && in[2] == telnet::kOptionComPort) {
+    out = {telnet::kIac, telnet::kDo, telnet::kOptionComPort};
+  }
+  for (std::size_t i = 0; i + 3 < in.size(); ++i) {
+    if (in[i] != telnet::kIac || in[i + 1] != telnet::kSb || in[i + 2] != telnet::kOptionComPort) continue;
+    std::size_t end = i + 4;
+    while (end + 1 < in.size() && !(in[end] == telnet::kIac && in[end + 1] == telnet::kSe)) ++end;
+    out.insert(out.end(), in.begin() + static_cast<std::ptrdiff_t>(i), in.begin() + static_cast<std::ptrdiff_t>(end) + 2);
+    out[out.size() - (end + 2 - i) + 3] = static_cast<std::uint8_t>(in[i + 3] + telnet::kServerAnswerOffset);
+  }
+  if (out.empty()) return {};
+  return {{5, out}};
+}
+
+TEST(NetworkPortConsole, ScanTriesRfc2217AtEveryRateRawTcpOnceAndNoGateway) {
+  NetRig net("tcp://127.0.0.1:7000");  // port 1: tried with ports 1..16 as it always was
+  net.StoreNetworkPorts({"rfc2217://127.0.0.1:2217", "tcp://127.0.0.1:4001", "modbus-tcp://127.0.0.1"});
+  net.server.answer = AgreeingRfc2217Server;
+  net.Load();
+  net.rig.view.SetListIndex(Control::Combt, kRatePosition9600);
+  net.core->ScanClicked();
+  ASSERT_TRUE(net.rig.runtime.RunUntil([&] { return net.core->MonitorText().find("检测完成!") != std::string::npos; }, 600000));
+  const std::string& monitor = net.core->MonitorText();
+  const auto count = [&](const std::string& text) {
+    std::size_t n = 0;
+    for (std::size_t at = monitor.find(text); at != std::string::npos; at = monitor.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("开始检测: rfc2217://127.0.0.1:2217, 波特率 = "), ScanRates().size());
+  EXPECT_EQ(count("开始检测: tcp://127.0.0.1:4001, 波特率 = "), 1u);
+  EXPECT_EQ(count("开始检测: tcp://127.0.0.1:4001, 波特率 = 9600\r\n"), 1u);
+  EXPECT_EQ(count("完成检测: rfc2217://127.0.0.1:2217, 波特率 = 9600, 通讯超时"), 1u);
+  EXPECT_EQ(count("modbus-tcp://127.0.0.1:502"), 1u) << "named once, in the line that says gateways are not scanned";
+  EXPECT_EQ(count("自动查找不检测 Modbus TCP 网关"), 1u);
+  EXPECT_LT(monitor.find("COM-16"), monitor.find("rfc2217://127.0.0.1:2217, 波特率"));
+}
+
 }  // namespace
 }  // namespace tqm

@@ -79,6 +79,28 @@ TEST(LiveReadout, ReadsAllAtTheIntervalThroughTheButtonsPathWithTheButtonsOff) {
   EXPECT_EQ(rig.Samples(), 4u);
 }
 
+// A module that answers 700 ms after each request is too slow for 1 s: every read waits past its
+// timeout and the retry, and a sample comes every 3 s, which the readout measures and tells.
+TEST(LiveReadout, MeasuresTheAchievedIntervalAndTellsAModuleTooSlowForIt) {
+  struct Case {
+    std::uint64_t lateByMs;
+    std::uint32_t achievedMs;
+    bool tooSlow;
+  };
+  for (const Case c : {Case{0, 1000, false}, Case{690, 3000, true}}) {
+    LiveRig rig;
+    rig.module.lateBy = [&](int) { return c.lateByMs; };
+    ASSERT_TRUE(rig.readout->Start("1"));
+    EXPECT_EQ(rig.readout->AchievedIntervalMs(), std::nullopt);
+    rig.runtime.AdvanceBy(12500);
+    ASSERT_TRUE(rig.readout->AchievedIntervalMs().has_value());
+    EXPECT_EQ(*rig.readout->AchievedIntervalMs(), c.achievedMs) << c.lateByMs;
+    EXPECT_EQ(rig.readout->TooSlow(), c.tooSlow) << c.lateByMs;
+    EXPECT_EQ(rig.readout->LastReadMs() > 1000, c.tooSlow) << rig.readout->LastReadMs();
+    EXPECT_EQ(rig.readout->Store().NoAnswerCount(), 0) << "late, but answered";
+  }
+}
+
 TEST(LiveReadout, SilenceAndBadChecksAreSamplesWithoutAnswer) {
   LiveRig rig;
   rig.module.answers = [](int frame, const Bytes&) { return frame != 2 && frame != 3; };  // 2nd sample and its retry

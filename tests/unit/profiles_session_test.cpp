@@ -219,11 +219,81 @@ TEST(ProfileSession, StopEndsABatchAndMarksTheRestNotDone) {
   ASSERT_TRUE(rig.session->Batch({1, 2}, false));
   rig.runtime.AdvanceBy(2000);
   rig.session->Stop();
-  EXPECT_FALSE(rig.session->Busy());
+  ASSERT_TRUE(rig.RunToEnd());  // at once, or once an answer already arriving is in
   ASSERT_EQ(rig.session->Summary().size(), 2u);
   EXPECT_NE(rig.session->Summary()[0].find("已停止"), std::string::npos);
   EXPECT_EQ(rig.session->Summary()[1], "站 2: 未执行");
   EXPECT_TRUE(rig.view.commandsEnabled);
+}
+
+// "停止" while station 4's 13th write is out: the summary counts what was sent, acknowledged,
+// verified and not tried, and a write whose answer is already coming in is taken, never failed.
+TEST(ProfileSession, StoppedBatchCountsWhatWasSentAndAcknowledged) {
+  struct Case {
+    std::uint64_t stopAfterMs;  // after the 13th write left
+    const char* summary;
+    int unanswered;  // rows "已发送, 未收到应答: 已停止"
+  };
+  const Case cases[] = {
+      {60, "站 4: 计划写入 22 项, 已发送 13 项, 已应答 13 项, 已验证 0 项, 未执行 9 项; 已停止", 0},
+      {0, "站 4: 计划写入 22 项, 已发送 13 项, 已应答 12 项, 已验证 0 项, 未执行 9 项; 已停止", 1},
+  };
+  for (const Case& c : cases) {
+    SessionRig rig({4, 5});
+    rig.OpenProfile(kModuleWords);
+    ASSERT_TRUE(rig.session->Batch({4, 5}, false));
+    ASSERT_TRUE(rig.runtime.RunUntil([&] { return rig.Line().writes.size() == 13; }, 100000));
+    rig.runtime.AdvanceBy(c.stopAfterMs);  // the answer is in, not yet decoded, or not yet sent
+    rig.session->Stop();
+    ASSERT_TRUE(rig.RunToEnd());
+    EXPECT_EQ(rig.Line().writes.size(), 13u) << "nothing is sent after the stop";
+    ASSERT_EQ(rig.session->Summary().size(), 2u);
+    EXPECT_EQ(rig.session->Summary()[0], c.summary);
+    EXPECT_EQ(rig.session->Summary()[1], "站 5: 未执行");
+    int acknowledged = 0;
+    int unanswered = 0;
+    for (const ProfileRow& row : rig.session->Rows()) {
+      EXPECT_NE(row.state, "写入失败: 已停止");
+      acknowledged += row.state == "已写入, 未验证" ? 1 : 0;
+      unanswered += row.state == "已发送, 未收到应答: 已停止" ? 1 : 0;
+    }
+    EXPECT_EQ(acknowledged, 13 - c.unanswered);
+    EXPECT_EQ(unanswered, c.unanswered);
+  }
+}
+
+// After a read, an opened file says which rows a write would change.
+TEST(ProfileSession, OpenedFileMarksTheRowsThatDifferFromTheModule) {
+  SessionRig rig;
+  ASSERT_TRUE(rig.session->Read(1));
+  ASSERT_TRUE(rig.RunToEnd());
+  auto words = kModuleWords;
+  words[4] = 0;  // backlight off
+  words[1] = 3;  // another line rate: a communication setting
+  rig.OpenProfile(words);
+  EXPECT_EQ(rig.Row("背光").state, "将写入");
+  EXPECT_EQ(rig.Row("波特率").state, "将写入 (勾选“包括通信参数”时)");
+  EXPECT_EQ(rig.Row("RY1模式").state, "");
+  EXPECT_EQ(rig.session->ModuleStation(), 1);
+}
+
+// The module column holds one station's values and names it: a batch's read-backs replace the
+// read station's, and what was not read back is empty rather than the other module's.
+TEST(ProfileSession, ModuleColumnNamesItsStationAndNeverMixesTwoModules) {
+  SessionRig rig({1, 2});
+  EXPECT_EQ(rig.session->ModuleStation(), std::nullopt);
+  ASSERT_TRUE(rig.session->Read(1));
+  ASSERT_TRUE(rig.RunToEnd());
+  ASSERT_EQ(rig.Row("波特率").module, kModuleWords[1]);
+  auto words = kModuleWords;
+  words[12] = 55;
+  rig.OpenProfile(words);
+  ASSERT_TRUE(rig.session->Batch({2}, false));
+  ASSERT_TRUE(rig.RunToEnd());
+  EXPECT_EQ(rig.session->ModuleStation(), 2);
+  EXPECT_EQ(rig.session->Rows()[12].module, 55) << "station 2's read-back";
+  EXPECT_EQ(rig.Row("波特率").module, std::nullopt) << "not read back from station 2";
+  EXPECT_EQ(rig.session->ModuleHardwareId(), std::nullopt);
 }
 
 TEST(ProfileSession, NothingToWriteWithoutAProfileOrAnOpenPort) {

@@ -23,7 +23,7 @@
 #include "gui/frm_live.h"
 #include "gui/frm_main.h"
 #include "gui/frm_profile.h"
-#include "gui/qt_text.h"
+#include "tests/support/qt_literals.h"
 #include "app/tool_app.h"
 #include "tests/wine/process_cpu.h"
 
