@@ -130,6 +130,12 @@ void ConsoleCore::Load() {
   ApplyStoredNetworkPorts();
   ListPorts();
   SelectStored(Control::Combt, kRateKey);
+  // The settings file could not be read, or a value taken over at the start not stored.
+  if (const std::string why = deps_.settings.ReadProblem(); !why.empty()) {
+    AppendMonitor(why);
+  } else {
+    SayIfSettingsNotStored();
+  }
 }
 
 void ConsoleCore::ListPorts() {
@@ -177,22 +183,31 @@ void ConsoleCore::SelectStored(Control list, const char* key) {
     }
   }
   const std::optional<std::string> stored = deps_.settings.Read(kSection, key);
-  const std::int32_t position = stored ? WholeNumberOr(*stored, 0) : 0;
-  const bool valid = position >= 0 && position < deps_.view.ListCount(list);
+  // No stored value: position 0, as a first start. One that is no whole number in 32 bits
+  // ("0.5", "99999999999999999999") is no position either.
+  const std::optional<std::int32_t> position = stored ? ParseBlankedWholeNumber(*stored) : 0;
+  const bool valid = position && *position >= 0 && *position < deps_.view.ListCount(list);
   const int fallback = list == Control::ComboPort ? -1 : 0;
-  deps_.view.SetListIndex(list, valid ? position : fallback);
+  deps_.view.SetListIndex(list, valid ? *position : fallback);
 }
 
 // Only a position of the list is stored; with nothing selected the stored value stays.
-void ConsoleCore::StorePosition(Control list, const char* key) {
+bool ConsoleCore::StorePosition(Control list, const char* key) {
   const int position = deps_.view.ListIndex(list);
-  if (position >= 0 && position < deps_.view.ListCount(list)) {
-    deps_.settings.Write(kSection, key, std::to_string(position));
-    if (list == Control::ComboPort) {
-      const std::string entry = deps_.view.ListItem(list, position);
-      deps_.settings.Write(kSection, kPortUrlKey, LooksLikeNetPortUrl(entry) ? entry : "");
-    }
+  if (position < 0 || position >= deps_.view.ListCount(list)) return false;
+  deps_.settings.Write(kSection, key, std::to_string(position));
+  if (list == Control::ComboPort) {
+    const std::string entry = deps_.view.ListItem(list, position);
+    deps_.settings.Write(kSection, kPortUrlKey, LooksLikeNetPortUrl(entry) ? entry : "");
   }
+  return true;
+}
+
+// One line per moment the settings should have been stored and were not, so a choice that will
+// be gone at the next start is never lost silently.
+void ConsoleCore::SayIfSettingsNotStored() {
+  const std::string why = deps_.settings.WriteProblem();
+  if (!why.empty()) AppendMonitor("无法保存设置: " + why);
 }
 
 int ConsoleCore::ListPositionOf(const std::string& entry) const {
@@ -237,6 +252,7 @@ void ConsoleCore::SetNetworkPorts(const std::vector<NetPortSetting>& ports) {
     deps_.settings.Write(kNetSection, "Url" + n, ports[i].url);
     deps_.settings.Write(kNetSection, "ExtraMs" + n, std::to_string(ports[i].extraAnswerMs));
   }
+  SayIfSettingsNotStored();
   ApplyStoredNetworkPorts();
   RefreshPortList();
 }
@@ -274,8 +290,8 @@ void ConsoleCore::OpenClicked() {
     AppendMonitor(reason.empty() ? Say(txt::kOpenFailed, {name}) : Say(txt::kOpenFailedBecause, {name, reason}));
   }
   // Stored even when the open failed, so the choice survives a restart.
-  StorePosition(Control::ComboPort, kPortKey);
-  StorePosition(Control::Combt, kRateKey);
+  const bool portStored = StorePosition(Control::ComboPort, kPortKey);
+  if (StorePosition(Control::Combt, kRateKey) || portStored) SayIfSettingsNotStored();
   view.SetEnabled(Control::Command1, false);
 }
 

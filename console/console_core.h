@@ -113,7 +113,8 @@ class ConsoleCore : private IRequestLine {
   // The port list's entry: its position (-1: not listed), and the port number it names (0: none).
   int ListPositionOf(const std::string& entry) const;
   std::int32_t PortNumberOf(const std::string& entry) const;
-  void StorePosition(Control list, const char* key);
+  bool StorePosition(Control list, const char* key);
+  void SayIfSettingsNotStored();
   void OnComm();
   void OnTimer1();
   void ShowMessage(const std::string& text, MessageIcon icon, const std::string& title = {});

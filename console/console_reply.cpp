@@ -10,12 +10,20 @@ namespace tqm {
 
 void ConsoleCore::DecodeReply() {
   if (pendingCommand_ == kScanning || !oComm_) return;  // no channel once unloaded
+  const std::size_t dropped = oComm_->Dropped();
   const Bytes reply = oComm_->GetData();
   if (reply.empty()) return;
+  // Beyond the channel's buffer the bytes are gone; the technician learns how many.
+  const auto sayDropped = [&] {
+    if (dropped > 0 && allowMonitor_) {
+      AppendMonitor("接收缓冲区已满: 另有 " + std::to_string(dropped) + " 个字节被丢弃");
+    }
+  };
   // Bytes that are no frame (a stray byte at line turnaround, two replies run together) fill
   // nothing, but the technician sees what arrived. A single byte has no check to pass.
   if (reply.size() < 2 || !CheckCRC(reply, static_cast<std::int16_t>(reply.size()))) {
     if (allowMonitor_) AppendMonitor(Say(txt::kMonitorReceivedBadCheck) + "\r\n" + GetHEXString(reply));
+    sayDropped();
     // A running list learns of it after the monitor line, as the technician does.
     if (sequencer_ && sequencer_->AwaitingReply()) sequencer_->TakeReply(reply, false);
     return;
@@ -23,6 +31,7 @@ void ConsoleCore::DecodeReply() {
 
   const DecodedReply decoded = DecodeReplyFor(pendingCommand_, reply, SelectedModel(deps_.view));
   ApplyDecoded(reply, decoded);
+  sayDropped();
   // A running list takes the decoded reply after its monitor lines, as a button's field would.
   if (sequencer_ && sequencer_->AwaitingReply()) sequencer_->TakeReply(reply, true);
 }

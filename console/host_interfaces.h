@@ -13,6 +13,11 @@ class ISettingsStore {
   // nullopt when the key is missing (or the store cannot be read).
   virtual std::optional<std::string> Read(const std::string& section, const std::string& key) = 0;
   virtual void Write(const std::string& section, const std::string& key, const std::string& value) = 0;
+  // Why the stored settings could not be read at the start (the defaults are used), in Chinese;
+  // empty when they could.
+  virtual std::string ReadProblem() const { return {}; }
+  // Why the last write was not stored, in Chinese; empty when it was.
+  virtual std::string WriteProblem() const { return {}; }
 };
 
 enum class MessageIcon { None, Information };

@@ -142,7 +142,13 @@ void frmMain::MonitorAppend(const std::string&) { monitor_->TextAppended(); }
 void frmMain::MonitorReset(const std::string&) { monitor_->TextReplaced(); }
 
 void frmMain::ConnectEvents() {
-  connect(openButton_, &QPushButton::clicked, this, [this] { if (Forwarding()) core_->OpenClicked(); });
+  connect(openButton_, &QPushButton::clicked, this, [this] {
+    if (!Forwarding()) return;
+    // A network port's open waits up to 2 s for its connection: the pointer shows it is busy.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    core_->OpenClicked();
+    QGuiApplication::restoreOverrideCursor();
+  });
   connect(closeButton_, &QPushButton::clicked, this, [this] { if (Forwarding()) core_->CloseClicked(); });
   connect(clearButton_, &QPushButton::clicked, this, [this] { if (Forwarding()) core_->ClearClicked(); });
   connect(scanButton_, &QPushButton::clicked, this, [this] { if (Forwarding()) core_->ScanClicked(); });
@@ -173,11 +179,12 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // "实时曲线" and "模块参数" are top-level windows of their own, so the program would go on running
-// with either open: closing the main window stops their work as "停止" would and closes them, and
-// the program ends with its last window.
+// with either open: closing the main window stops their work as "停止" would and closes them (and
+// "网络端口"), and the program ends with its last window.
 void frmMain::closeEvent(QCloseEvent* event) {
   if (live_) live_->close();
   if (profileWindow_) profileWindow_->close();
+  if (netPortsWindow_) netPortsWindow_->close();
   QWidget::closeEvent(event);
 }
 

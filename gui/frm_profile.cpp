@@ -277,12 +277,14 @@ void frmProfile::SaveClicked() {
 void frmProfile::OpenClicked() {
   const QString path = chooseFile_(this, false);
   if (path.isEmpty()) return;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    Tell(U(QT_TRANSLATE_NOOP("frmProfile", "无法打开文件: ")) + path + '\n' + file.errorString());
+  // Only a regular file, its size checked before it is read: a FIFO would block the window, a
+  // device never end.
+  QByteArray bytes;
+  if (const QString why = ReadSmallFile(path, static_cast<qint64>(kProfileFileLimit), &bytes); !why.isEmpty()) {
+    Tell(U(QT_TRANSLATE_NOOP("frmProfile", "无法打开文件: ")) + path + '\n' + why);
     return;
   }
-  const std::optional<std::string> error = session_->Open(file.readAll().toStdString());
+  const std::optional<std::string> error = session_->Open(bytes.toStdString());
   if (error) Tell(U(QT_TRANSLATE_NOOP("frmProfile", "无法使用此配置文件: ")) + Q(*error) + U(QT_TRANSLATE_NOOP("frmProfile", "\n未写入任何模块。")));
 }
 

@@ -10,6 +10,8 @@ void QtMessageBox::Show(const std::string& text, MessageIcon icon, const std::st
       title.empty() ? QApplication::applicationName() : QString::fromStdString(title);
   QMessageBox box(icon == MessageIcon::Information ? QMessageBox::Information : QMessageBox::NoIcon,
                   caption, QString::fromStdString(text), QMessageBox::Ok, parent_);
+  // The texts carry file contents, the module's words and the system's: never markup.
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 

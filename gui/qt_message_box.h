@@ -1,5 +1,5 @@
 // Message boxes of the console as Qt dialogs: one OK button, the information icon or none, and
-// the application's name as the title when the caller gives none.
+// the application's name as the title when the caller gives none. Texts show as plain text.
 #pragma once
 
 #include <QWidget>

@@ -150,15 +150,18 @@ void LiveReadout::OnReply(SampleTime time, const LinkReply& reply) {
   trend_.Add(sample);
   if (log_ && !log_->Append(CsvRecord(sample))) {
     const std::string path = log_->Path();
+    const std::string why = log_->Failure();
     log_.reset();
-    Notice.Raise(Say(txt::kLiveLogStopped, {path}));
+    Notice.Raise(why.empty() ? Say(txt::kLiveLogStopped, {path}) : Say(txt::kLiveLogStoppedBecause, {path, why}));
   }
   SampleAdded.Raise();
 }
 
 bool LiveReadout::StartLog(std::unique_ptr<ICsvFile> file) {
   if (file->IsEmpty() && !file->Append(CsvHeader())) {
-    Notice.Raise(Say(txt::kLiveLogCannotWrite, {file->Path()}));
+    const std::string why = file->Failure();
+    Notice.Raise(why.empty() ? Say(txt::kLiveLogCannotWrite, {file->Path()})
+                             : Say(txt::kLiveLogCannotWriteBecause, {file->Path(), why}));
     return false;
   }
   log_ = std::move(file);

@@ -67,6 +67,8 @@ class ICsvFile {
   virtual bool IsEmpty() const = 0;
   virtual bool Append(std::string_view text) = 0;
   virtual std::string Path() const = 0;
+  // Why the last Append failed, in Chinese ("磁盘已满 (…)"); empty when unknown.
+  virtual std::string Failure() const { return {}; }
 };
 
 struct LiveDeps {

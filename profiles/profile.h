@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "console/model_input_types.h"
@@ -56,9 +57,16 @@ std::string ProfileToJson(const Profile& profile);
 struct ProfileError {
   std::string message;  // Chinese, names the first bad entry
 };
-// Parses a profile file; any fault gives the message for the first bad entry. Unknown keys are
-// ignored. An input-type code that the file's own model lacks is a fault.
-std::variant<Profile, ProfileError> ProfileFromJson(const std::string& text);
+// Profile files are small (about 2 KB); a larger text than this is refused unread.
+inline constexpr std::size_t kProfileFileLimit = 1024 * 1024;
+// "文件过大 …": what a file above the limit gets.
+std::string ProfileTooLargeText();
+
+// Parses a profile file; any fault gives the message for the first bad entry, quoting at most a
+// short excerpt of a bad value, numbers as written. Unknown keys are ignored; a key twice in one
+// object, nesting deeper than a profile's, a number beyond a double and a text above
+// kProfileFileLimit are faults. An input-type code that the file's own model lacks is a fault.
+std::variant<Profile, ProfileError> ProfileFromJson(std::string_view text);
 
 // The model of that name, or null.
 const ModuleModel* ModelNamed(const std::string& name);

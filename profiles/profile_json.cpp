@@ -1,11 +1,14 @@
 // The profile file both ways: JSON text from a profile, and a profile from JSON text.
 #include <array>
 #include <cmath>
+#include <limits>
+#include <new>
 #include <nlohmann/json.hpp>
 
 #include "console/field_numbers.h"
 #include "console/list_entries.h"
 #include "profiles/profile.h"
+#include "profiles/json_tree.h"
 #include "profiles/profile_fields.h"
 #include "protocol/registers.h"
 
@@ -29,123 +32,146 @@ double Degrees(std::uint16_t word) { return static_cast<std::int16_t>(word) / 10
 
 // ---- reading the file ----------------------------------------------------------------------
 
+using Node = JsonNode;
+using Kind = JsonNode::Kind;
+
 struct Bad {
   std::string message;
 };
 
-std::string Shown(const Json& value) { return value.dump(); }
-
-const Json& Member(const Json& object, const char* key, const std::string& path) {
-  if (!object.is_object() || !object.contains(key)) throw Bad{"缺少 " + path};
-  return object.at(key);
+const Node& Member(const Node& object, const char* key, const std::string& path) {
+  const Node* member = object.Find(key);
+  if (member == nullptr) throw Bad{"缺少 " + path};
+  return *member;
 }
 
-std::string Text(const Json& value, const std::string& path) {
-  if (!value.is_string()) throw Bad{path + " 应为文字, 而不是 " + Shown(value)};
-  return value.get<std::string>();
+// A member that may be left out or null.
+const Node* Optional(const Node& object, const char* key) {
+  const Node* member = object.Find(key);
+  return member != nullptr && member->kind != Kind::Null ? member : nullptr;
 }
 
-bool Flag(const Json& value, const std::string& path) {
-  if (!value.is_boolean()) throw Bad{path + " 应为 true 或 false, 而不是 " + Shown(value)};
-  return value.get<bool>();
+std::string Text(const Node& value, const std::string& path) {
+  if (value.kind != Kind::String) throw Bad{path + " 应为文字, 而不是 " + Quoted(value)};
+  return value.text;
 }
 
-long long Whole(const Json& value, const std::string& path) {
-  if (!value.is_number_integer()) throw Bad{path + " 应为整数, 而不是 " + Shown(value)};
-  return value.get<long long>();
+bool Flag(const Node& value, const std::string& path) {
+  if (value.kind != Kind::Boolean) throw Bad{path + " 应为 true 或 false, 而不是 " + Quoted(value)};
+  return value.boolean;
+}
+
+// Digits with an optional minus, as a whole number is written: no fraction, no exponent.
+bool WrittenWhole(const std::string& text) {
+  const std::size_t digits = text.starts_with('-') ? 1 : 0;
+  return text.size() > digits && text.find_first_not_of("0123456789", digits) == std::string::npos;
+}
+
+// A whole number. One beyond 64 bits reads as the largest (or smallest) such number, which
+// every caller refuses; messages show the number as written (Quoted).
+long long Whole(const Node& value, const std::string& path) {
+  if (value.kind == Kind::Integer) return value.integer;
+  if (value.kind == Kind::Number && WrittenWhole(value.text)) {
+    return value.text.starts_with('-') ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
+  }
+  throw Bad{path + " 应为整数, 而不是 " + Quoted(value)};
 }
 
 template <std::size_t N>
-std::uint16_t Choice(const Json& value, const std::array<const char*, N>& names, const std::string& path) {
-  const std::string text = value.is_string() ? value.get<std::string>() : std::string{};
+std::uint16_t Choice(const Node& value, const std::array<const char*, N>& names, const std::string& path) {
+  const std::string text = value.kind == Kind::String ? value.text : std::string{};
   for (std::size_t i = 0; i < N; ++i) {
     if (text == names[i]) return static_cast<std::uint16_t>(i);
   }
   std::string allowed;
   for (const char* name : names) allowed += (allowed.empty() ? "\"" : ", \"") + std::string(name) + "\"";
-  throw Bad{path + " 的值 " + Shown(value) + " 无效, 应为 " + allowed + " 之一"};
+  throw Bad{path + " 的值 " + Quoted(value) + " 无效, 应为 " + allowed + " 之一"};
 }
 
 // Degrees with one decimal, as the offset and limit fields take them: -3276.8 ... 3276.7. A second
 // decimal is refused: the module cannot hold it, and rounding would write another value.
-std::uint16_t Tenths(const Json& value, const std::string& path, const char* name) {
-  if (!value.is_number()) throw Bad{path + " (" + name + ") 应为数值, 而不是 " + Shown(value)};
-  const double tenths = value.get<double>() * 10.0;
+std::uint16_t Tenths(const Node& value, const std::string& path, const char* name) {
+  if (!value.IsNumber()) throw Bad{path + " (" + name + ") 应为数值, 而不是 " + Quoted(value)};
+  const double tenths = value.number * 10.0;
   if (std::isfinite(tenths) && std::abs(tenths - std::round(tenths)) > 1e-6) {
-    throw Bad{path + " (" + name + ") 的值 " + Shown(value) + " 只能有一位小数"};
+    throw Bad{path + " (" + name + ") 的值 " + Quoted(value) + " 只能有一位小数"};
   }
-  const std::optional<std::uint16_t> word = TenthsWord(value.get<double>());
-  if (!word) throw Bad{path + " (" + name + ") 的值 " + Shown(value) + " 超出范围 -3276.8~3276.7"};
+  const std::optional<std::uint16_t> word = TenthsWord(value.number);
+  if (!word) throw Bad{path + " (" + name + ") 的值 " + Quoted(value) + " 超出范围 -3276.8~3276.7"};
   return *word;
 }
 
-const Json& Entries(const Json& object, const char* key, const std::string& path, std::size_t count) {
-  const Json& list = Member(object, key, path);
-  if (!list.is_array() || list.size() != count) {
+const Node& Entries(const Node& object, const char* key, const std::string& path, std::size_t count) {
+  const Node& list = Member(object, key, path);
+  if (list.kind != Kind::Array || list.items.size() != count) {
     throw Bad{path + " 应为 " + std::to_string(count) + " 项的列表"};
   }
   return list;
 }
 
-void ReadHeader(const Json& root, Profile& profile) {
-  if (!root.is_object() || !root.contains("format") || root["format"] != kFormat) {
+void ReadHeader(const Node& root, Profile& profile) {
+  const Node* format = root.Find("format");
+  if (format == nullptr || format->kind != Kind::String || format->text != kFormat) {
     throw Bad{"不是模块参数文件 (缺少 \"format\": \"tqm4820-profile\")"};
   }
-  const long long version = Whole(Member(root, "version", "version"), "version");
+  const Node& versionNode = Member(root, "version", "version");
+  const long long version = Whole(versionNode, "version");
   if (version > kVersion) {
-    throw Bad{"文件版本为 " + std::to_string(version) + ", 本软件只能打开版本 " + std::to_string(kVersion) +
+    throw Bad{"文件版本为 " + Quoted(versionNode) + ", 本软件只能打开版本 " + std::to_string(kVersion) +
               " 的文件, 请使用新版软件"};
   }
-  if (version < 1) throw Bad{"version 的值 " + std::to_string(version) + " 无效"};
+  if (version < 1) throw Bad{"version 的值 " + Quoted(versionNode) + " 无效"};
   profile.model = Text(Member(root, "model", "model"), "model");
   if (ModelNamed(profile.model) == nullptr) {
-    throw Bad{"model 的值 \"" + profile.model + "\" 不是已知型号 (TQM4820R, TQM4820P, TQM4820K)"};
+    throw Bad{"model 的值 " + Quoted(Member(root, "model", "model")) + " 不是已知型号 (TQM4820R, TQM4820P, TQM4820K)"};
   }
-  const long long station = Whole(Member(root, "station", "station"), "station");
-  if (station < 1 || station > 254) throw Bad{"station (站地址) 的值 " + std::to_string(station) + " 超出范围 1~254"};
+  const Node& stationNode = Member(root, "station", "station");
+  const long long station = Whole(stationNode, "station");
+  if (station < 1 || station > 254) throw Bad{"station (站地址) 的值 " + Quoted(stationNode) + " 超出范围 1~254"};
   profile.words[0] = static_cast<std::uint16_t>(station);
-  if (root.contains("read_at") && !root["read_at"].is_null()) profile.readAt = Text(root["read_at"], "read_at");
-  if (root.contains("hardware_id") && !root["hardware_id"].is_null()) {
-    const long long id = Whole(root["hardware_id"], "hardware_id");
-    if (id < 0 || id > 65535) throw Bad{"hardware_id 的值 " + std::to_string(id) + " 超出范围 0~65535"};
+  if (const Node* readAt = Optional(root, "read_at")) profile.readAt = Text(*readAt, "read_at");
+  if (const Node* idNode = Optional(root, "hardware_id")) {
+    const long long id = Whole(*idNode, "hardware_id");
+    if (id < 0 || id > 65535) throw Bad{"hardware_id 的值 " + Quoted(*idNode) + " 超出范围 0~65535"};
     profile.hardwareId = static_cast<std::uint16_t>(id);
   }
-  if (root.contains("module_temperature") && !root["module_temperature"].is_null()) {
-    profile.moduleTemperature =
-        static_cast<std::int16_t>(Tenths(root["module_temperature"], "module_temperature", "模块温度"));
+  if (const Node* temperature = Optional(root, "module_temperature")) {
+    profile.moduleTemperature = static_cast<std::int16_t>(Tenths(*temperature, "module_temperature", "模块温度"));
   }
 }
 
-std::uint16_t ReadRate(const Json& settings) {
-  const long long rate = Whole(Member(settings, "rate", "settings.rate"), "settings.rate");
+std::uint16_t ReadRate(const Node& settings) {
+  const Node& rateNode = Member(settings, "rate", "settings.rate");
+  const long long rate = Whole(rateNode, "settings.rate");
   const bool inList = rate >= 0 && rate <= kModuleRates.back();
   const int position = inList ? ModuleRatePosition(static_cast<std::int32_t>(rate)) : -1;
   if (position >= 0 && position != kRatePosition43000 && position != kRatePosition56000) {
     return static_cast<std::uint16_t>(position);
   }
-  throw Bad{"settings.rate (波特率) 的值 " + std::to_string(rate) + " 不是模块可用的波特率"};
+  throw Bad{"settings.rate (波特率) 的值 " + Quoted(rateNode) + " 不是模块可用的波特率"};
 }
 
-std::uint16_t ReadInputType(const Json& settings, const std::string& modelName) {
-  const long long code = Whole(Member(settings, "input_type", "settings.input_type"), "settings.input_type");
+std::uint16_t ReadInputType(const Node& settings, const std::string& modelName) {
+  const Node& codeNode = Member(settings, "input_type", "settings.input_type");
+  const long long code = Whole(codeNode, "settings.input_type");
   if (code < 0 || code > 255 || InputTypeOf(ModelNamed(modelName), static_cast<std::uint8_t>(code)) == nullptr) {
-    throw Bad{"settings.input_type (输入类型) 的值 " + std::to_string(code) + " 不是 " + modelName + " 的输入类型代码"};
+    throw Bad{"settings.input_type (输入类型) 的值 " + Quoted(codeNode) + " 不是 " + modelName + " 的输入类型代码"};
   }
   return static_cast<std::uint16_t>(code);
 }
 
 // Each setting's word from the file, in table order.
-void ReadSettings(const Json& root, Profile& profile) {
-  const Json& settings = Member(root, "settings", "settings");
-  if (!settings.is_object()) throw Bad{"settings 应为对象"};
-  const Json& channels = Entries(settings, "channels", "settings.channels", reg::kChannels);
-  const Json& relays = Entries(settings, "relays", "settings.relays", reg::kRelays);
+void ReadSettings(const Node& root, Profile& profile) {
+  const Node& settings = Member(root, "settings", "settings");
+  if (settings.kind != Kind::Object) throw Bad{"settings 应为对象"};
+  const Node& channels = Entries(settings, "channels", "settings.channels", reg::kChannels);
+  const Node& relays = Entries(settings, "relays", "settings.relays", reg::kRelays);
   for (std::size_t i = 1; i < ProfileSettings().size(); ++i) {
     const SettingInfo& s = ProfileSettings()[i];
     const std::string path = s.jsonPath;
     const auto at = static_cast<std::size_t>(s.index);
-    const auto channel = [&]() -> const Json& { return channels[at]; };
-    const auto relay = [&]() -> const Json& { return relays[at]; };
+    const auto channel = [&]() -> const Node& { return channels.items[at]; };
+    const auto relay = [&]() -> const Node& { return relays.items[at]; };
     std::uint16_t& word = profile.words[i];
     switch (s.kind) {
       case K::Station: break;
@@ -162,6 +188,14 @@ void ReadSettings(const Json& root, Profile& profile) {
       case K::RelayLower: word = Tenths(Member(relay(), "lower", path), path, s.name); break;
     }
   }
+}
+
+Profile ReadProfile(const Node& root) {
+  if (root.kind != Kind::Object) throw Bad{"不是模块参数文件 (缺少 \"format\": \"tqm4820-profile\")"};
+  Profile profile;
+  ReadHeader(root, profile);
+  ReadSettings(root, profile);
+  return profile;
 }
 
 // ---- writing the file ----------------------------------------------------------------------
@@ -220,20 +254,22 @@ std::string ProfileToJson(const Profile& profile) {
   return root.dump(2) + "\n";
 }
 
-std::variant<Profile, ProfileError> ProfileFromJson(const std::string& text) {
-  Json root;
+std::string ProfileTooLargeText() { return "文件过大 (大于 1 MiB)"; }
+
+// Bounded: the size is checked first, the tree has a depth limit and grows linearly, and no
+// fault of the text or of memory escapes as an exception.
+std::variant<Profile, ProfileError> ProfileFromJson(std::string_view text) {
+  if (text.size() > kProfileFileLimit) return ProfileError{ProfileTooLargeText()};
   try {
-    root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    return ProfileError{"不是有效的 JSON 文件 (第 " + std::to_string(e.byte) + " 个字节处有误)"};
-  }
-  try {
-    Profile profile;
-    ReadHeader(root, profile);
-    ReadSettings(root, profile);
-    return profile;
+    std::variant<JsonNode, JsonFault> tree = ReadJsonTree(text);
+    if (const JsonFault* fault = std::get_if<JsonFault>(&tree)) return ProfileError{fault->message};
+    return ReadProfile(std::get<JsonNode>(tree));
   } catch (const Bad& bad) {
     return ProfileError{bad.message};
+  } catch (const std::bad_alloc&) {
+    return ProfileError{"内存不足, 无法读取文件"};
+  } catch (const std::exception& e) {
+    return ProfileError{"无法读取文件: " + Excerpt(e.what(), 80)};
   }
 }
 

@@ -123,6 +123,7 @@ bool cComm::SendData(const Bytes& arrData) {
 Bytes cComm::GetData() {
   Bytes copy(rxBuffer_.begin(), rxBuffer_.begin() + static_cast<std::ptrdiff_t>(dataLen_));
   dataLen_ = 0;
+  dropped_ = 0;
   return copy;
 }
 
@@ -138,6 +139,7 @@ int cComm::ReadIntoBuffer() {
         std::min({static_cast<std::size_t>(n), kReadChunk, kRxCapacity - dataLen_});
     std::copy_n(readChunk_.begin(), kept, rxBuffer_.begin() + static_cast<std::ptrdiff_t>(dataLen_));
     dataLen_ += kept;
+    dropped_ += static_cast<std::size_t>(n) - kept;
     rxReported_ = false;
     lastRxTick_ = runtime_.TickCount();
   }

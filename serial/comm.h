@@ -56,6 +56,8 @@ class cComm {
   void GatherArrived();
 
   std::int32_t DataLen() const { return static_cast<std::int32_t>(dataLen_); }
+  // Bytes that arrived while the buffer was full and were dropped, since the last GetData.
+  std::size_t Dropped() const { return dropped_; }
   // True while bytes read since the last OnComm still wait for theirs: a reply still arriving.
   bool RxPending() const { return !rxReported_; }
   bool PortOpen() const { return portOpen_; }
@@ -101,6 +103,7 @@ class cComm {
   std::array<std::uint8_t, kReadChunk> readChunk_{};
   std::vector<std::uint8_t> rxBuffer_ = std::vector<std::uint8_t>(kRxCapacity);
   std::size_t dataLen_ = 0;
+  std::size_t dropped_ = 0;
   std::uint32_t lastRxTick_ = 0;
   bool rxReported_ = true;
   IRxWake* rxWake_ = nullptr;   // null: the library cannot tell, so the poll always ticks

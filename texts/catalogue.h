@@ -102,6 +102,10 @@ inline constexpr Text kLiveRequestNotSent = TQM_TEXT("LiveRequestNotSent", "请�
 inline constexpr Text kLivePortGone = TQM_TEXT("LivePortGone", "串口已关闭或串口设备已移除，实时读取已停止");
 inline constexpr Text kLiveLogStopped = TQM_TEXT("LiveLogStopped", "写入记录文件失败，记录已停止：%1（已写入的内容保留）");
 inline constexpr Text kLiveLogCannotWrite = TQM_TEXT("LiveLogCannotWrite", "无法写入记录文件：%1");
+// The same, with the reason the file gave (%2: "磁盘已满 (No space left on device)").
+inline constexpr Text kLiveLogStoppedBecause =
+    TQM_TEXT("LiveLogStoppedBecause", "写入记录文件失败，记录已停止：%1（%2；已写入的内容保留）");
+inline constexpr Text kLiveLogCannotWriteBecause = TQM_TEXT("LiveLogCannotWriteBecause", "无法写入记录文件：%1（%2）");
 
 // --- profiles: the module profile ------------------------------------------------------------
 // A list position or a code the tool has no name for.

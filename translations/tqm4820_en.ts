@@ -495,10 +495,24 @@
     </message>
 </context>
 <context>
+    <name>LiveLogCannotWriteBecause</name>
+    <message>
+        <source>无法写入记录文件：%1（%2）</source>
+        <translation>Cannot write the log file: %1 (%2)</translation>
+    </message>
+</context>
+<context>
     <name>LiveLogStopped</name>
     <message>
         <source>写入记录文件失败，记录已停止：%1（已写入的内容保留）</source>
         <translation>Writing the log file failed, logging stopped: %1 (what was written is kept)</translation>
+    </message>
+</context>
+<context>
+    <name>LiveLogStoppedBecause</name>
+    <message>
+        <source>写入记录文件失败，记录已停止：%1（%2；已写入的内容保留）</source>
+        <translation>Writing the log file failed, logging stopped: %1 (%2; what was written is kept)</translation>
     </message>
 </context>
 <context>

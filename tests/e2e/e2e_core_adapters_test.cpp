@@ -105,8 +105,64 @@ TEST(QtSettings, UnwritableLocationLosesTheWriteQuietly) {
   const QString blocker = dir.filePath(QStringLiteral("file"));
   QFile(blocker).open(QIODevice::WriteOnly);
   QtSettingsStore store(blocker + QStringLiteral("/sub/tqm.ini"));
+  EXPECT_EQ(store.ReadProblem(), "");
   store.Write("Config", "ComPort", "1");
   EXPECT_FALSE(store.LastWriteOk());
+#ifndef Q_OS_WIN
+  EXPECT_EQ(store.WriteProblem(), QDir::toNativeSeparators(blocker + "/sub/tqm.ini").toStdString() + ": 文件夹不存在");
+#endif
+}
+
+// A value QSettings cannot load leaves its "format error" standing; later writes still reach the
+// file and are no failure (found by fuzzing the settings reader).
+TEST(QtSettings, FileWithAValueQtCannotLoadStillTakesWrites) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("tqm.ini"));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Cte=0.5\n[General]\nx=@Variant(\\0\\0\\0\\x7f)\n");
+  }
+  {
+    QtSettingsStore store(path);
+    store.Write("Config", "ComPort", "3");
+    EXPECT_TRUE(store.LastWriteOk()) << store.WriteProblem();
+  }
+  EXPECT_EQ(QtSettingsStore(path).Read("Config", "ComPort"), "3");
+}
+
+// A settings file that is a folder (or a FIFO, a device) or above 1 MiB is never opened: the
+// defaults, the reason for the start's monitor line, and the file left as it was.
+TEST(QtSettings, FileThatIsNoRegularFileOrTooLargeIsLeftUnread) {
+  QTemporaryDir dir;
+  const QString folder = dir.filePath(QStringLiteral("tqm.ini"));
+  ASSERT_TRUE(QDir().mkdir(folder));
+  const QString large = dir.filePath(QStringLiteral("large.ini"));
+  {
+    QFile file(large);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Config]\nComPort=2\n");
+    for (int k = 0; k < 120000; ++k) file.write(QByteArray("k") + QByteArray::number(k) + "=1\n");
+  }
+  const QByteArray largeBytes = [&] {
+    QFile file(large);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }();
+  ASSERT_GT(largeBytes.size(), QtSettingsStore::kFileLimit);
+  for (const auto& [path, why] : {std::pair{folder, "不是普通文件"}, std::pair{large, "文件过大 (大于 1 MiB)"}}) {
+    QtSettingsStore store(path);
+    EXPECT_EQ(store.ReadProblem(),
+              "设置文件" + std::string(why) + ", 未读取, 本次使用默认设置: " + QDir::toNativeSeparators(path).toStdString());
+    EXPECT_EQ(store.Read("Config", "ComPort"), std::nullopt);
+    store.Write("Config", "ComPort", "3");
+    EXPECT_EQ(store.Read("Config", "ComPort"), "3");  // for this run
+    EXPECT_FALSE(store.LastWriteOk());
+    EXPECT_EQ(store.WriteProblem(), QDir::toNativeSeparators(path).toStdString() + ": 设置文件" + why);
+  }
+  EXPECT_TRUE(QFileInfo(folder).isDir());
+  QFile file(large);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), largeBytes);
 }
 
 TEST(QtSettings, ApplicationIsTheExecutableName) {

@@ -557,15 +557,16 @@ TEST_F(WindowUnderFault, CorruptedStoredValuesLoadAsDefaultsAndAreWrittenAnew) {
     int rate;
   };
   const Case cases[] = {
-      {"not numbers", "[Config]\nComPort=abc\nBaudrate=x7\n", 0, 0},
-      // A port stored last that is gone selects none; a rate that is no position the first.
+      // A port stored last that is gone, or unreadable, selects none; a rate that is no position
+      // the first.
+      {"not numbers", "[Config]\nComPort=abc\nBaudrate=x7\n", -1, 0},
       {"positions the lists lack", "[Config]\nComPort=3\nBaudrate=12\n", -1, 0},
       {"negative", "[Config]\nComPort=-1\nBaudrate=-2147483648\n", -1, 0},
       {"a rate where its position belongs", "[Config]\nComPort=0\nBaudrate=9600\n", 0, 0},
-      {"too large for a number", "[Config]\nComPort=99999999999999999999\nBaudrate=5\n", 0, 5},
-      {"a list instead of a value", "[Config]\nComPort=0, 0\nBaudrate=5,6\n", 0, 0},
+      {"too large for a number", "[Config]\nComPort=99999999999999999999\nBaudrate=5\n", -1, 5},
+      {"a list instead of a value", "[Config]\nComPort=0, 0\nBaudrate=5,6\n", -1, 0},
       {"typed values", "[Config]\nComPort=@Rect(1 2 3 4)\nBaudrate=@Variant(\\0\\0\\0\\x7f\\0\\xff)\n",
-       0, 0},
+       -1, 0},
       {"binary junk", QByteArray("\x00\xff\xfe[Conf\x01ig\n=\x02\n\x7f", 16), 0, 0},
   };
   for (const Case& c : cases) {

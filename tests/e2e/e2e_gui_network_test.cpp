@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -14,7 +16,9 @@
 
 #include "codec/frame.h"
 #include "console/list_entries.h"
+#include "gui/frm_live.h"
 #include "gui/frm_main.h"
+#include "gui/frm_profile.h"
 #include "gui/qt_settings_store.h"
 #include "tests/support/qt_literals.h"
 #include "serial/port_router.h"
@@ -165,6 +169,20 @@ TEST_F(NetworkThroughTheWindow, RefusedConnectionFailsTheOpenWithTheReason) {
   EXPECT_TRUE(window_->MonitorText().contains(U("端口设置有误, 已跳过: 2=tcp://127.0.0.1:99999")));
 }
 
+TEST_F(NetworkThroughTheWindow, ConnectThatNeverCompletesFailsWithinTheBound) {
+  test::StalledListener silent;
+  ASSERT_TRUE(StartGateway({}));  // any module; the port under test leads to the silent listener
+  const std::string url = "tcp://127.0.0.1:" + std::to_string(silent.Port());
+  window_->Core().SetNetworkPorts({{url, 0}});
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_FALSE(Open(1, kRatePosition9600));
+  EXPECT_LT(clock.elapsed(), 3000) << "the open waits no longer than its 2 s bound";
+  EXPECT_TRUE(window_->MonitorText().contains(U(("打开失败: " + url + ": 连接超时, 2 秒内主机没有应答").c_str())))
+      << window_->MonitorText().toStdString();
+  EXPECT_TRUE(Find<QPushButton>("cmdOpenPort")->isEnabled());
+}
+
 TEST_F(NetworkThroughTheWindow, GatewayReadsTheModuleAndShowsItsFramesAsOnTheLine) {
   ASSERT_TRUE(StartGateway({"--faulty", "3"}));
   ASSERT_TRUE(Open(0, kRatePosition9600)) << window_->MonitorText().toStdString();
@@ -173,6 +191,40 @@ TEST_F(NetworkThroughTheWindow, GatewayReadsTheModuleAndShowsItsFramesAsOnTheLin
   // The monitor shows the module's RTU frames, checks and all, not the MBAP frames on the wire.
   EXPECT_TRUE(window_->MonitorText().contains(U(("发送: \r\n" + GetHEXString(*BuildFrame("01 03 00 28 00 06"))).c_str())))
       << window_->MonitorText().toStdString();
+}
+
+// "模块参数" reads every setting through the gateway, as through a serial line: 28 requests, 28
+// answers, none lost.
+TEST_F(NetworkThroughTheWindow, ProfileWindowReadsEverySettingThroughTheGateway) {
+  ASSERT_TRUE(StartGateway({"--model", "K", "--hw-id", "2571"}));
+  Choose("Model", 2);
+  ASSERT_TRUE(Open(0, kRatePosition9600));
+  frmProfile& profile = window_->ShowProfileWindow();
+  const qsizetype before = window_->MonitorText().size();
+  profile.findChild<QPushButton*>("cmdRead")->click();
+  ASSERT_TRUE(profile.Session().Busy()) << profile.Session().Status();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !profile.Session().Busy(); }, 60000));
+  const QString added = window_->MonitorText().mid(before);
+  EXPECT_EQ(added.count(U("发送: ")), 28);
+  EXPECT_EQ(added.count(U("接收: ")), 28) << profile.Session().Status();
+  EXPECT_EQ(profile.findChild<QTableWidget*>("tblSettings")->item(26, 2)->text(), U("2571"));
+}
+
+// "实时曲线" samples the module through an RFC 2217 port behind ser2net: every sample answered.
+TEST_F(NetworkThroughTheWindow, LiveReadoutSamplesThroughRfc2217) {
+  ASSERT_TRUE(Start({}, "1=rfc2217://127.0.0.1:%RFC%"));
+  ASSERT_TRUE(Open(0, kRatePosition9600)) << window_->MonitorText().toStdString();
+  window_->ShowLiveWindow();
+  frmLive& live = *window_->LiveWindow();
+  live.findChild<QLineEdit*>(QStringLiteral("liveInterval"))->setText(QStringLiteral("1"));
+  QTest::mouseClick(live.findChild<QPushButton*>(QStringLiteral("liveStart")), Qt::LeftButton);
+  ASSERT_TRUE(live.Readout().Running());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return live.Readout().Store().Size() >= 3; }, 20000));
+  QTest::mouseClick(live.findChild<QPushButton*>(QStringLiteral("liveStop")), Qt::LeftButton);
+  for (const LiveSample& sample : live.Readout().Store().Samples()) {
+    EXPECT_TRUE(sample.answered);
+    EXPECT_EQ(sample.channels[0], 215);
+  }
 }
 
 TEST_F(NetworkThroughTheWindow, GatewayExceptionAndGarbageAreNeverValues) {

@@ -33,10 +33,21 @@ TEST(PortMapText, ParsesWellFormedEntriesAndSkipsMalformedOnes) {
       {"3=", {}},                                  // no path
       {"3=/dev/a;3=/dev/b", {{3, "/dev/a"}}},      // first entry for a number wins
       {"5=/dev/a;junk;6=/dev/b", {{5, "/dev/a"}, {6, "/dev/b"}}},
+      // URLs are kept in their one written form; a malformed one is skipped.
+      {"1=TCP://127.0.0.1:7000;2=modbus-tcp://GW;3=rfc2217://[::1]:2217",
+       {{1, "tcp://127.0.0.1:7000"}, {2, "modbus-tcp://gw:502"}, {3, "rfc2217://[::1]:2217"}}},
+      {"1=tcp://host;2=tcp://host:4001/;3=/dev/a", {{3, "/dev/a"}}},
   };
   for (const SpecCase& c : cases) {
     EXPECT_EQ(Pairs(PortMap::FromSpecText(c.text)), c.expected) << '"' << c.text << '"';
   }
+}
+
+TEST(PortMapText, MalformedUrlsAreNotedAsWritten) {
+  const PortMap map = PortMap::FromSpecText("1=tcp://host; 2 = tcp://host:4001/ ;3=/dev/a;4=junk://x:1");
+  const std::vector<std::string> expected = {"1=tcp://host", "2 = tcp://host:4001/", "4=junk://x:1"};
+  EXPECT_EQ(map.Malformed(), expected);
+  EXPECT_EQ(map.Find(3).devicePath, "/dev/a");
 }
 
 TEST(PortMapText, FindGivesPathOrEmpty) {

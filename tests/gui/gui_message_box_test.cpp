@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -18,6 +19,8 @@ struct SeenBox {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   int buttons = 0;
   QString buttonText;
+  Qt::TextFormat format = Qt::AutoText;
+  QString shownText;  // what the box's label draws: markup stays characters
 };
 
 // Shows the box and returns what was on screen; the box is closed with its OK button.
@@ -26,8 +29,12 @@ SeenBox ShowAndClose(const std::string& text, MessageIcon icon, const std::strin
   QTimer::singleShot(0, [&seen] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
+    QString label;
+    for (const QLabel* l : box->findChildren<QLabel*>()) {
+      if (l->text() == box->text()) label = l->textFormat() == Qt::PlainText ? l->text() : QString();
+    }
     seen = {box->windowTitle(), box->text(), box->icon(), static_cast<int>(box->buttons().size()),
-            box->buttons().front()->text()};
+            box->buttons().front()->text(), box->textFormat(), label};
     box->button(QMessageBox::Ok)->click();
   });
   QtMessageBox().Show(text, icon, title);
@@ -48,6 +55,15 @@ TEST(QtMessageBox, WithoutATitleShowsTheApplicationsNameAndNoIcon) {
   EXPECT_EQ(plain.title, "tqm4820");
   EXPECT_EQ(plain.icon, QMessageBox::NoIcon);
   EXPECT_EQ(plain.buttons, 1);
+}
+
+// Texts from files, the module or the system are shown as they are: a model name "<h1>…" or a
+// link in a profile file is no markup.
+TEST(QtMessageBox, ShowsOutsideTextAsPlainText) {
+  const std::string text = "model 的值 \"<h1>K</h1><a href='x'>y</a>\" 不是已知型号";
+  const SeenBox box = ShowAndClose(text, MessageIcon::Information, "模块参数");
+  EXPECT_EQ(box.format, Qt::PlainText);
+  EXPECT_EQ(box.shownText, QString::fromStdString(text));
 }
 
 }  // namespace

@@ -141,6 +141,24 @@ TEST_F(ProfileWindow, BadFileIsRefusedWithItsReasonAndNothingIsWritten) {
   EXPECT_TRUE(sio_.Find(1)->writes.empty());
 }
 
+// A folder or a file above 1 MiB is refused before anything is read from it.
+TEST_F(ProfileWindow, FileThatIsTooLargeOrNoFileIsRefusedUnread) {
+  QTemporaryDir dir;
+  const QString large = dir.filePath("large.json");
+  QFile file(large);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(file.resize(2 * 1024 * 1024));
+  file.close();
+  for (const auto& [path, reason] : {std::pair{large, "文件过大 (大于 1 MiB)"}, std::pair{dir.path(), "不是普通文件"}}) {
+    messages_.shown.clear();
+    window_->SetFileChooser([&](QWidget*, bool) { return path; });
+    Find<QPushButton>("cmdOpen")->click();
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].text.rfind("无法打开文件: " + path.toStdString() + "\n" + reason, 0), 0u)
+        << messages_.shown[0].text;
+  }
+}
+
 TEST_F(ProfileWindow, StationOutsideOneTo254IsRefused) {
   Find<QLineEdit>("txtStation")->setText("0");
   Find<QPushButton>("cmdRead")->click();
@@ -222,6 +240,7 @@ TEST_F(ProfileWindow, ClosingTheMainWindowStopsTheLiveReadoutAndItsLogAndClosesT
   live.findChild<QPushButton*>(QStringLiteral("liveStart"))->click();
   ASSERT_TRUE(live.Readout().Running());
   runtime_.AdvanceBy(2500);  // three samples, the fourth under way
+  main_->ShowNetPortsWindow();
 
   EXPECT_TRUE(main_->close());
 

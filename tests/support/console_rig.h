@@ -33,7 +33,11 @@ class FakeSettings : public ISettingsStore {
   void Write(const std::string& section, const std::string& key, const std::string& value) override {
     values[{section, key}] = value;
   }
+  std::string ReadProblem() const override { return readProblem; }
+  std::string WriteProblem() const override { return writeProblem; }
   std::map<std::pair<std::string, std::string>, std::string> values;
+  std::string readProblem;   // what the store says about its file at the start
+  std::string writeProblem;  // what it says after each write
 };
 
 class FakeMessageBox : public IMessageBox {

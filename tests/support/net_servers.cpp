@@ -106,6 +106,24 @@ Ser2NetProcess::~Ser2NetProcess() {
   }
 }
 
+StalledListener::StalledListener() {
+  listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a = Loopback(0);
+  socklen_t size = sizeof a;
+  ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  ::listen(listener_, 0);  // Linux queues one connection; it is taken by the filler below
+  ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &size);
+  port_ = ntohs(a.sin_port);
+  filler_ = ::socket(AF_INET, SOCK_STREAM, 0);
+  const sockaddr_in target = Loopback(port_);
+  ::connect(filler_, reinterpret_cast<const sockaddr*>(&target), sizeof target);
+}
+
+StalledListener::~StalledListener() {
+  ::close(filler_);
+  ::close(listener_);
+}
+
 DelayingProxy::DelayingProxy(std::uint16_t targetPort, int delayMs) : targetPort_(targetPort), delayMs_(delayMs) {
   listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a = Loopback(0);

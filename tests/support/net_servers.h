@@ -39,6 +39,22 @@ class Ser2NetProcess {
   bool listening_ = false;
 };
 
+// A listener on 127.0.0.1 whose queue of connections is full and never accepted from: a further
+// connect to Port() gets no answer at all, as from a host that is down.
+class StalledListener {
+ public:
+  StalledListener();
+  ~StalledListener();
+  StalledListener(const StalledListener&) = delete;
+  StalledListener& operator=(const StalledListener&) = delete;
+  std::uint16_t Port() const { return port_; }
+
+ private:
+  int listener_ = -1;
+  int filler_ = -1;
+  std::uint16_t port_ = 0;
+};
+
 // Forwards one connection at a time from Port() to `targetPort`, each segment `delayMs` later
 // than it came, in both directions.
 class DelayingProxy {

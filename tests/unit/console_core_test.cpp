@@ -101,8 +101,31 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredCase{"5", "12", -1, 0},
                       StoredCase{"-1", "-1", -1, 0},      // what an Open with nothing chosen stored
                       StoredCase{"0", "9600", 0, 0},      // the rate where its position belongs
-                      StoredCase{"abc", "1.5", 0, 0},     // not whole numbers read as missing
-                      StoredCase{"", "99999999999", 0, 0}));
+                      // Unreadable positions: no port, the first rate.
+                      StoredCase{"abc", "1.5", -1, 0}, StoredCase{"", "99999999999", -1, 0},
+                      StoredCase{"99999999999999999999", "0.5", -1, 0}, StoredCase{"0.5", "2", -1, 2}));
+
+// The tool never loses a choice silently: a settings file it cannot read, or a write it cannot
+// store, gets one monitor line at the start and at each "打开".
+TEST(ConsolePortPanel, SettingsThatCannotBeReadOrStoredAreSaidInTheMonitor) {
+  ConsoleRig rig;
+  rig.sio.AddPort(1);
+  rig.settings.readProblem = "设置文件不是普通文件, 未读取, 本次使用默认设置: /home/u/.config/tqm4820.conf";
+  rig.Load();
+  EXPECT_EQ(rig.core->MonitorText(), std::string(kMonitorStart) + rig.settings.readProblem + "\r\n");
+
+  rig.settings.writeProblem = "/home/u/.config/tqm4820.conf: 磁盘已满";
+  rig.core->OpenClicked();
+  rig.core->CloseClicked();
+  rig.core->OpenClicked();
+  const std::string line = "无法保存设置: /home/u/.config/tqm4820.conf: 磁盘已满\r\n";
+  EXPECT_EQ(rig.core->MonitorText(), std::string(kMonitorStart) + rig.settings.readProblem + "\r\n" + line + line);
+
+  rig.settings.writeProblem.clear();  // the disk has room again
+  rig.core->CloseClicked();
+  rig.core->OpenClicked();
+  EXPECT_EQ(rig.core->MonitorText(), std::string(kMonitorStart) + rig.settings.readProblem + "\r\n" + line + line);
+}
 
 TEST(ConsolePortPanel, OpensTheChosenPortAndStoresBothPositions) {
   ConsoleRig rig;

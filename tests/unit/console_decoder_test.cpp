@@ -287,6 +287,21 @@ TEST_F(Decoder, BytesThatFailTheCheckFillNothingAndAreShownAsSuch) {
   }
 }
 
+// A flood beyond the channel's 20,480 bytes: the kept bytes as before, then how many were dropped.
+TEST_F(Decoder, FloodBeyondTheBufferSaysHowManyBytesWereDropped) {
+  Bytes flood(cComm::kRxCapacity + 9520);
+  for (std::size_t i = 0; i < flood.size(); ++i) flood[i] = static_cast<std::uint8_t>(i * 7);
+  const std::string before = rig.core->MonitorText();
+  rig.Line().responder = AnswerWith({{10, flood}});
+  rig.core->CommandClicked(Id::Ch1Read);
+  rig.runtime.AdvanceBy(5000);
+  const std::string added = rig.core->MonitorText().substr(before.size());
+  const Bytes kept(flood.begin(), flood.begin() + static_cast<std::ptrdiff_t>(cComm::kRxCapacity));
+  EXPECT_TRUE(added.ends_with("\r\n接收(校验错误): \r\n" + GetHEXString(kept) +
+                              "\r\n接收缓冲区已满: 另有 9520 个字节被丢弃\r\n"))
+      << added.substr(added.size() - std::min<std::size_t>(added.size(), 200));
+}
+
 TEST_F(Decoder, AnExceptionReplyIsLoggedThenExplainedAndFillsNothing) {
   const Bytes reply = AppendCheck({0x01, 0x83, 0x02});
   PressAndReceiveRaw(Id::Ch1Read, reply);

@@ -26,8 +26,10 @@ struct MemoryCsv : ICsvFile {
     return true;
   }
   std::string Path() const override { return "/media/usb/log.csv"; }
+  std::string Failure() const override { return failure; }
   std::string* text;
   int appendsLeft;
+  std::string failure;
 };
 
 struct LiveRig : ConsoleRig {
@@ -204,6 +206,19 @@ TEST(LiveReadout, LogAppendsEachSampleAndAFailingFileStopsOnlyTheLog) {
   const auto& samples = rig.readout->Store().Samples();
   EXPECT_EQ(written, CsvHeader() + CsvRecord(samples[0]) + CsvRecord(samples[1]));
   EXPECT_EQ(samples.size(), 4u);
+}
+
+TEST(LiveReadout, StoppedLogSaysWhyWhenTheFileKnows) {
+  LiveRig rig;
+  std::string written;
+  auto csv = std::make_unique<MemoryCsv>(&written, 1);  // the header only
+  csv->failure = "磁盘已满 (No space left on device)";
+  ASSERT_TRUE(rig.readout->StartLog(std::move(csv)));
+  ASSERT_TRUE(rig.readout->Start("1"));
+  rig.runtime.AdvanceBy(1500);
+  ASSERT_EQ(rig.notices.size(), 1u);
+  EXPECT_EQ(rig.notices[0],
+            "写入记录文件失败，记录已停止：/media/usb/log.csv（磁盘已满 (No space left on device)；已写入的内容保留）");
 }
 
 // The live readout and the profile window on one console: whichever runs holds the module.

@@ -6,6 +6,7 @@
 #include <string>
 #include <variant>
 
+#include "profiles/json_tree.h"
 #include "profiles/profile.h"
 #include "profiles/profile_session.h"
 
@@ -126,8 +127,73 @@ INSTANTIATE_TEST_SUITE_P(
                     "settings.channels[0].enabled 应为 true 或 false"},
         BadFileCase{"missing_backlight", "\"backlight\": true,", "", "缺少 settings.backlight"},
         BadFileCase{"five_channels", "\"channels\": [", "\"channels\": [{\"enabled\": true, \"offset\": 0}], \"x\": [",
-                    "settings.channels 应为 6 项的列表"}),
+                    "settings.channels 应为 6 项的列表"},
+        // Hostile or damaged files: refused with the usual message, never an exception.
+        BadFileCase{"beyond_a_double_unknown_key", "\"settings\"", "\"note\": {\"x\": [1e400]}, \"settings\"",
+                    "note.x[0] 的数值 1e400 超出范围"},
+        BadFileCase{"beyond_a_double_offset", "\"offset\": 0.3", "\"offset\": -1e400",
+                    "settings.channels[2].offset 的数值 -1e400 超出范围"},
+        BadFileCase{"station_beyond_64_bits", "\"station\": 1", "\"station\": 18446744073709551615",
+                    "station (站地址) 的值 18446744073709551615 超出范围 1~254"},
+        BadFileCase{"station_beyond_any_integer", "\"station\": 1", "\"station\": -99999999999999999999",
+                    "的值 -99999999999999999999 超出范围"},
+        BadFileCase{"version_as_written", "\"version\": 1", "\"version\": 1e3", "version 应为整数, 而不是 1e3"},
+        BadFileCase{"duplicate_key", "\"rate\": 9600,", "\"rate\": 9600, \"rate\": 19200,",
+                    "settings.rate 重复出现"},
+        BadFileCase{"duplicate_key_in_a_list", "\"mode\": \"alarm\",", "\"mode\": \"alarm\", \"mode\": \"alarm\",",
+                    "settings.relays[0].mode 重复出现"},
+        BadFileCase{"duplicate_root_key", "\"station\": 1,", "\"station\": 1, \"station\": 1,", "station 重复出现"},
+        BadFileCase{"nesting_inside_the_profile", "\"settings\"", "\"deep\": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]], \"settings\"",
+                    "文件嵌套过深 (超过 32 层): deep[0]"},
+        BadFileCase{"model_as_markup", "\"TQM4820K\"", "\"<h1>K</h1>\"", "model 的值 \"<h1>K</h1>\" 不是已知型号"}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// What a hostile file costs: a bounded message, memory and time that grow with the file only.
+TEST(ProfileFile, LongBadValueIsQuotedAsAShortExcerpt) {
+  std::string text = ProfileToJson(Sample());
+  text.replace(text.find("\"none\""), 6, "\"" + std::string(1000000, 'x') + "\"");
+  const auto parsed = ProfileFromJson(text);
+  ASSERT_TRUE(std::holds_alternative<ProfileError>(parsed));
+  const std::string& message = std::get<ProfileError>(parsed).message;
+  EXPECT_NE(message.find("settings.parity 的值 \"xxxxxxxx"), std::string::npos) << message;
+  EXPECT_NE(message.find("…"), std::string::npos);
+  EXPECT_LT(message.size(), 200u);
+}
+
+TEST(ProfileFile, ExcerptsCutBetweenCharacters) {
+  EXPECT_EQ(Excerpt("张工李工", 2), "张工…");
+  EXPECT_EQ(Excerpt("张工", 2), "张工");
+  EXPECT_EQ(Excerpt("", 2), "");
+}
+
+TEST(ProfileFile, DeepNestingIsRefusedWithoutExhaustingTheStack) {
+  std::string text = ProfileToJson(Sample());
+  const std::size_t levels = 50000;
+  text.insert(text.find("\"settings\""), "\"deep\": " + std::string(levels, '[') + std::string(levels, ']') + ", ");
+  const auto parsed = ProfileFromJson(text);
+  ASSERT_TRUE(std::holds_alternative<ProfileError>(parsed));
+  EXPECT_NE(std::get<ProfileError>(parsed).message.find("嵌套过深"), std::string::npos);
+}
+
+TEST(ProfileFile, ManyUnknownKeysAreReadAndIgnored) {
+  std::string text = ProfileToJson(Sample());
+  std::string unknown;
+  for (int k = 0; k < 100000; ++k) unknown += "\"" + std::to_string(k) + "\":0,";
+  text.insert(text.find("\"settings\""), unknown);
+  ASSERT_LE(text.size(), kProfileFileLimit);
+  const auto parsed = ProfileFromJson(text);
+  ASSERT_TRUE(std::holds_alternative<Profile>(parsed)) << std::get<ProfileError>(parsed).message;
+  EXPECT_EQ(std::get<Profile>(parsed).words, Sample().words);
+}
+
+TEST(ProfileFile, TextAboveTheLimitIsRefusedUnread) {
+  std::string text = ProfileToJson(Sample());
+  text.insert(text.find("\"settings\""), "\"pad\": \"" + std::string(kProfileFileLimit, ' ') + "\", ");
+  const auto parsed = ProfileFromJson(text);
+  ASSERT_TRUE(std::holds_alternative<ProfileError>(parsed));
+  EXPECT_EQ(std::get<ProfileError>(parsed).message, ProfileTooLargeText());
+  EXPECT_NE(ProfileTooLargeText().find("文件过大"), std::string::npos);
+}
 
 TEST(ProfileFile, FileOfAnotherModelKeepsItsOwnInputTypeCodes) {
   Profile r = Sample();

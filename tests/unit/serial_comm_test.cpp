@@ -267,8 +267,10 @@ TEST_F(CommTest, MoreThanTheBufferKeepsTheFirstBytesAndDropsTheRest) {
   runtime.AdvanceBy(50 * 30);  // 1024 bytes per poll
   EXPECT_EQ(onCommAt.size(), 1U);
   ASSERT_EQ(comm->DataLen(), static_cast<std::int32_t>(cComm::kRxCapacity));
+  EXPECT_EQ(comm->Dropped(), 2000U);
   const Bytes data = comm->GetData();
   EXPECT_TRUE(std::equal(data.begin(), data.end(), flood.begin()));
+  EXPECT_EQ(comm->Dropped(), 0U);
 
   // Room again after GetData; the dropped bytes do not come back.
   sio.Feed(kPort, {0xEE});

@@ -56,5 +56,38 @@ TEST(PortNumbering, DescriptionFollowsTheDevice) {
   EXPECT_EQ(after[0].description, "new");
 }
 
+TEST(PortNumbering, NetworkPortsNumberFrom101AndAnOpenOneKeepsItsNumber) {
+  struct Case {
+    const char* name;
+    std::vector<PortEntry> before;
+    std::vector<NetPortSetting> settings;
+    std::vector<int> open;
+    std::vector<int> taken;
+    std::vector<std::pair<int, std::string>> after;
+    std::vector<std::string> malformed;
+  };
+  const auto net = [](int n, const std::string& url) { return PortEntry{n, url, "网络端口", 0}; };
+  const std::vector<Case> cases = {
+      {"in the list's order, URLs in their one form", {}, {{"TCP://A:1", 0}, {"modbus-tcp://b", 0}}, {}, {},
+       {{101, "tcp://a:1"}, {102, "modbus-tcp://b:502"}}, {}},
+      {"numbers the map uses are skipped", {}, {{"tcp://a:1", 0}}, {}, {101}, {{102, "tcp://a:1"}}, {}},
+      {"a malformed URL is left out and noted", {}, {{"tcp://a", 0}, {"tcp://b:2", 0}}, {}, {},
+       {{101, "tcp://b:2"}}, {"tcp://a"}},
+      {"an open port keeps its number though the list changed", {net(101, "tcp://a:1"), net(102, "tcp://b:2")},
+       {{"tcp://c:3", 0}, {"tcp://b:2", 0}}, {102}, {}, {{101, "tcp://c:3"}, {102, "tcp://b:2"}}, {}},
+      {"an open port gone from the list stays until it closes", {net(101, "tcp://a:1")}, {{"tcp://c:3", 0}}, {101},
+       {}, {{101, "tcp://a:1"}, {102, "tcp://c:3"}}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> malformed;
+    std::vector<std::pair<int, std::string>> after;
+    for (const PortEntry& e : NumberNetworkPorts(c.before, c.settings, c.open, c.taken, malformed)) {
+      after.emplace_back(e.number, e.devicePath);
+    }
+    EXPECT_EQ(after, c.after) << c.name;
+    EXPECT_EQ(malformed, c.malformed) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace tqm

@@ -128,9 +128,11 @@ TEST_F(WindowsTool, ReachesItsWindowListsCom1ReadsAllAndScanFindsTheModule) {
   ASSERT_EQ(ports->count(), 1);
   EXPECT_EQ(ports->itemText(0), "COM1");
   EXPECT_FALSE(ports->itemData(0, Qt::ToolTipRole).toString().isEmpty()) << "no tooltip";
-  // The rig stored texts that are no numbers; they read as the defaults, as on Linux.
-  EXPECT_EQ(Shown("ComboPort"), "COM1");
+  // The rig stored texts that are no numbers; as on Linux, the port reads as none chosen and the
+  // rate as the first.
+  EXPECT_EQ(Shown("ComboPort"), "");
   EXPECT_EQ(Shown("Combt"), "300");
+  ports->setCurrentIndex(0);
 
   ASSERT_TRUE(Open());
   const char* first[] = {"21.5", "22.3", "错误", "25.0", "-0.5", "18.7"};
@@ -203,6 +205,29 @@ TEST_F(WindowsTool, TheLiveWindowChartsTheModulesTemperatures) {
   }
   live->close();
   Click("cmdClosePort");
+}
+
+// A raw TCP network port (the rig's second module behind a native ser2net): added as the window
+// "网络端口" adds it, listed after COM1 by its URL, read through wine's sockets.
+TEST_F(WindowsTool, ReadsASecondModuleThroughARawTcpPort) {
+  ASSERT_NE(Window(), nullptr);
+  const std::string url = qEnvironmentVariable("TQM_WINE_NET_URL").toStdString();
+  ASSERT_FALSE(url.empty()) << "the rig gave no network port";
+  if (Window()->Core().Comm().PortOpen()) Click("cmdClosePort");
+  Window()->Core().SetNetworkPorts({{url, 0}});
+  auto* ports = Find<QComboBox>("ComboPort");
+  ASSERT_EQ(ports->count(), 2);
+  EXPECT_EQ(ports->itemText(1).toStdString(), url);
+  ports->setCurrentIndex(1);
+  if (auto* rates = Find<QComboBox>("Combt")) rates->setCurrentIndex(tqm::ModuleRatePosition(9600));
+  Click("cmdOpenPort");
+  ASSERT_TRUE(Window()->Core().Comm().PortOpen()) << Window()->MonitorText().toStdString();
+  if (auto* station = Find<QLineEdit>("Slaveaddr")) station->setText(QStringLiteral("1"));
+  const char* temps[] = {"21.5", "22.3", "19.8", "25.0", "30.5", "18.7"};
+  ExpectReadAll(temps, "01 03 0C 00 D7 00 DF 00 C6 00 FA 01 31 00 BB");
+  Click("cmdClosePort");
+  Window()->Core().SetNetworkPorts({});
+  ports->setCurrentIndex(0);
 }
 
 TEST_F(WindowsTool, KeepsWorkingWhenTheModuleGoesAwayAndReadsANewOne) {
