@@ -23,6 +23,7 @@
 #include "gui/file_output.h"
 #include "gui/ui_font.h"
 #include "gui/qt_text.h"
+#include "texts/catalogue.h"
 
 namespace tqm {
 namespace {

@@ -1,4 +1,5 @@
 #include "profiles/json_tree.h"
+#include "texts/catalogue.h"
 
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -41,7 +42,7 @@ class TreeBuilder {
     node.text = std::move(value);
     return Add(std::move(node));
   }
-  bool binary(Json::binary_t&) { return Fail("不是有效的 JSON 文件"); }
+  bool binary(Json::binary_t&) { return Fail(Say(txt::kJsonNotJson)); }
   bool start_object(std::size_t) { return Open(Kind::Object); }
   bool start_array(std::size_t) { return Open(Kind::Array); }
   bool end_object() { return Close(); }
@@ -50,7 +51,7 @@ class TreeBuilder {
     Frame& frame = open_.back();
     if (!frame.seen.insert(key).second) {
       frame.node->keys.push_back(std::move(key));
-      return Fail(Path(true) + " 重复出现 (同一个键只能有一个值)");
+      return Fail(Say(txt::kJsonDuplicateKey, {Path(true)}));
     }
     frame.node->keys.push_back(std::move(key));
     return true;
@@ -58,9 +59,10 @@ class TreeBuilder {
   bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
     if (e.id == 406) {  // out_of_range: a number beyond what a double holds
       const std::string where = Path(false);
-      return Fail((where.empty() ? "" : where + " 的") + "数值 " + Excerpt(token) + " 超出范围");
+      return Fail(where.empty() ? Say(txt::kJsonNumberRange, {Excerpt(token)})
+                                : Say(txt::kJsonNumberRangeAt, {where, Excerpt(token)}));
     }
-    return Fail("不是有效的 JSON 文件 (第 " + std::to_string(position) + " 个字节处有误)");
+    return Fail(Say(txt::kJsonInvalidAt, {std::to_string(position)}));
   }
 
   JsonNode TakeRoot() { return std::move(root_); }
@@ -103,7 +105,7 @@ class TreeBuilder {
   }
   bool Open(Kind kind) {
     if (open_.size() >= limits_.maxDepth) {
-      return Fail("文件嵌套过深 (超过 " + std::to_string(limits_.maxDepth) + " 层): " + Path(false));
+      return Fail(Say(txt::kJsonTooDeep, {std::to_string(limits_.maxDepth), Path(false)}));
     }
     JsonNode node;
     node.kind = kind;
@@ -180,7 +182,7 @@ const JsonNode* JsonNode::Find(std::string_view key) const {
 std::variant<JsonNode, JsonFault> ReadJsonTree(std::string_view text, const JsonLimits& limits) {
   TreeBuilder builder(limits);
   if (!Json::sax_parse(text, &builder)) {
-    return JsonFault{builder.Fault().empty() ? "不是有效的 JSON 文件" : builder.Fault()};
+    return JsonFault{builder.Fault().empty() ? Say(txt::kJsonNotJson) : builder.Fault()};
   }
   return builder.TakeRoot();
 }

@@ -11,6 +11,7 @@
 #include "profiles/json_tree.h"
 #include "profiles/profile_fields.h"
 #include "protocol/registers.h"
+#include "texts/catalogue.h"
 
 namespace tqm {
 namespace {
@@ -41,7 +42,7 @@ struct Bad {
 
 const Node& Member(const Node& object, const char* key, const std::string& path) {
   const Node* member = object.Find(key);
-  if (member == nullptr) throw Bad{"缺少 " + path};
+  if (member == nullptr) throw Bad{Say(txt::kJsonMissing, {path})};
   return *member;
 }
 
@@ -52,12 +53,12 @@ const Node* Optional(const Node& object, const char* key) {
 }
 
 std::string Text(const Node& value, const std::string& path) {
-  if (value.kind != Kind::String) throw Bad{path + " 应为文字, 而不是 " + Quoted(value)};
+  if (value.kind != Kind::String) throw Bad{Say(txt::kJsonNotText, {path, Quoted(value)})};
   return value.text;
 }
 
 bool Flag(const Node& value, const std::string& path) {
-  if (value.kind != Kind::Boolean) throw Bad{path + " 应为 true 或 false, 而不是 " + Quoted(value)};
+  if (value.kind != Kind::Boolean) throw Bad{Say(txt::kJsonNotFlag, {path, Quoted(value)})};
   return value.boolean;
 }
 
@@ -74,7 +75,7 @@ long long Whole(const Node& value, const std::string& path) {
   if (value.kind == Kind::Number && WrittenWhole(value.text)) {
     return value.text.starts_with('-') ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
   }
-  throw Bad{path + " 应为整数, 而不是 " + Quoted(value)};
+  throw Bad{Say(txt::kJsonNotWhole, {path, Quoted(value)})};
 }
 
 template <std::size_t N>
@@ -85,26 +86,27 @@ std::uint16_t Choice(const Node& value, const std::array<const char*, N>& names,
   }
   std::string allowed;
   for (const char* name : names) allowed += (allowed.empty() ? "\"" : ", \"") + std::string(name) + "\"";
-  throw Bad{path + " 的值 " + Quoted(value) + " 无效, 应为 " + allowed + " 之一"};
+  throw Bad{Say(txt::kJsonNotAChoice, {path, Quoted(value), allowed})};
 }
 
 // Degrees with one decimal, as the offset and limit fields take them: -3276.8 ... 3276.7. A second
 // decimal is refused: the module cannot hold it, and rounding would write another value.
 std::uint16_t Tenths(const Node& value, const std::string& path, const char* name) {
-  if (!value.IsNumber()) throw Bad{path + " (" + name + ") 应为数值, 而不是 " + Quoted(value)};
+  const std::string named = Say(TableText("ProfileSetting", name));
+  if (!value.IsNumber()) throw Bad{Say(txt::kJsonNotNumber, {path, named, Quoted(value)})};
   const double tenths = value.number * 10.0;
   if (std::isfinite(tenths) && std::abs(tenths - std::round(tenths)) > 1e-6) {
-    throw Bad{path + " (" + name + ") 的值 " + Quoted(value) + " 只能有一位小数"};
+    throw Bad{Say(txt::kJsonOneDecimal, {path, named, Quoted(value)})};
   }
   const std::optional<std::uint16_t> word = TenthsWord(value.number);
-  if (!word) throw Bad{path + " (" + name + ") 的值 " + Quoted(value) + " 超出范围 -3276.8~3276.7"};
+  if (!word) throw Bad{Say(txt::kJsonTenthsRange, {path, named, Quoted(value)})};
   return *word;
 }
 
 const Node& Entries(const Node& object, const char* key, const std::string& path, std::size_t count) {
   const Node& list = Member(object, key, path);
   if (list.kind != Kind::Array || list.items.size() != count) {
-    throw Bad{path + " 应为 " + std::to_string(count) + " 项的列表"};
+    throw Bad{Say(txt::kJsonListOf, {path, std::to_string(count)})};
   }
   return list;
 }
@@ -112,31 +114,30 @@ const Node& Entries(const Node& object, const char* key, const std::string& path
 void ReadHeader(const Node& root, Profile& profile) {
   const Node* format = root.Find("format");
   if (format == nullptr || format->kind != Kind::String || format->text != kFormat) {
-    throw Bad{"不是模块参数文件 (缺少 \"format\": \"tqm4820-profile\")"};
+    throw Bad{Say(txt::kJsonNotAProfile)};
   }
   const Node& versionNode = Member(root, "version", "version");
   const long long version = Whole(versionNode, "version");
   if (version > kVersion) {
-    throw Bad{"文件版本为 " + Quoted(versionNode) + ", 本软件只能打开版本 " + std::to_string(kVersion) +
-              " 的文件, 请使用新版软件"};
+    throw Bad{Say(txt::kJsonNewerVersion, {Quoted(versionNode), std::to_string(kVersion)})};
   }
-  if (version < 1) throw Bad{"version 的值 " + Quoted(versionNode) + " 无效"};
+  if (version < 1) throw Bad{Say(txt::kJsonBadVersion, {Quoted(versionNode)})};
   profile.model = Text(Member(root, "model", "model"), "model");
   if (ModelNamed(profile.model) == nullptr) {
-    throw Bad{"model 的值 " + Quoted(Member(root, "model", "model")) + " 不是已知型号 (TQM4820R, TQM4820P, TQM4820K)"};
+    throw Bad{Say(txt::kJsonUnknownModel, {Quoted(Member(root, "model", "model"))})};
   }
   const Node& stationNode = Member(root, "station", "station");
   const long long station = Whole(stationNode, "station");
-  if (station < 1 || station > 254) throw Bad{"station (站地址) 的值 " + Quoted(stationNode) + " 超出范围 1~254"};
+  if (station < 1 || station > 254) throw Bad{Say(txt::kJsonStationRange, {Quoted(stationNode)})};
   profile.words[0] = static_cast<std::uint16_t>(station);
   if (const Node* readAt = Optional(root, "read_at")) profile.readAt = Text(*readAt, "read_at");
   if (const Node* idNode = Optional(root, "hardware_id")) {
     const long long id = Whole(*idNode, "hardware_id");
-    if (id < 0 || id > 65535) throw Bad{"hardware_id 的值 " + Quoted(*idNode) + " 超出范围 0~65535"};
+    if (id < 0 || id > 65535) throw Bad{Say(txt::kJsonHardwareIdRange, {Quoted(*idNode)})};
     profile.hardwareId = static_cast<std::uint16_t>(id);
   }
   if (const Node* temperature = Optional(root, "module_temperature")) {
-    profile.moduleTemperature = static_cast<std::int16_t>(Tenths(*temperature, "module_temperature", "模块温度"));
+    profile.moduleTemperature = static_cast<std::int16_t>(Tenths(*temperature, "module_temperature", TQM_TABLE_TEXT("ProfileSetting", "模块温度")));
   }
 }
 
@@ -148,14 +149,14 @@ std::uint16_t ReadRate(const Node& settings) {
   if (position >= 0 && position != kRatePosition43000 && position != kRatePosition56000) {
     return static_cast<std::uint16_t>(position);
   }
-  throw Bad{"settings.rate (波特率) 的值 " + Quoted(rateNode) + " 不是模块可用的波特率"};
+  throw Bad{Say(txt::kJsonRateNotOfModule, {Quoted(rateNode)})};
 }
 
 std::uint16_t ReadInputType(const Node& settings, const std::string& modelName) {
   const Node& codeNode = Member(settings, "input_type", "settings.input_type");
   const long long code = Whole(codeNode, "settings.input_type");
   if (code < 0 || code > 255 || InputTypeOf(ModelNamed(modelName), static_cast<std::uint8_t>(code)) == nullptr) {
-    throw Bad{"settings.input_type (输入类型) 的值 " + Quoted(codeNode) + " 不是 " + modelName + " 的输入类型代码"};
+    throw Bad{Say(txt::kJsonInputTypeNotOfModel, {Quoted(codeNode), modelName})};
   }
   return static_cast<std::uint16_t>(code);
 }
@@ -163,7 +164,7 @@ std::uint16_t ReadInputType(const Node& settings, const std::string& modelName) 
 // Each setting's word from the file, in table order.
 void ReadSettings(const Node& root, Profile& profile) {
   const Node& settings = Member(root, "settings", "settings");
-  if (settings.kind != Kind::Object) throw Bad{"settings 应为对象"};
+  if (settings.kind != Kind::Object) throw Bad{Say(txt::kJsonSettingsNotObject)};
   const Node& channels = Entries(settings, "channels", "settings.channels", reg::kChannels);
   const Node& relays = Entries(settings, "relays", "settings.relays", reg::kRelays);
   for (std::size_t i = 1; i < ProfileSettings().size(); ++i) {
@@ -191,7 +192,7 @@ void ReadSettings(const Node& root, Profile& profile) {
 }
 
 Profile ReadProfile(const Node& root) {
-  if (root.kind != Kind::Object) throw Bad{"不是模块参数文件 (缺少 \"format\": \"tqm4820-profile\")"};
+  if (root.kind != Kind::Object) throw Bad{Say(txt::kJsonNotAProfile)};
   Profile profile;
   ReadHeader(root, profile);
   ReadSettings(root, profile);
@@ -254,7 +255,7 @@ std::string ProfileToJson(const Profile& profile) {
   return root.dump(2) + "\n";
 }
 
-std::string ProfileTooLargeText() { return "文件过大 (大于 1 MiB)"; }
+std::string ProfileTooLargeText() { return Say(txt::kJsonTooLarge); }
 
 // Bounded: the size is checked first, the tree has a depth limit and grows linearly, and no
 // fault of the text or of memory escapes as an exception.
@@ -267,9 +268,9 @@ std::variant<Profile, ProfileError> ProfileFromJson(std::string_view text) {
   } catch (const Bad& bad) {
     return ProfileError{bad.message};
   } catch (const std::bad_alloc&) {
-    return ProfileError{"内存不足, 无法读取文件"};
+    return ProfileError{Say(txt::kJsonOutOfMemory)};
   } catch (const std::exception& e) {
-    return ProfileError{"无法读取文件: " + Excerpt(e.what(), 80)};
+    return ProfileError{Say(txt::kJsonCannotRead, {Excerpt(e.what(), 80)})};
   }
 }
 

@@ -15,14 +15,12 @@ namespace {
 
 const std::size_t kInputTypeRow = SettingRow(SettingKind::InputType);
 const std::size_t kStationRow = SettingRow(SettingKind::Station);
-constexpr const char* kPending = "待写入";
-constexpr const char* kWritten = "已写入";
-constexpr const char* kVerified = "已验证";
-constexpr const char* kRestartNote = "已验证, 重启模块后生效";
-constexpr const char* kNotDone = "未执行";
-constexpr const char* kWillWrite = "将写入";
-constexpr const char* kWillWriteCommunication = "将写入 (勾选“包括通信参数”时)";
-const std::string kSentUnanswered = "已发送, 未收到应答: ";
+// Row states are compared as well as shown: each comes from its one catalogue entry.
+std::string Pending() { return Say(txt::kProfilePending); }
+std::string Written() { return Say(txt::kProfileWritten); }
+std::string Verified() { return Say(txt::kProfileVerified); }
+std::string NotDone() { return Say(txt::kOutcomeNotTried); }
+std::string Reading() { return Say(txt::kProfileReading); }
 
 std::string Names(const std::vector<std::string>& names) {
   std::string text;
@@ -33,9 +31,9 @@ std::string Names(const std::vector<std::string>& names) {
 std::string EndNote(SeqEnd end) {
   switch (end) {
     case SeqEnd::Completed: return {};
-    case SeqEnd::Cancelled: return "; 已停止";
-    case SeqEnd::Silence: return "; 模块无应答, 已停止";
-    case SeqEnd::PortClosed: return "; 串口已关闭";
+    case SeqEnd::Cancelled: return Say(txt::kProfileEndCancelled);
+    case SeqEnd::Silence: return Say(txt::kProfileEndSilence);
+    case SeqEnd::PortClosed: return Say(txt::kProfileEndPortClosed);
   }
   return {};
 }
@@ -58,7 +56,7 @@ ProfileSession::~ProfileSession() {
 
 std::string ProfileSession::Blocked() const {
   const std::string other = sequencer_.HeldByOther(holder_);
-  return other.empty() ? other : other + ", 请先停止";
+  return other.empty() ? other : Say(txt::kProfileStopOtherFirst, {other});
 }
 
 std::optional<std::uint8_t> ProfileSession::ParseStation(const std::string& text) {
@@ -95,8 +93,8 @@ bool ProfileSession::Begin(Job job, std::vector<SeqRequest> requests) {
   if (!sequencer_.Hold(holder_) || !sequencer_.Start(std::move(requests), &holder_)) {
     const std::string blocked = Blocked();
     status_ = !blocked.empty()        ? blocked
-              : sequencer_.Busy()     ? "正在通讯, 请稍候"
-                                      : "请先打开串口 (自动查找进行中时也不能通讯)";
+              : sequencer_.Busy()     ? Say(txt::kProfileBusy)
+                                      : Say(txt::kProfileOpenPortFirst);
     sequencer_.Release(holder_);  // a batch's later station that cannot start ends the batch
     Notify();
     return false;
@@ -122,12 +120,12 @@ bool ProfileSession::Read(std::uint8_t station) {
   summary_.clear();
   progressDone_ = 0;
   progressTotal_ = requests.size();
-  for (ProfileRow& row : rows_) row = {std::nullopt, "读取中"};
+  for (ProfileRow& row : rows_) row = {std::nullopt, Reading()};
   hardwareId_.reset();
   moduleTemperature_.reset();
   readStation_.reset();
   moduleStation_ = station;
-  status_ = "正在从站 " + std::to_string(station) + " 读取…";
+  status_ = Say(txt::kProfileReadingStation, {std::to_string(station)});
   if (!Begin(Job::Read, std::move(requests))) {
     for (ProfileRow& row : rows_) row.ClearState();
     return false;
@@ -166,21 +164,20 @@ std::vector<std::size_t> ProfileSession::Plan(bool includeCommunication, bool ba
     ProfileRow& row = rows_[i];
     row.ClearState();
     if (s.communication() && (!includeCommunication || (batch && i == kStationRow))) {
-      if (includeCommunication) row.SetState("批量写入时不改站地址");
+      if (includeCommunication) row.SetState(Say(txt::kProfileBatchKeepsStation));
       continue;
     }
     if (i == kInputTypeRow && !ModelMatches()) {
       const ModuleModel* chosen = ChosenModel();
-      row.SetState("未写入: 文件型号 " + profile_->model + " 与所选型号 " +
-                       (chosen != nullptr ? chosen->name : "(未选择)") + " 不同",
-                   RowMark::Failed);
+      row.SetState(Say(txt::kProfileModelDiffers,
+                      {profile_->model, chosen != nullptr ? chosen->name : Say(txt::kProfileNoModel)}), RowMark::Failed);
       continue;
     }
     if (knowsModule && row.module && SameSetting(s, *row.module, profile_->words[i])) {
-      row.SetState("相同, 不写入");
+      row.SetState(Say(txt::kProfileSame));
       continue;
     }
-    row.SetState(kPending);
+    row.SetState(Pending());
     (s.communication() ? communication : plan).push_back(i);
   }
   plan.insert(plan.end(), communication.begin(), communication.end());
@@ -190,7 +187,7 @@ std::vector<std::size_t> ProfileSession::Plan(bool includeCommunication, bool ba
 bool ProfileSession::Write(std::uint8_t station, bool includeCommunication) {
   if (Busy()) return false;
   if (!profile_) {
-    status_ = "没有配置可写入: 请先从模块读取或从文件打开";
+    status_ = Say(txt::kProfileNothingToWrite);
     Notify();
     return false;
   }
@@ -207,7 +204,7 @@ bool ProfileSession::Write(std::uint8_t station, bool includeCommunication) {
 bool ProfileSession::Batch(std::vector<std::uint8_t> stations, bool includeCommunication) {
   if (Busy() || stations.empty()) return false;
   if (!profile_) {
-    status_ = "没有配置可写入: 请先从模块读取或从文件打开";
+    status_ = Say(txt::kProfileNothingToWrite);
     Notify();
     return false;
   }
@@ -230,7 +227,7 @@ bool ProfileSession::StartStationWrite() {
   if (!batch) progressTotal_ = 2 * plan_.size();
   if (batch && stationIndex_ == 0) progressTotal_ = 2 * plan_.size() * stations_.size();
   if (plan_.empty()) {
-    status_ = "模块与配置相同, 无需写入";
+    status_ = Say(txt::kProfileNoDifference);
     Notify();
     return true;
   }
@@ -239,7 +236,7 @@ bool ProfileSession::StartStationWrite() {
     requests.push_back(SeqRequest::Write(station_, ProfileSettings()[i].address, profile_->words[i]));
   }
   for (std::size_t i : plan_) requests.push_back(SeqRequest::Read(station_, ProfileSettings()[i].address));
-  status_ = "正在写入站 " + std::to_string(station_) + "…";
+  status_ = Say(txt::kProfileWritingStation, {std::to_string(station_)});
   if (!Begin(batch ? Job::Batch : Job::Write, std::move(requests))) {
     for (std::size_t i : plan_) rows_[i].ClearState();
     return false;
@@ -270,7 +267,7 @@ void ProfileSession::OnReadDone(std::size_t index, const SeqResult& result) {
   if (index < rows_.size()) {
     rows_[index].module = value ? std::optional<std::uint16_t>(result.words[0]) : std::nullopt;
     if (value) {
-      rows_[index].SetState("已读取");
+      rows_[index].SetState(Say(txt::kProfileRead));
     } else {
       // A read the user stopped did not fail.
       rows_[index].SetState(OutcomeText(result),
@@ -290,25 +287,25 @@ void ProfileSession::OnWriteDone(std::size_t index, const SeqResult& result) {
     // Stopped (or the port closed) before an answer came: sent, but neither done nor refused.
     const bool unanswered = result.outcome == SeqOutcome::Cancelled || result.outcome == SeqOutcome::PortClosed;
     if (value) {
-      rows_[plan_[index]].SetState(kWritten);
+      rows_[plan_[index]].SetState(Written());
     } else if (unanswered) {
-      rows_[plan_[index]].SetState(kSentUnanswered + OutcomeText(result));
+      rows_[plan_[index]].SetState(Say(txt::kProfileSentUnanswered, {OutcomeText(result)}));
     } else {
-      rows_[plan_[index]].SetState("写入失败: " + OutcomeText(result), RowMark::Failed);
+      rows_[plan_[index]].SetState(Say(txt::kProfileWriteFailed, {OutcomeText(result)}), RowMark::Failed);
     }
     return;
   }
   const std::size_t setting = plan_[index - plan_.size()];
   ProfileRow& row = rows_[setting];
   if (value) row.module = result.words[0];
-  if (row.state != kWritten) return;  // a failed write keeps its reason
+  if (row.state != Written()) return;  // a failed write keeps its reason
   const SettingInfo& s = ProfileSettings()[setting];
   if (!value) {
-    row.SetState("已写入, 读回失败: " + OutcomeText(result), RowMark::Failed);
+    row.SetState(Say(txt::kProfileReadBackFailed, {OutcomeText(result)}), RowMark::Failed);
   } else if (SameSetting(s, result.words[0], profile_->words[setting])) {
-    row.SetState(s.communication() ? kRestartNote : kVerified, RowMark::Verified);
+    row.SetState(s.communication() ? Say(txt::kProfileVerifiedRestart) : Verified(), RowMark::Verified);
   } else {
-    row.SetState("验证失败: 读回 " + SettingText(s, result.words[0], ChosenModel()), RowMark::Failed);
+    row.SetState(Say(txt::kProfileVerifyFailed, {SettingText(s, result.words[0], ChosenModel())}), RowMark::Failed);
   }
 }
 
@@ -325,7 +322,7 @@ void ProfileSession::EndRead(SeqEnd end) {
   EndJob();
   bool all = true;
   for (ProfileRow& row : rows_) {
-    if (row.state == "读取中") row.SetState("未读取", RowMark::Failed);
+    if (row.state == Reading()) row.SetState(Say(txt::kProfileNotRead), RowMark::Failed);
     all = all && row.module.has_value();
   }
   readStation_ = station_;
@@ -341,8 +338,8 @@ void ProfileSession::EndRead(SeqEnd end) {
     profile_ = p;
     profileFromFile_ = false;
   }
-  status_ = all ? "已从站 " + std::to_string(station_) + " 读取全部参数"
-                : "读取未完成 (站 " + std::to_string(station_) + ")" + EndNote(end);
+  status_ = all ? Say(txt::kProfileReadAll, {std::to_string(station_)})
+                : Say(txt::kProfileReadIncomplete, {std::to_string(station_)}) + EndNote(end);
   Notify();
 }
 
@@ -359,45 +356,49 @@ std::string ProfileSession::StationLine(SeqEnd end) const {
   for (std::size_t i : plan_) {
     const ProfileRow& row = rows_[i];
     const std::string name = Say(TableText("ProfileSetting", ProfileSettings()[i].name));
-    if (row.state == kNotDone) {
+    if (row.state == NotDone()) {
       ++notTried;
       continue;
     }
     ++sent;
-    const bool refused = row.state.starts_with("写入失败");
-    const bool unanswered = row.state.starts_with(kSentUnanswered);
+    const bool refused = row.state.starts_with(Lead(txt::kProfileWriteFailed));
+    const bool unanswered = row.state.starts_with(Lead(txt::kProfileSentUnanswered));
     if (!refused && !unanswered) ++acknowledged;
-    answered = answered || (!refused && !unanswered) || row.state.starts_with("写入失败: 异常");
-    if (row.state.starts_with(kVerified)) {
+    answered = answered || (!refused && !unanswered) ||
+               row.state.starts_with(Say(txt::kProfileWriteFailed, {Lead(txt::kOutcomeException)}));
+    if (row.state.starts_with(Verified())) {
       ++verified;
       communication = communication || ProfileSettings()[i].communication();
-    } else if (row.state.starts_with("验证失败")) {
+    } else if (row.state.starts_with(Lead(txt::kProfileVerifyFailed))) {
       differing.push_back(name);
     } else if (refused) {
       failed.push_back(name);
     }
   }
   const std::string planned = std::to_string(plan_.size());
-  std::string line = "站 " + std::to_string(station_) + ": ";
-  if (end == SeqEnd::Silence && !answered && verified == 0 && differing.empty()) return line + "无应答, 已跳过";
-  if (verified == static_cast<int>(plan_.size())) {
-    line += "写入 " + planned + " 项, 全部已验证";
-  } else {
-    line += "计划写入 " + planned + " 项, 已发送 " + std::to_string(sent) + " 项, 已应答 " +
-            std::to_string(acknowledged) + " 项, 已验证 " + std::to_string(verified) + " 项";
-    if (!differing.empty()) line += ", 不符 " + std::to_string(differing.size()) + " 项 (" + Names(differing) + ")";
-    if (!failed.empty()) line += ", 未成功 " + std::to_string(failed.size()) + " 项 (" + Names(failed) + ")";
-    if (notTried > 0) line += ", 未执行 " + std::to_string(notTried) + " 项";
+  const std::string station = std::to_string(station_);
+  if (end == SeqEnd::Silence && !answered && verified == 0 && differing.empty()) {
+    return Say(txt::kProfileStationSkipped, {station});
   }
-  if (communication) line += "; 通信参数在重启模块 (\"重启模块\") 后生效";
+  std::string line;
+  if (verified == static_cast<int>(plan_.size())) {
+    line = Say(txt::kProfileStationAllVerified, {station, planned});
+  } else {
+    line = Say(txt::kProfileStationCounts, {station, planned, std::to_string(sent), std::to_string(acknowledged),
+                                            std::to_string(verified)});
+    if (!differing.empty()) line += Say(txt::kProfileDiffering, {std::to_string(differing.size()), Names(differing)});
+    if (!failed.empty()) line += Say(txt::kProfileFailed, {std::to_string(failed.size()), Names(failed)});
+    if (notTried > 0) line += Say(txt::kProfileNotTried, {std::to_string(notTried)});
+  }
+  if (communication) line += Say(txt::kProfileRestartNote);
   return line + EndNote(end);
 }
 
 void ProfileSession::EndWrite(SeqEnd end) {
   for (std::size_t i : plan_) {
     ProfileRow& row = rows_[i];
-    if (row.state == kPending) row.SetState(kNotDone, RowMark::Failed);
-    if (row.state == kWritten) row.SetState("已写入, 未验证");
+    if (row.state == Pending()) row.SetState(NotDone(), RowMark::Failed);
+    if (row.state == Written()) row.SetState(Say(txt::kProfileWrittenUnverified));
   }
   const std::string line = StationLine(end);
   if (job_ == Job::Write) {
@@ -416,10 +417,10 @@ void ProfileSession::EndWrite(SeqEnd end) {
     if (StartStationWrite()) return;
   }
   for (std::size_t k = stationIndex_ + 1; k < stations_.size(); ++k) {
-    summary_.push_back("站 " + std::to_string(stations_[k]) + ": 未执行");
+    summary_.push_back(Say(txt::kProfileStationNotTried, {std::to_string(stations_[k])}));
   }
   EndJob();
-  status_ = "批量写入结束: " + std::to_string(stations_.size()) + " 个站";
+  status_ = Say(txt::kProfileBatchDone, {std::to_string(stations_.size())});
   Notify();
 }
 
@@ -430,9 +431,9 @@ std::optional<std::string> ProfileSession::Open(const std::string& fileText) {
   profileFromFile_ = true;
   MarkWhatWouldBeWritten();
   const ModuleModel* chosen = ChosenModel();
-  status_ = "已打开配置 (" + profile_->model + ", 站 " + std::to_string(profile_->words[kStationRow] & 0xFF) + ")";
+  status_ = Say(txt::kProfileOpened, {profile_->model, std::to_string(profile_->words[kStationRow] & 0xFF)});
   if (!ModelMatches()) {
-    status_ += "; 与所选型号 " + std::string(chosen != nullptr ? chosen->name : "(未选择)") + " 不同, 输入类型不写入";
+    status_ += Say(txt::kProfileOpenedOtherModel, {chosen != nullptr ? chosen->name : Say(txt::kProfileNoModel)});
   }
   Notify();
   return std::nullopt;
@@ -447,18 +448,18 @@ void ProfileSession::MarkWhatWouldBeWritten() {
     const bool skipped = i == kInputTypeRow && !ModelMatches();  // the status line says why
     row.ClearState();
     if (!differs || skipped) continue;
-    row.SetState(settings[i].communication() ? kWillWriteCommunication : kWillWrite);
+    row.SetState(settings[i].communication() ? Say(txt::kProfileWillWriteCommunication) : Say(txt::kProfileWillWrite));
   }
 }
 
 std::optional<std::string> ProfileSession::SaveText() {
   if (!profile_) {
-    status_ = "没有可保存的配置: 请先从模块读取或从文件打开";
+    status_ = Say(txt::kProfileNothingToSave);
     Notify();
     return std::nullopt;
   }
   if (ModelNamed(profile_->model) == nullptr) {
-    status_ = "请先在主窗口选择型号, 再从模块读取";
+    status_ = Say(txt::kProfileChooseModelFirst);
     Notify();
     return std::nullopt;
   }

@@ -14,6 +14,7 @@
 #include "profiles/profile.h"
 #include "sequencer/sequencer.h"
 #include "serial/event.h"
+#include "texts/catalogue.h"
 
 namespace tqm {
 
@@ -40,7 +41,6 @@ class ProfileSession {
   };
 
   // What the other windows are told while a read, write or batch runs.
-  static constexpr const char* kBusyText = "模块参数正在读写模块";
 
   ProfileSession(RequestSequencer& sequencer, Hooks hooks);
   ~ProfileSession();
@@ -111,7 +111,8 @@ class ProfileSession {
   Subscription doneSubscription_;
   Subscription endSubscription_;
   Subscription heldSubscription_;
-  const SeqHolder holder_{kBusyText};
+  // What the other windows are told while this window reads or writes.
+  const SeqHolder holder_{Say(txt::kProfileWindowBusy)};
 
   std::optional<Profile> profile_;
   std::array<ProfileRow, kProfileSettingCount> rows_{};

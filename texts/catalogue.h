@@ -111,5 +111,98 @@ inline constexpr Text kLiveLogCannotWriteBecause = TQM_TEXT("LiveLogCannotWriteB
 // A list position or a code the tool has no name for.
 inline constexpr Text kProfilePosition = TQM_TEXT("ProfilePosition", "位置 %1");
 inline constexpr Text kProfileCode = TQM_TEXT("ProfileCode", "代码 %1");
+// Why a profile file is refused. %1: the entry's path in the file ("settings.rate"); %2 (where
+// there is one) its setting's name; the value as the file has it follows.
+inline constexpr Text kJsonMissing = TQM_TEXT("JsonMissing", "缺少 %1");
+inline constexpr Text kJsonNotText = TQM_TEXT("JsonNotText", "%1 应为文字, 而不是 %2");
+inline constexpr Text kJsonNotFlag = TQM_TEXT("JsonNotFlag", "%1 应为 true 或 false, 而不是 %2");
+inline constexpr Text kJsonNotWhole = TQM_TEXT("JsonNotWhole", "%1 应为整数, 而不是 %2");
+// %3: the allowed values, quoted.
+inline constexpr Text kJsonNotAChoice = TQM_TEXT("JsonNotAChoice", "%1 的值 %2 无效, 应为 %3 之一");
+inline constexpr Text kJsonNotNumber = TQM_TEXT("JsonNotNumber", "%1 (%2) 应为数值, 而不是 %3");
+inline constexpr Text kJsonOneDecimal = TQM_TEXT("JsonOneDecimal", "%1 (%2) 的值 %3 只能有一位小数");
+inline constexpr Text kJsonTenthsRange = TQM_TEXT("JsonTenthsRange", "%1 (%2) 的值 %3 超出范围 -3276.8~3276.7");
+inline constexpr Text kJsonListOf = TQM_TEXT("JsonListOf", "%1 应为 %2 项的列表");
+inline constexpr Text kJsonNotAProfile = TQM_TEXT("JsonNotAProfile", "不是模块参数文件 (缺少 \"format\": \"tqm4820-profile\")");
+// %1: the file's version, %2: the one this tool reads.
+inline constexpr Text kJsonNewerVersion = TQM_TEXT("JsonNewerVersion", "文件版本为 %1, 本软件只能打开版本 %2 的文件, 请使用新版软件");
+inline constexpr Text kJsonBadVersion = TQM_TEXT("JsonBadVersion", "version 的值 %1 无效");
+inline constexpr Text kJsonUnknownModel = TQM_TEXT("JsonUnknownModel", "model 的值 %1 不是已知型号 (TQM4820R, TQM4820P, TQM4820K)");
+inline constexpr Text kJsonStationRange = TQM_TEXT("JsonStationRange", "station (站地址) 的值 %1 超出范围 1~254");
+inline constexpr Text kJsonHardwareIdRange = TQM_TEXT("JsonHardwareIdRange", "hardware_id 的值 %1 超出范围 0~65535");
+inline constexpr Text kJsonRateNotOfModule = TQM_TEXT("JsonRateNotOfModule", "settings.rate (波特率) 的值 %1 不是模块可用的波特率");
+inline constexpr Text kJsonInputTypeNotOfModel = TQM_TEXT("JsonInputTypeNotOfModel", "settings.input_type (输入类型) 的值 %1 不是 %2 的输入类型代码");
+inline constexpr Text kJsonSettingsNotObject = TQM_TEXT("JsonSettingsNotObject", "settings 应为对象");
+inline constexpr Text kJsonNotJson = TQM_TEXT("JsonNotJson", "不是有效的 JSON 文件");
+// %1: the byte where the file goes wrong.
+inline constexpr Text kJsonInvalidAt = TQM_TEXT("JsonInvalidAt", "不是有效的 JSON 文件 (第 %1 个字节处有误)");
+inline constexpr Text kJsonDuplicateKey = TQM_TEXT("JsonDuplicateKey", "%1 重复出现 (同一个键只能有一个值)");
+// %1 (with At): where; then the number as written.
+inline constexpr Text kJsonNumberRange = TQM_TEXT("JsonNumberRange", "数值 %1 超出范围");
+inline constexpr Text kJsonNumberRangeAt = TQM_TEXT("JsonNumberRangeAt", "%1 的数值 %2 超出范围");
+// %1: the depth allowed, %2: where.
+inline constexpr Text kJsonTooDeep = TQM_TEXT("JsonTooDeep", "文件嵌套过深 (超过 %1 层): %2");
+inline constexpr Text kJsonTooLarge = TQM_TEXT("JsonTooLarge", "文件过大 (大于 1 MiB)");
+inline constexpr Text kJsonOutOfMemory = TQM_TEXT("JsonOutOfMemory", "内存不足, 无法读取文件");
+// %1: the system's words.
+inline constexpr Text kJsonCannotRead = TQM_TEXT("JsonCannotRead", "无法读取文件: %1");
+
+// --- profiles: the profile window's session ----------------------------------------------------
+inline constexpr Text kProfileWindowBusy = TQM_TEXT("ProfileWindowBusy", "模块参数正在读写模块");
+// %1: what the other window is doing (its busy text).
+inline constexpr Text kProfileStopOtherFirst = TQM_TEXT("ProfileStopOtherFirst", "%1, 请先停止");
+inline constexpr Text kProfileBusy = TQM_TEXT("ProfileBusy", "正在通讯, 请稍候");
+inline constexpr Text kProfileOpenPortFirst = TQM_TEXT("ProfileOpenPortFirst", "请先打开串口 (自动查找进行中时也不能通讯)");
+inline constexpr Text kProfileEndCancelled = TQM_TEXT("ProfileEndCancelled", "; 已停止");
+inline constexpr Text kProfileEndSilence = TQM_TEXT("ProfileEndSilence", "; 模块无应答, 已停止");
+inline constexpr Text kProfileEndPortClosed = TQM_TEXT("ProfileEndPortClosed", "; 串口已关闭");
+// Row states (the window colours them by these entries).
+inline constexpr Text kProfilePending = TQM_TEXT("ProfilePending", "待写入");
+inline constexpr Text kProfileWritten = TQM_TEXT("ProfileWritten", "已写入");
+inline constexpr Text kProfileVerified = TQM_TEXT("ProfileVerified", "已验证");
+inline constexpr Text kProfileVerifiedRestart = TQM_TEXT("ProfileVerifiedRestart", "已验证, 重启模块后生效");
+inline constexpr Text kProfileWillWrite = TQM_TEXT("ProfileWillWrite", "将写入");
+inline constexpr Text kProfileWillWriteCommunication = TQM_TEXT("ProfileWillWriteCommunication", "将写入 (勾选“包括通信参数”时)");
+inline constexpr Text kProfileReading = TQM_TEXT("ProfileReading", "读取中");
+inline constexpr Text kProfileNotRead = TQM_TEXT("ProfileNotRead", "未读取");
+inline constexpr Text kProfileRead = TQM_TEXT("ProfileRead", "已读取");
+inline constexpr Text kProfileSame = TQM_TEXT("ProfileSame", "相同, 不写入");
+inline constexpr Text kProfileBatchKeepsStation = TQM_TEXT("ProfileBatchKeepsStation", "批量写入时不改站地址");
+// %1: the file's model, %2: the chosen one.
+inline constexpr Text kProfileModelDiffers = TQM_TEXT("ProfileModelDiffers", "未写入: 文件型号 %1 与所选型号 %2 不同");
+inline constexpr Text kProfileNoModel = TQM_TEXT("ProfileNoModel", "(未选择)");
+// %1: the request's outcome.
+inline constexpr Text kProfileSentUnanswered = TQM_TEXT("ProfileSentUnanswered", "已发送, 未收到应答: %1");
+inline constexpr Text kProfileWriteFailed = TQM_TEXT("ProfileWriteFailed", "写入失败: %1");
+inline constexpr Text kProfileReadBackFailed = TQM_TEXT("ProfileReadBackFailed", "已写入, 读回失败: %1");
+// %1: the value read back.
+inline constexpr Text kProfileVerifyFailed = TQM_TEXT("ProfileVerifyFailed", "验证失败: 读回 %1");
+inline constexpr Text kProfileWrittenUnverified = TQM_TEXT("ProfileWrittenUnverified", "已写入, 未验证");
+// Status lines; %1: a station address.
+inline constexpr Text kProfileReadingStation = TQM_TEXT("ProfileReadingStation", "正在从站 %1 读取…");
+inline constexpr Text kProfileWritingStation = TQM_TEXT("ProfileWritingStation", "正在写入站 %1…");
+inline constexpr Text kProfileReadAll = TQM_TEXT("ProfileReadAll", "已从站 %1 读取全部参数");
+inline constexpr Text kProfileReadIncomplete = TQM_TEXT("ProfileReadIncomplete", "读取未完成 (站 %1)");
+inline constexpr Text kProfileNothingToWrite = TQM_TEXT("ProfileNothingToWrite", "没有配置可写入: 请先从模块读取或从文件打开");
+inline constexpr Text kProfileNoDifference = TQM_TEXT("ProfileNoDifference", "模块与配置相同, 无需写入");
+inline constexpr Text kProfileNothingToSave = TQM_TEXT("ProfileNothingToSave", "没有可保存的配置: 请先从模块读取或从文件打开");
+inline constexpr Text kProfileChooseModelFirst = TQM_TEXT("ProfileChooseModelFirst", "请先在主窗口选择型号, 再从模块读取");
+// %1: the file's model, %2: its station.
+inline constexpr Text kProfileOpened = TQM_TEXT("ProfileOpened", "已打开配置 (%1, 站 %2)");
+// %1: the chosen model.
+inline constexpr Text kProfileOpenedOtherModel = TQM_TEXT("ProfileOpenedOtherModel", "; 与所选型号 %1 不同, 输入类型不写入");
+// A station's line of a write or batch. %1: the station, %2: the settings planned.
+inline constexpr Text kProfileStationSkipped = TQM_TEXT("ProfileStationSkipped", "站 %1: 无应答, 已跳过");
+inline constexpr Text kProfileStationAllVerified = TQM_TEXT("ProfileStationAllVerified", "站 %1: 写入 %2 项, 全部已验证");
+// %3 sent, %4 acknowledged, %5 verified.
+inline constexpr Text kProfileStationCounts = TQM_TEXT("ProfileStationCounts", "站 %1: 计划写入 %2 项, 已发送 %3 项, 已应答 %4 项, 已验证 %5 项");
+// %1: how many, %2: their names.
+inline constexpr Text kProfileDiffering = TQM_TEXT("ProfileDiffering", ", 不符 %1 项 (%2)");
+inline constexpr Text kProfileFailed = TQM_TEXT("ProfileFailed", ", 未成功 %1 项 (%2)");
+inline constexpr Text kProfileNotTried = TQM_TEXT("ProfileNotTried", ", 未执行 %1 项");
+inline constexpr Text kProfileRestartNote = TQM_TEXT("ProfileRestartNote", "; 通信参数在重启模块 (\"重启模块\") 后生效");
+inline constexpr Text kProfileStationNotTried = TQM_TEXT("ProfileStationNotTried", "站 %1: 未执行");
+// %1: how many stations.
+inline constexpr Text kProfileBatchDone = TQM_TEXT("ProfileBatchDone", "批量写入结束: %1 个站");
 
 }  // namespace tqm::txt

@@ -32,6 +32,14 @@ std::string FillArguments(std::string_view pattern, std::initializer_list<std::s
   return out;
 }
 
+std::string Lead(const Text& text) {
+  const std::string pattern = Say(text);
+  for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
+    if (pattern[i] == '%' && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') return pattern.substr(0, i);
+  }
+  return pattern;
+}
+
 std::string Say(const Text& text, std::initializer_list<std::string_view> args) {
   const TextLookup lookup = g_lookup.load();
   if (lookup == nullptr) return FillArguments(text.zh, args);

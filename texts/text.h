@@ -35,6 +35,10 @@ TextLookup CurrentTextLookup();
 // itself holds "%2" stays as it is). A %n without an argument stays too.
 std::string Say(const Text& text, std::initializer_list<std::string_view> args = {});
 
+// The entry in the chosen language up to its first argument: what every text made from it starts
+// with ("写入失败: " of "写入失败: %1").
+std::string Lead(const Text& text);
+
 // Fills %1 … %9 of `pattern`, as Say() does.
 std::string FillArguments(std::string_view pattern, std::initializer_list<std::string_view> args);
 

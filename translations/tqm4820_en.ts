@@ -407,6 +407,195 @@
     </message>
 </context>
 <context>
+    <name>JsonBadVersion</name>
+    <message>
+        <source>version 的值 %1 无效</source>
+        <translation>version: the value %1 is invalid</translation>
+    </message>
+</context>
+<context>
+    <name>JsonCannotRead</name>
+    <message>
+        <source>无法读取文件: %1</source>
+        <translation>Cannot read the file: %1</translation>
+    </message>
+</context>
+<context>
+    <name>JsonDuplicateKey</name>
+    <message>
+        <source>%1 重复出现 (同一个键只能有一个值)</source>
+        <translation>%1 appears twice (a key may have one value only)</translation>
+    </message>
+</context>
+<context>
+    <name>JsonHardwareIdRange</name>
+    <message>
+        <source>hardware_id 的值 %1 超出范围 0~65535</source>
+        <translation>hardware_id: the value %1 is outside 0 to 65535</translation>
+    </message>
+</context>
+<context>
+    <name>JsonInputTypeNotOfModel</name>
+    <message>
+        <source>settings.input_type (输入类型) 的值 %1 不是 %2 的输入类型代码</source>
+        <translation>settings.input_type (input type): %1 is no input type code of the %2</translation>
+    </message>
+</context>
+<context>
+    <name>JsonInvalidAt</name>
+    <message>
+        <source>不是有效的 JSON 文件 (第 %1 个字节处有误)</source>
+        <translation>Not a valid JSON file (error at byte %1)</translation>
+    </message>
+</context>
+<context>
+    <name>JsonListOf</name>
+    <message>
+        <source>%1 应为 %2 项的列表</source>
+        <translation>%1 must be a list of %2 entries</translation>
+    </message>
+</context>
+<context>
+    <name>JsonMissing</name>
+    <message>
+        <source>缺少 %1</source>
+        <translation>%1 is missing</translation>
+    </message>
+</context>
+<context>
+    <name>JsonNewerVersion</name>
+    <message>
+        <source>文件版本为 %1, 本软件只能打开版本 %2 的文件, 请使用新版软件</source>
+        <translation>The file is version %1; this tool opens version %2 files only: use a newer tool</translation>
+    </message>
+</context>
+<context>
+    <name>JsonNotAChoice</name>
+    <message>
+        <source>%1 的值 %2 无效, 应为 %3 之一</source>
+        <translation>%1: the value %2 is invalid; it must be one of %3</translation>
+    </message>
+</context>
+<context>
+    <name>JsonNotAProfile</name>
+    <message>
+        <source>不是模块参数文件 (缺少 &quot;format&quot;: &quot;tqm4820-profile&quot;)</source>
+        <translation>Not a module profile (&quot;format&quot;: &quot;tqm4820-profile&quot; is missing)</translation>
+    </message>
+</context>
+<context>
+    <name>JsonNotFlag</name>
+    <message>
+        <source>%1 应为 true 或 false, 而不是 %2</source>
+        <translation>%1 must be true or false, not %2</translation>
+    </message>
+</context>
+<context>
+    <name>JsonNotJson</name>
+    <message>
+        <source>不是有效的 JSON 文件</source>
+        <translation>Not a valid JSON file</translation>
+    </message>
+</context>
+<context>
+    <name>JsonNotNumber</name>
+    <message>
+        <source>%1 (%2) 应为数值, 而不是 %3</source>
+        <translation>%1 (%2) must be a number, not %3</translation>
+    </message>
+</context>
+<context>
+    <name>JsonNotText</name>
+    <message>
+        <source>%1 应为文字, 而不是 %2</source>
+        <translation>%1 must be text, not %2</translation>
+    </message>
+</context>
+<context>
+    <name>JsonNotWhole</name>
+    <message>
+        <source>%1 应为整数, 而不是 %2</source>
+        <translation>%1 must be a whole number, not %2</translation>
+    </message>
+</context>
+<context>
+    <name>JsonNumberRange</name>
+    <message>
+        <source>数值 %1 超出范围</source>
+        <translation>The number %1 is out of range</translation>
+    </message>
+</context>
+<context>
+    <name>JsonNumberRangeAt</name>
+    <message>
+        <source>%1 的数值 %2 超出范围</source>
+        <translation>%1: the number %2 is out of range</translation>
+    </message>
+</context>
+<context>
+    <name>JsonOneDecimal</name>
+    <message>
+        <source>%1 (%2) 的值 %3 只能有一位小数</source>
+        <translation>%1 (%2): the value %3 may have one decimal only</translation>
+    </message>
+</context>
+<context>
+    <name>JsonOutOfMemory</name>
+    <message>
+        <source>内存不足, 无法读取文件</source>
+        <translation>Out of memory: cannot read the file</translation>
+    </message>
+</context>
+<context>
+    <name>JsonRateNotOfModule</name>
+    <message>
+        <source>settings.rate (波特率) 的值 %1 不是模块可用的波特率</source>
+        <translation>settings.rate (rate): %1 is no rate the module can use</translation>
+    </message>
+</context>
+<context>
+    <name>JsonSettingsNotObject</name>
+    <message>
+        <source>settings 应为对象</source>
+        <translation>settings must be an object</translation>
+    </message>
+</context>
+<context>
+    <name>JsonStationRange</name>
+    <message>
+        <source>station (站地址) 的值 %1 超出范围 1~254</source>
+        <translation>station (station address): the value %1 is outside 1 to 254</translation>
+    </message>
+</context>
+<context>
+    <name>JsonTenthsRange</name>
+    <message>
+        <source>%1 (%2) 的值 %3 超出范围 -3276.8~3276.7</source>
+        <translation>%1 (%2): the value %3 is outside -3276.8 to 3276.7</translation>
+    </message>
+</context>
+<context>
+    <name>JsonTooDeep</name>
+    <message>
+        <source>文件嵌套过深 (超过 %1 层): %2</source>
+        <translation>The file nests too deep (more than %1 levels): %2</translation>
+    </message>
+</context>
+<context>
+    <name>JsonTooLarge</name>
+    <message>
+        <source>文件过大 (大于 1 MiB)</source>
+        <translation>The file is too large (over 1 MiB)</translation>
+    </message>
+</context>
+<context>
+    <name>JsonUnknownModel</name>
+    <message>
+        <source>model 的值 %1 不是已知型号 (TQM4820R, TQM4820P, TQM4820K)</source>
+        <translation>model: %1 is no known model (TQM4820R, TQM4820P, TQM4820K)</translation>
+    </message>
+</context>
+<context>
     <name>ListAlarmMode</name>
     <message>
         <source>报警模式</source>
@@ -765,6 +954,34 @@
     </message>
 </context>
 <context>
+    <name>ProfileBatchDone</name>
+    <message>
+        <source>批量写入结束: %1 个站</source>
+        <translation>Batch write finished: %1 stations</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileBatchKeepsStation</name>
+    <message>
+        <source>批量写入时不改站地址</source>
+        <translation>A batch leaves the station address alone</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileBusy</name>
+    <message>
+        <source>正在通讯, 请稍候</source>
+        <translation>Communicating, please wait</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileChooseModelFirst</name>
+    <message>
+        <source>请先在主窗口选择型号, 再从模块读取</source>
+        <translation>Choose the model in the main window first, then read the module</translation>
+    </message>
+</context>
+<context>
     <name>ProfileCode</name>
     <message>
         <source>代码 %1</source>
@@ -772,10 +989,185 @@
     </message>
 </context>
 <context>
+    <name>ProfileDiffering</name>
+    <message>
+        <source>, 不符 %1 项 (%2)</source>
+        <translation>, %1 differing (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileEndCancelled</name>
+    <message>
+        <source>; 已停止</source>
+        <translation>; stopped</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileEndPortClosed</name>
+    <message>
+        <source>; 串口已关闭</source>
+        <translation>; port closed</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileEndSilence</name>
+    <message>
+        <source>; 模块无应答, 已停止</source>
+        <translation>; the module did not answer, stopped</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileFailed</name>
+    <message>
+        <source>, 未成功 %1 项 (%2)</source>
+        <translation>, %1 failed (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileModelDiffers</name>
+    <message>
+        <source>未写入: 文件型号 %1 与所选型号 %2 不同</source>
+        <translation>Not written: the file&apos;s model %1 differs from the chosen %2</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileNoDifference</name>
+    <message>
+        <source>模块与配置相同, 无需写入</source>
+        <translation>Module and profile are the same: nothing to write</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileNoModel</name>
+    <message>
+        <source>(未选择)</source>
+        <translation>(none chosen)</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileNotRead</name>
+    <message>
+        <source>未读取</source>
+        <translation>not read</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileNotTried</name>
+    <message>
+        <source>, 未执行 %1 项</source>
+        <translation>, %1 not done</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileNothingToSave</name>
+    <message>
+        <source>没有可保存的配置: 请先从模块读取或从文件打开</source>
+        <translation>No profile to save: read the module or open a file first</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileNothingToWrite</name>
+    <message>
+        <source>没有配置可写入: 请先从模块读取或从文件打开</source>
+        <translation>No profile to write: read the module or open a file first</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileOpenPortFirst</name>
+    <message>
+        <source>请先打开串口 (自动查找进行中时也不能通讯)</source>
+        <translation>Open the port first (no traffic while a scan runs either)</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileOpened</name>
+    <message>
+        <source>已打开配置 (%1, 站 %2)</source>
+        <translation>Profile opened (%1, station %2)</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileOpenedOtherModel</name>
+    <message>
+        <source>; 与所选型号 %1 不同, 输入类型不写入</source>
+        <translation>; differs from the chosen model %1, the input type is not written</translation>
+    </message>
+</context>
+<context>
+    <name>ProfilePending</name>
+    <message>
+        <source>待写入</source>
+        <translation>to write</translation>
+    </message>
+</context>
+<context>
     <name>ProfilePosition</name>
     <message>
         <source>位置 %1</source>
         <translation>position %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileRead</name>
+    <message>
+        <source>已读取</source>
+        <translation>read</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileReadAll</name>
+    <message>
+        <source>已从站 %1 读取全部参数</source>
+        <translation>Read every setting from station %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileReadBackFailed</name>
+    <message>
+        <source>已写入, 读回失败: %1</source>
+        <translation>written, read-back failed: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileReadIncomplete</name>
+    <message>
+        <source>读取未完成 (站 %1)</source>
+        <translation>Reading not complete (station %1)</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileReading</name>
+    <message>
+        <source>读取中</source>
+        <translation>reading</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileReadingStation</name>
+    <message>
+        <source>正在从站 %1 读取…</source>
+        <translation>Reading from station %1…</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileRestartNote</name>
+    <message>
+        <source>; 通信参数在重启模块 (&quot;重启模块&quot;) 后生效</source>
+        <translation>; the line settings take effect after a restart (&quot;Restart&quot;)</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileSame</name>
+    <message>
+        <source>相同, 不写入</source>
+        <translation>same, not written</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileSentUnanswered</name>
+    <message>
+        <source>已发送, 未收到应答: %1</source>
+        <translation>sent, no answer: %1</translation>
     </message>
 </context>
 <context>
@@ -883,6 +1275,115 @@
     <message>
         <source>RY2下限</source>
         <translation>RY2 lower</translation>
+    </message>
+    <message>
+        <source>模块温度</source>
+        <translation>Module temperature</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileStationAllVerified</name>
+    <message>
+        <source>站 %1: 写入 %2 项, 全部已验证</source>
+        <translation>Station %1: %2 written, all verified</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileStationCounts</name>
+    <message>
+        <source>站 %1: 计划写入 %2 项, 已发送 %3 项, 已应答 %4 项, 已验证 %5 项</source>
+        <translation>Station %1: %2 planned, %3 sent, %4 acknowledged, %5 verified</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileStationNotTried</name>
+    <message>
+        <source>站 %1: 未执行</source>
+        <translation>Station %1: not done</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileStationSkipped</name>
+    <message>
+        <source>站 %1: 无应答, 已跳过</source>
+        <translation>Station %1: no answer, skipped</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileStopOtherFirst</name>
+    <message>
+        <source>%1, 请先停止</source>
+        <translation>%1; stop it first</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileVerified</name>
+    <message>
+        <source>已验证</source>
+        <translation>verified</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileVerifiedRestart</name>
+    <message>
+        <source>已验证, 重启模块后生效</source>
+        <translation>verified, in effect after a restart</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileVerifyFailed</name>
+    <message>
+        <source>验证失败: 读回 %1</source>
+        <translation>verify failed: read back %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileWillWrite</name>
+    <message>
+        <source>将写入</source>
+        <translation>will be written</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileWillWriteCommunication</name>
+    <message>
+        <source>将写入 (勾选“包括通信参数”时)</source>
+        <translation>will be written (with &quot;Include line settings&quot;)</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileWindowBusy</name>
+    <message>
+        <source>模块参数正在读写模块</source>
+        <translation>The module settings window is using the module</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileWriteFailed</name>
+    <message>
+        <source>写入失败: %1</source>
+        <translation>write failed: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileWritingStation</name>
+    <message>
+        <source>正在写入站 %1…</source>
+        <translation>Writing station %1…</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileWritten</name>
+    <message>
+        <source>已写入</source>
+        <translation>written</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileWrittenUnverified</name>
+    <message>
+        <source>已写入, 未验证</source>
+        <translation>written, not verified</translation>
     </message>
 </context>
 <context>
