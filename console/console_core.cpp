@@ -207,7 +207,7 @@ bool ConsoleCore::StorePosition(Control list, const char* key) {
 // be gone at the next start is never lost silently.
 void ConsoleCore::SayIfSettingsNotStored() {
   const std::string why = deps_.settings.WriteProblem();
-  if (!why.empty()) AppendMonitor("无法保存设置: " + why);
+  if (!why.empty()) AppendMonitor(Say(txt::kSettingsNotStored, {why}));
 }
 
 int ConsoleCore::ListPositionOf(const std::string& entry) const {

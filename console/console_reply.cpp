@@ -16,7 +16,7 @@ void ConsoleCore::DecodeReply() {
   // Beyond the channel's buffer the bytes are gone; the technician learns how many.
   const auto sayDropped = [&] {
     if (dropped > 0 && allowMonitor_) {
-      AppendMonitor("接收缓冲区已满: 另有 " + std::to_string(dropped) + " 个字节被丢弃");
+      AppendMonitor(Say(txt::kReceiveBufferFull, {std::to_string(dropped)}));
     }
   };
   // Bytes that are no frame (a stray byte at line turnaround, two replies run together) fill

@@ -18,7 +18,8 @@
 namespace tqm {
 namespace {
 
-QString U(const char* text) { return QString::fromUtf8(text); }
+// A text in the chosen language (marked for lupdate with QT_TRANSLATE_NOOP).
+QString U(const char* zh) { return QCoreApplication::translate("FileOutput", zh); }
 
 class SystemCalls : public IFileCalls {
  public:
@@ -57,7 +58,7 @@ bool WriteAll(IFileCalls& calls, QFileDevice& file, const char* data, qint64 siz
 
 QString SystemText(int code) { return qt_error_string(code); }
 
-QString NotRegularText() { return U("不是普通文件 (设备、管道或文件夹), 未写入"); }
+QString NotRegularText() { return U(QT_TRANSLATE_NOOP("FileOutput", "不是普通文件 (设备、管道或文件夹), 未写入")); }
 
 }  // namespace
 
@@ -76,32 +77,32 @@ int LastSystemError() {
 }
 
 QString FileErrorReason(int code, const QString& systemText) {
-  const char* kind = "写入失败";
+  const char* kind = QT_TRANSLATE_NOOP("FileOutput", "写入失败");
   switch (code) {
 #ifdef Q_OS_WIN
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
 #endif
-    case ENOSPC: kind = "磁盘已满"; break;
+    case ENOSPC: kind = QT_TRANSLATE_NOOP("FileOutput", "磁盘已满"); break;
 #ifdef EDQUOT
-    case EDQUOT: kind = "超出磁盘配额"; break;
+    case EDQUOT: kind = QT_TRANSLATE_NOOP("FileOutput", "超出磁盘配额"); break;
 #endif
 #ifdef Q_OS_WIN
     case ERROR_WRITE_PROTECT:
 #endif
-    case EROFS: kind = "磁盘为只读"; break;
+    case EROFS: kind = QT_TRANSLATE_NOOP("FileOutput", "磁盘为只读"); break;
 #ifdef Q_OS_WIN
     case ERROR_ACCESS_DENIED:
 #endif
     case EACCES:
-    case EPERM: kind = "没有写入权限"; break;
+    case EPERM: kind = QT_TRANSLATE_NOOP("FileOutput", "没有写入权限"); break;
 #ifdef Q_OS_WIN
     case ERROR_PATH_NOT_FOUND:
 #endif
-    case ENOENT: kind = "文件夹不存在"; break;
-    case EISDIR: kind = "这是一个文件夹"; break;
+    case ENOENT: kind = QT_TRANSLATE_NOOP("FileOutput", "文件夹不存在"); break;
+    case EISDIR: kind = QT_TRANSLATE_NOOP("FileOutput", "这是一个文件夹"); break;
 #ifndef Q_OS_WIN  // there EIO is ERROR_ACCESS_DENIED's number
-    case EIO: kind = "磁盘读写错误"; break;
+    case EIO: kind = QT_TRANSLATE_NOOP("FileOutput", "磁盘读写错误"); break;
 #endif
     default: break;
   }
@@ -132,15 +133,15 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error
       reason = FileErrorReason(LastSystemError(), file.errorString());
     }
   }
-  if (!reason.isEmpty() && error != nullptr) *error = target.isFile() ? reason + U("；原有文件未改动") : reason;
+  if (!reason.isEmpty() && error != nullptr) *error = target.isFile() ? reason + U(QT_TRANSLATE_NOOP("FileOutput", "；原有文件未改动")) : reason;
   return reason.isEmpty();
 }
 
 QString ReadSmallFile(const QString& path, qint64 limit, QByteArray* bytes) {
   const QFileInfo info(path);
-  if (info.exists() && !info.isFile()) return U("不是普通文件 (设备、管道或文件夹)");
+  if (info.exists() && !info.isFile()) return U(QT_TRANSLATE_NOOP("FileOutput", "不是普通文件 (设备、管道或文件夹)"));
   const bool mebibytes = limit % (1024 * 1024) == 0;
-  const QString tooLarge = U("文件过大 (大于 %1 %2)").arg(mebibytes ? limit / (1024 * 1024) : limit / 1024).arg(mebibytes ? U("MiB") : U("KiB"));
+  const QString tooLarge = U(QT_TRANSLATE_NOOP("FileOutput", "文件过大 (大于 %1 %2)")).arg(mebibytes ? limit / (1024 * 1024) : limit / 1024).arg(mebibytes ? U("MiB") : U("KiB"));
   if (info.size() > limit) return tooLarge;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return file.errorString();

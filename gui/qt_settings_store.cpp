@@ -11,15 +11,16 @@ namespace tqm {
 namespace {
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
-QString U(const char* text) { return QString::fromUtf8(text); }
+// A text in the chosen language (marked for lupdate with QT_TRANSLATE_NOOP).
+QString U(const char* zh) { return QCoreApplication::translate("QtSettingsStore", zh); }
 
 // Why a settings file must not be opened: reading a FIFO blocks the start, a device never
 // ends, and QSettings holds a whole file in memory several times over. Empty when it may be.
 QString Unusable(const QString& path) {
   const QFileInfo info(path);
   if (!info.exists()) return {};
-  if (!info.isFile()) return U("不是普通文件");
-  if (info.size() > QtSettingsStore::kFileLimit) return U("文件过大 (大于 1 MiB)");
+  if (!info.isFile()) return U(QT_TRANSLATE_NOOP("QtSettingsStore", "不是普通文件"));
+  if (info.size() > QtSettingsStore::kFileLimit) return U(QT_TRANSLATE_NOOP("QtSettingsStore", "文件过大 (大于 1 MiB)"));
   return {};
 }
 
@@ -29,12 +30,12 @@ QString Unusable(const QString& path) {
 QString WriteFailure(const QString& path) {
   const QFileInfo file(path);
   const QFileInfo folder(file.absolutePath());
-  if (file.isDir()) return U("该位置是一个文件夹");
-  if (!folder.exists()) return U("文件夹不存在");
-  if ((file.exists() && !file.isWritable()) || !folder.isWritable()) return U("没有写入权限");
+  if (file.isDir()) return U(QT_TRANSLATE_NOOP("QtSettingsStore", "该位置是一个文件夹"));
+  if (!folder.exists()) return U(QT_TRANSLATE_NOOP("QtSettingsStore", "文件夹不存在"));
+  if ((file.exists() && !file.isWritable()) || !folder.isWritable()) return U(QT_TRANSLATE_NOOP("QtSettingsStore", "没有写入权限"));
   const QStorageInfo disk(folder.absoluteFilePath());
-  if (disk.isValid() && disk.isReadOnly()) return U("磁盘为只读");
-  if (disk.isValid() && disk.bytesAvailable() < 4096) return U("磁盘已满");
+  if (disk.isValid() && disk.isReadOnly()) return U(QT_TRANSLATE_NOOP("QtSettingsStore", "磁盘为只读"));
+  if (disk.isValid() && disk.bytesAvailable() < 4096) return U(QT_TRANSLATE_NOOP("QtSettingsStore", "磁盘已满"));
   return {};
 }
 #endif
@@ -65,7 +66,7 @@ void QtSettingsStore::OpenFile(const QString& iniPath) {
     settings_ = std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
     return;
   }
-  readProblem_ = U("设置文件%1, 未读取, 本次使用默认设置: %2").arg(unusable_, QDir::toNativeSeparators(iniPath));
+  readProblem_ = U(QT_TRANSLATE_NOOP("QtSettingsStore", "设置文件%1, 未读取, 本次使用默认设置: %2")).arg(unusable_, QDir::toNativeSeparators(iniPath));
 }
 
 // Not QCoreApplication::applicationName(): the program may set a display name there, while the
@@ -124,7 +125,7 @@ void QtSettingsStore::Write(const std::string& section, const std::string& key,
                             const std::string& value) {
   if (settings_ == nullptr) {
     kept_[Text(section) + u'/' + Text(key)] = Text(value);
-    writeProblem_ = U("%1: 设置文件%2").arg(QDir::toNativeSeparators(path_), unusable_);
+    writeProblem_ = U(QT_TRANSLATE_NOOP("QtSettingsStore", "%1: 设置文件%2")).arg(QDir::toNativeSeparators(path_), unusable_);
     return;
   }
   settings_->beginGroup(Text(section));
@@ -141,13 +142,13 @@ void QtSettingsStore::Synced() {
   const QSettings::Status status = settings_->status();
   if (status == QSettings::NoError) return;
 #ifdef Q_OS_WIN
-  if (status == QSettings::AccessError) writeProblem_ = QDir::toNativeSeparators(path_) + U(": 写入失败");
+  if (status == QSettings::AccessError) writeProblem_ = QDir::toNativeSeparators(path_) + U(QT_TRANSLATE_NOOP("QtSettingsStore", ": 写入失败"));
 #else
   // QSettings keeps the first error it met: a file it read around damage in (FormatError) says
   // nothing about this write, which the file system's state then tells.
   const QString why = WriteFailure(path_);
   if (status == QSettings::AccessError || !why.isEmpty()) {
-    writeProblem_ = QDir::toNativeSeparators(path_) + U(": ") + (why.isEmpty() ? U("写入失败") : why);
+    writeProblem_ = QDir::toNativeSeparators(path_) + U(": ") + (why.isEmpty() ? U(QT_TRANSLATE_NOOP("QtSettingsStore", "写入失败")) : why);
   }
 #endif
 }

@@ -14,6 +14,10 @@ inline constexpr Text kMonitorReceived = TQM_TEXT("MonitorReceived", "接收: ")
 inline constexpr Text kMonitorReceivedBadCheck = TQM_TEXT("MonitorReceivedBadCheck", "接收(校验错误): ");
 inline constexpr Text kSendFailedUnplugged = TQM_TEXT("SendFailedUnplugged", "发送失败: 串口已断开 (COM%1)");
 inline constexpr Text kPortNotOpen = TQM_TEXT("PortNotOpen", "串口未打开!");
+// %1: why (the settings store's words).
+inline constexpr Text kSettingsNotStored = TQM_TEXT("SettingsNotStored", "无法保存设置: %1");
+// %1: how many bytes.
+inline constexpr Text kReceiveBufferFull = TQM_TEXT("ReceiveBufferFull", "接收缓冲区已满: 另有 %1 个字节被丢弃");
 inline constexpr Text kSendFailedDisconnected = TQM_TEXT("SendFailedDisconnected", "发送失败: 连接已断开 (%1)");
 inline constexpr Text kMalformedPortSkipped = TQM_TEXT("MalformedPortSkipped", "端口设置有误, 已跳过: %1");
 inline constexpr Text kNoPortToOpen =

@@ -328,6 +328,57 @@
     </message>
 </context>
 <context>
+    <name>FileOutput</name>
+    <message>
+        <source>不是普通文件 (设备、管道或文件夹), 未写入</source>
+        <translation>Not a regular file (a device, pipe or folder); nothing written</translation>
+    </message>
+    <message>
+        <source>写入失败</source>
+        <translation>write failed</translation>
+    </message>
+    <message>
+        <source>磁盘已满</source>
+        <translation>disk full</translation>
+    </message>
+    <message>
+        <source>超出磁盘配额</source>
+        <translation>disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>磁盘为只读</source>
+        <translation>disk is read-only</translation>
+    </message>
+    <message>
+        <source>没有写入权限</source>
+        <translation>no permission to write</translation>
+    </message>
+    <message>
+        <source>文件夹不存在</source>
+        <translation>the folder does not exist</translation>
+    </message>
+    <message>
+        <source>这是一个文件夹</source>
+        <translation>this is a folder</translation>
+    </message>
+    <message>
+        <source>磁盘读写错误</source>
+        <translation>disk input/output error</translation>
+    </message>
+    <message>
+        <source>；原有文件未改动</source>
+        <translation>; the old file is unchanged</translation>
+    </message>
+    <message>
+        <source>不是普通文件 (设备、管道或文件夹)</source>
+        <translation>not a regular file (a device, pipe or folder)</translation>
+    </message>
+    <message>
+        <source>文件过大 (大于 %1 %2)</source>
+        <translation>file too large (over %1 %2)</translation>
+    </message>
+</context>
+<context>
     <name>FunctionReadRegisters</name>
     <message>
         <source>读寄存器</source>
@@ -585,7 +636,7 @@
     <name>JsonTooLarge</name>
     <message>
         <source>文件过大 (大于 1 MiB)</source>
-        <translation>The file is too large (over 1 MiB)</translation>
+        <translation>file too large (over 1 MiB)</translation>
     </message>
 </context>
 <context>
@@ -1387,10 +1438,64 @@
     </message>
 </context>
 <context>
+    <name>QtSettingsStore</name>
+    <message>
+        <source>不是普通文件</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>文件过大 (大于 1 MiB)</source>
+        <translation>file too large (over 1 MiB)</translation>
+    </message>
+    <message>
+        <source>该位置是一个文件夹</source>
+        <translation>that place is a folder</translation>
+    </message>
+    <message>
+        <source>文件夹不存在</source>
+        <translation>the folder does not exist</translation>
+    </message>
+    <message>
+        <source>没有写入权限</source>
+        <translation>no permission to write</translation>
+    </message>
+    <message>
+        <source>磁盘为只读</source>
+        <translation>disk is read-only</translation>
+    </message>
+    <message>
+        <source>磁盘已满</source>
+        <translation>disk full</translation>
+    </message>
+    <message>
+        <source>设置文件%1, 未读取, 本次使用默认设置: %2</source>
+        <translation>Settings file: %1; not read, this run uses the defaults: %2</translation>
+    </message>
+    <message>
+        <source>%1: 设置文件%2</source>
+        <translation>%1: settings file: %2</translation>
+    </message>
+    <message>
+        <source>: 写入失败</source>
+        <translation>: write failed</translation>
+    </message>
+    <message>
+        <source>写入失败</source>
+        <translation>write failed</translation>
+    </message>
+</context>
+<context>
     <name>RateNotSupported</name>
     <message>
         <source>本软件不支持波特率 %1</source>
         <translation>This tool does not support the rate %1</translation>
+    </message>
+</context>
+<context>
+    <name>ReceiveBufferFull</name>
+    <message>
+        <source>接收缓冲区已满: 另有 %1 个字节被丢弃</source>
+        <translation>Receive buffer full: %1 more bytes dropped</translation>
     </message>
 </context>
 <context>
@@ -1468,6 +1573,13 @@
     <message>
         <source>错误</source>
         <translation>Fault</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsNotStored</name>
+    <message>
+        <source>无法保存设置: %1</source>
+        <translation>Cannot store the settings: %1</translation>
     </message>
 </context>
 <context>
