@@ -1,4 +1,4 @@
-# Run by tqm_layer (cmake/layers.cmake): fails when a file of layer LAYER includes a header from a
+# Run by tqm_check_layer (cmake/layers.cmake): fails when a file of layer LAYER includes a header from a
 # folder outside ALLOWED, a test helper, or (without QT) a Qt header.
 string(REPLACE "," ";" allowed "${ALLOWED}")
 string(REPLACE "," ";" files "${FILES}")

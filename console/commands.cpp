@@ -370,7 +370,7 @@ void ConsoleCore::CommandClicked(CommandId id) {
 
   pendingCommand_ = row.code;
   if (row.afterChecks) ApplyClear(view, *row.afterChecks);
-  SendHexCommand(GetHEXString(request.frame));
+  SendFrame(AppendCheck(request.frame));
 }
 
 }  // namespace tqm

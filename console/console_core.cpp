@@ -1,6 +1,7 @@
 // The main window's behaviour: load and unload, the port panel, the persisted port settings, the
 // request path, the traffic monitor and the reply timer. Device commands live in commands.cpp,
-// the decoder's application in console_reply.cpp, the scan hook-up in console_scan.cpp.
+// the decoder's application in console_reply.cpp, the scan hook-up in console_scan.cpp, the port
+// list's refresh in console_ports.cpp; the request sequencer the core owns is in sequencer/.
 #include "console/console_core.h"
 
 #include <map>
@@ -357,14 +358,16 @@ void ConsoleCore::RateListTouched() {
 }
 
 void ConsoleCore::SendHexCommand(std::string_view frameText) {
-  const std::optional<Bytes> frame = BuildFrame(frameText);
-  if (!frame) return;  // the commands compose only well-formed text
+  if (const std::optional<Bytes> frame = BuildFrame(frameText)) SendFrame(*frame);
+}
+
+void ConsoleCore::SendFrame(const Bytes& frame) {
   if (!oComm_->PortOpen()) {
     ShowMessage(Say(txt::kPortNotOpen), MessageIcon::Information);
     return;
   }
-  if (oComm_->SendData(*frame)) {
-    if (allowMonitor_) AppendMonitor(Say(txt::kMonitorSent) + "\r\n" + GetHEXString(*frame));
+  if (oComm_->SendData(frame)) {
+    if (allowMonitor_) AppendMonitor(Say(txt::kMonitorSent) + "\r\n" + GetHEXString(frame));
     return;
   }
   // The device has gone (an adapter pulled out): the frame went nowhere. The panel goes back to
@@ -372,11 +375,11 @@ void ConsoleCore::SendHexCommand(std::string_view frameText) {
   const std::string url = NetworkUrlOf(deps_.serial.ports, oComm_->PortNumber());
   AppendMonitor((url.empty() ? Say(txt::kSendFailedUnplugged, {std::to_string(oComm_->PortNumber())})
                              : Say(txt::kSendFailedDisconnected, {url})) +
-                "\r\n" + GetHEXString(*frame));
+                "\r\n" + GetHEXString(frame));
   CloseClicked();
 }
 
-void ConsoleCore::SendRequest(const Bytes& frame) { SendHexCommand(GetHEXString(frame)); }
+void ConsoleCore::SendRequest(const Bytes& frame) { SendFrame(AppendCheck(frame)); }
 
 void ConsoleCore::AppendMonitor(std::string_view text) {
   std::string piece;

@@ -1,6 +1,7 @@
 // The console's behaviour without widgets: the port panel, the request path, the traffic
-// monitor, the reply timer, the device commands and the reply decoder, and the scan hook-up.
-// The window maps its widgets to this object and forwards their events to it.
+// monitor, the reply timer, the device commands and the reply decoder, and the scan hook-up; and
+// the request sequencer (sequencer/), which sends on this core's request path. The window maps
+// its widgets to this object and forwards their events to it.
 #pragma once
 
 #include <cstdint>
@@ -76,7 +77,11 @@ class ConsoleCore : private IRequestLine {
   // The network ports the settings keep, in their order.
   std::vector<NetPortSetting> StoredNetworkPorts() const;
 
-  // The single path by which frames leave the window: frame text without its check.
+  // The single path by which frames leave the window: a whole frame, check included. The
+  // monitor's line is made from these bytes, the ones that went out.
+  void SendFrame(const Bytes& frame);
+  // Frame text without its check ("01 03 00 28 00 01"): the frame BuildFrame makes of it, sent
+  // by SendFrame. Text that forms no frame sends nothing.
   void SendHexCommand(std::string_view frameText);
   // Appends text + CR LF to the monitor.
   void AppendMonitor(std::string_view text);

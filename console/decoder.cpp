@@ -72,29 +72,6 @@ std::string TenthsText(std::int32_t tenths, bool alwaysOneDecimal) {
   return text;
 }
 
-std::string FunctionName(std::uint8_t function) {
-  switch (function) {
-    case 0x03: return Say(txt::kFunctionReadRegisters);
-    case 0x06: return Say(txt::kFunctionWriteRegister);
-    case 0x10: return Say(txt::kFunctionWriteRegisters);
-    default: return Say(txt::kFunctionUnknown);
-  }
-}
-
-}  // namespace
-
-std::string ExceptionMeaning(std::uint8_t code) {
-  switch (code) {
-    case 0x01: return Say(txt::kExceptionIllegalFunction);
-    case 0x02: return Say(txt::kExceptionIllegalAddress);
-    case 0x03: return Say(txt::kExceptionIllegalValue);
-    case 0x04: return Say(txt::kExceptionDeviceFailure);
-    default: return Say(txt::kExceptionUnknown);
-  }
-}
-
-namespace {
-
 std::string Hex2(std::uint8_t value) {
   char digits[3];
   std::snprintf(digits, sizeof digits, "%02X", value);
@@ -117,12 +94,11 @@ std::string FormatGeneral(std::int16_t tenths) { return TenthsText(tenths, false
 std::string FormatOneDecimal(std::int16_t tenths) { return TenthsText(tenths, true); }
 
 std::optional<std::string> ExceptionLine(std::span<const std::uint8_t> reply) {
-  if (reply.size() < 2 || (reply[1] & 0x80) == 0) return std::nullopt;
-  const auto function = static_cast<std::uint8_t>(reply[1] & 0x7F);
-  std::string line = Say(txt::kModuleException, {Hex2(function), FunctionName(function)});
-  // An exception reply is station, function, code and the check: five bytes at least.
+  if (reply.size() < 2 || !fn::IsException(reply[1])) return std::nullopt;
+  const std::uint8_t function = fn::AnsweredFunction(reply[1]);
+  std::string line = Say(txt::kModuleException, {Hex2(function), fn::FunctionName(function)});
   if (reply.size() >= kExceptionReplyLength) {
-    line += Say(txt::kModuleExceptionCode, {Hex2(reply[2]), ExceptionMeaning(reply[2])});
+    line += Say(txt::kModuleExceptionCode, {Hex2(reply[2]), fn::ExceptionMeaning(reply[2])});
   }
   return line;
 }

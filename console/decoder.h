@@ -65,10 +65,7 @@ std::string FormatGeneral(std::int16_t tenths);
 // Tenths with exactly one decimal: 250 -> "25.0", -35 -> "-3.5", 0 -> "0.0".
 std::string FormatOneDecimal(std::int16_t tenths);
 
-// The meaning of an exception code: 02 -> "非法数据地址".
-std::string ExceptionMeaning(std::uint8_t code);
-
-// For a reply whose function byte has bit 7 set, the monitor line that says which function
+// For a reply whose function byte has the exception bit set, the monitor line that says which function
 // failed and why; nullopt for a normal reply.
 std::optional<std::string> ExceptionLine(std::span<const std::uint8_t> reply);
 

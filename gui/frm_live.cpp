@@ -17,12 +17,11 @@
 #include "live/live_csv.h"
 #include "gui/file_dialogs.h"
 #include "gui/ui_font.h"
+#include "gui/qt_text.h"
 #include "texts/catalogue.h"
 
 namespace tqm {
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QString Degrees(std::int16_t tenths) { return Q(FormatOneDecimal(tenths)); }
 

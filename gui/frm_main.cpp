@@ -17,15 +17,9 @@
 #include "gui/frm_net_ports.h"
 #include "gui/frm_profile.h"
 #include "gui/monitor_view.h"
+#include "gui/qt_text.h"
 
 namespace tqm {
-namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-std::string S(const QString& text) { return text.toStdString(); }
-
-}  // namespace
-
 frmMain::frmMain(ConsoleDeps deps, QWidget* parent) : QWidget(parent, Qt::Window), deps_(deps) {
   BuildWindow();
   ConnectEvents();

@@ -1,4 +1,6 @@
 // Construction of the main window's widgets: captions, entries, tooltips, fonts and arrangement.
+// The compact controls are in compact_widgets.h, the layouts' spacing and the blue captions in
+// layout_helpers.h.
 // Names are the controls' object names; accessible names come from the captions (a field without
 // a caption of its own takes its panel's caption and its row's).
 #include <QCoreApplication>
@@ -14,16 +16,17 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "console/brand.h"
 #include "console/list_entries.h"
 #include "console/model_input_types.h"
+#include "gui/compact_widgets.h"
 #include "gui/frm_main.h"
+#include "gui/layout_helpers.h"
 #include "gui/monitor_view.h"
 #include "gui/ui_font.h"
+#include "gui/qt_text.h"
 
 namespace tqm {
 namespace {
@@ -38,8 +41,6 @@ constexpr int kMonitorWidth = 630;
 constexpr int kMonitorHeight = 107;
 constexpr int kClearWidth = 55;
 constexpr int kClearHeight = 22;
-const QColor kCaptionBlue(0, 0, 255);
-
 // A text of the window in the chosen language (marked for lupdate with QT_TRANSLATE_NOOP).
 QString U(const char* zh) { return QCoreApplication::translate("frmMain", zh); }
 
@@ -48,138 +49,6 @@ QStringList Entries(Control list) {
   QStringList entries;
   for (const std::string& entry : ListEntries(list)) entries << QString::fromStdString(entry);
   return entries;
-}
-
-// Controls as large as their texts need and no larger: the style's own hints (an 80-pixel
-// minimum for buttons, generous margins for lists) would not let three columns of panels fit the
-// fixed window. The gui tests check that every text still fits the area the style draws it in.
-constexpr int kPadX = 5;
-constexpr int kPadY = 3;
-
-class CaptionButton : public QPushButton {
- public:
-  using QPushButton::QPushButton;
-  QSize sizeHint() const override {
-    const QFontMetrics metrics(font());
-    // Height from the ink of the caption: "CLR" fits the small 22-pixel button.
-    return {metrics.horizontalAdvance(text()) + 2 * kPadX,
-            metrics.tightBoundingRect(text()).height() + 2 * kPadY + 2};
-  }
-  QSize minimumSizeHint() const override { return sizeHint(); }
-};
-
-class CaptionList : public QComboBox {
- public:
-  using QComboBox::QComboBox;
-  QSize sizeHint() const override {
-    const QFontMetrics metrics(font());
-    int widest = metrics.horizontalAdvance(QLatin1Char('0')) * minimumContentsLength();
-    for (int i = 0; i < count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
-    for (const QString& text : reserved_) widest = std::max(widest, metrics.horizontalAdvance(text));
-    return {widest + NonTextWidth() + 1, metrics.height() + 2 * kPadY};
-  }
-  QSize minimumSizeHint() const override { return sizeHint(); }
-  // Runs before the entries drop down (the port list lists the ports again).
-  std::function<void()> beforePopup;
-  void showPopup() override {
-    if (beforePopup) beforePopup();
-    QComboBox::showPopup();
-  }
-  // What the style takes beside the text: frame, margins and the arrow.
-  int NonTextWidth() const {
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    constexpr int kSample = 200;
-    option.rect = QRect(0, 0, kSample, 30);
-    return kSample - style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                             QStyle::SC_ComboBoxEditField, this).width();
-  }
-  // Room for entries the list will hold later (the input types of every model).
-  void ReserveFor(const QStringList& texts) {
-    reserved_ = texts;
-    updateGeometry();
-  }
-
- private:
-  QStringList reserved_;
-};
-
-// A text field sized for the values it shows ("-3276.8" is the widest), not the style's 17 characters.
-class ValueField : public QLineEdit {
- public:
-  using QLineEdit::QLineEdit;
-  QSize sizeHint() const override {
-    QSize hint = QLineEdit::sizeHint();
-    hint.setWidth(fontMetrics().horizontalAdvance(QStringLiteral("-3276.8")) + 2 * kPadX + 6);
-    return hint;
-  }
-  QSize minimumSizeHint() const override { return sizeHint(); }
-};
-
-// A panel with one small widget on its caption line, at the right ("set all CH").
-class CornerPanel : public QGroupBox {
- public:
-  using QGroupBox::QGroupBox;
-  void SetCorner(QWidget* corner) {
-    corner_ = corner;
-    corner_->setParent(this);
-    PlaceCorner();
-  }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override {
-    QGroupBox::resizeEvent(event);
-    PlaceCorner();
-  }
-
- private:
-  void PlaceCorner() {
-    if (corner_ == nullptr) return;
-    const QSize size = corner_->sizeHint();
-    corner_->setGeometry(width() - size.width() - 2, 0, size.width(), size.height());
-  }
-  QWidget* corner_ = nullptr;
-};
-
-QVBoxLayout* Column(QWidget* owner) {
-  auto* layout = new QVBoxLayout(owner);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(3);
-  return layout;
-}
-
-// Shares a column's spare height out between its panels, so the three columns reach down to the
-// monitor instead of leaving an empty band above it.
-void SpreadDown(QVBoxLayout* layout) {
-  for (int i = layout->count() - 1; i > 0; --i) layout->insertStretch(i, 1);
-}
-
-// Two panels (or a button and a panel) next to each other at a column's top.
-QHBoxLayout* SideBySide() {
-  auto* row = new QHBoxLayout;
-  row->setSpacing(3);
-  return row;
-}
-
-void TightLayout(QLayout* layout) {
-  layout->setContentsMargins(3, 1, 3, 3);
-  layout->setSpacing(2);
-}
-
-// Makes a panel's caption blue without colouring the texts of the controls inside it (the style
-// draws group captions in the palette's text colour, which the children would inherit).
-void MakeCaptionBlue(QGroupBox* panel) {
-  const QPalette normal = panel->palette();
-  QPalette blue = normal;
-  blue.setColor(QPalette::Text, kCaptionBlue);
-  blue.setColor(QPalette::WindowText, kCaptionBlue);
-  panel->setPalette(blue);
-  for (QWidget* child : panel->findChildren<QWidget*>()) {
-    QPalette own = child->palette();
-    own.setColor(QPalette::Text, normal.color(QPalette::Text));
-    own.setColor(QPalette::WindowText, normal.color(QPalette::WindowText));
-    child->setPalette(own);
-  }
 }
 
 }  // namespace

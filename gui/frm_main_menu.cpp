@@ -10,6 +10,7 @@
 #include "gui/frm_main.h"
 #include "gui/frm_profile.h"
 #include "gui/ui_font.h"
+#include "gui/qt_text.h"
 #include "texts/qt/languages.h"
 
 namespace tqm {

@@ -11,6 +11,7 @@
 #include "gui/file_dialogs.h"
 #include "gui/frm_main.h"
 #include "gui/frm_net_ports.h"
+#include "gui/qt_text.h"
 
 namespace tqm {
 namespace {

@@ -12,6 +12,7 @@
 #include "codec/numbers.h"
 #include "console/console_core.h"
 #include "console/host_interfaces.h"
+#include "gui/qt_text.h"
 #include "netport/net_url.h"
 
 namespace tqm {
@@ -19,7 +20,6 @@ namespace {
 
 // A text of the window in the chosen language (marked for lupdate with QT_TRANSLATE_NOOP).
 QString U(const char* zh) { return QCoreApplication::translate("frmNetPorts", zh); }
-QString S(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 constexpr NetPortKind kKinds[] = {NetPortKind::Tcp, NetPortKind::Rfc2217, NetPortKind::ModbusTcp};
 constexpr int kKindColumn = 0;
@@ -82,7 +82,7 @@ frmNetPorts::frmNetPorts(ConsoleCore& core, IMessageBox& messages, QWidget* pare
     const std::optional<NetPortUrl> url = ParseNetPortUrl(stored.url);
     if (!url) continue;
     const int kind = static_cast<int>(std::find(std::begin(kKinds), std::end(kKinds), url->kind) - std::begin(kKinds));
-    AddRow(kind, S(url->host), QString::number(url->port), QString::number(stored.extraAnswerMs));
+    AddRow(kind, Q(url->host), QString::number(url->port), QString::number(stored.extraAnswerMs));
   }
   resize(620, 320);
 }
@@ -92,7 +92,7 @@ void frmNetPorts::AddRow(int kind, const QString& host, const QString& port, con
   table_->insertRow(row);
   auto* kinds = new QComboBox(table_);
   kinds->setAccessibleName(U(QT_TRANSLATE_NOOP("frmNetPorts", "类型")));
-  for (const NetPortKind k : kKinds) kinds->addItem(S(KindCaption(k)));
+  for (const NetPortKind k : kKinds) kinds->addItem(Q(KindCaption(k)));
   kinds->setCurrentIndex(kind);
   table_->setCellWidget(row, kKindColumn, kinds);
   table_->setItem(row, kHostColumn, new QTableWidgetItem(host));
@@ -116,7 +116,7 @@ void frmNetPorts::Accept() {
     QString host = CellText(*table_, row, kHostColumn);
     if (host.contains(':') && !host.startsWith('[')) host = "[" + host + "]";
     const QString port = CellText(*table_, row, kPortColumn);
-    const QString text = S(SchemeOf(kind)) + "://" + host + (port.isEmpty() ? QString() : ":" + port);
+    const QString text = Q(SchemeOf(kind)) + "://" + host + (port.isEmpty() ? QString() : ":" + port);
     const std::optional<NetPortUrl> url = ParseNetPortUrl(text.toStdString());
     const std::optional<std::int32_t> extra = ParseWholeNumber(CellText(*table_, row, kExtraColumn).toStdString());
     QString problem;

@@ -22,6 +22,7 @@
 #include "gui/file_dialogs.h"
 #include "gui/file_output.h"
 #include "gui/ui_font.h"
+#include "gui/qt_text.h"
 #include "texts/catalogue.h"
 
 namespace tqm {
@@ -33,7 +34,6 @@ enum Column { kName, kRegister, kModule, kProfile, kState, kColumns };
 
 // A text of the window in the chosen language (marked for lupdate with QT_TRANSLATE_NOOP).
 QString U(const char* zh) { return QCoreApplication::translate("frmProfile", zh); }
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // Local time with its offset from UTC: 2026-12-31T10:15:00+08:00.
 std::string NowWithOffset() {
@@ -53,15 +53,12 @@ QString Optional(const std::optional<std::uint16_t>& word, const std::function<Q
   return word ? text(*word) : QString();
 }
 
-QColor StateColour(const std::string& state) {
-  if (state.starts_with(Say(txt::kProfileVerified))) return QColor(0, 128, 0);
-  // A failure, an exception, silence, or something not done, read or written.
-  const auto has = [&state](const std::string& part) { return state.find(part) != std::string::npos; };
-  const bool bad = has(Lead(txt::kProfileWriteFailed)) || has(Lead(txt::kProfileReadBackFailed)) ||
-                   has(Lead(txt::kProfileVerifyFailed)) || has(Say(txt::kOutcomeSilence)) ||
-                   has(Lead(txt::kOutcomeException)) || state.starts_with(Say(txt::kOutcomeNotTried)) ||
-                   state.starts_with(Say(txt::kProfileNotRead)) || state.starts_with(Lead(txt::kProfileModelDiffers));
-  if (bad) return QColor(192, 0, 0);
+QColor StateColour(RowMark mark) {
+  switch (mark) {
+    case RowMark::Verified: return QColor(0, 128, 0);
+    case RowMark::Failed: return QColor(192, 0, 0);
+    case RowMark::Plain: break;
+  }
   return QColor(0, 0, 0);
 }
 
@@ -206,7 +203,7 @@ void frmProfile::Refresh() {
     table_->item(r, kProfile)->setText(profile ? Q(SettingText(settings[i], profile->words[i], fileModel)) : QString());
     table_->item(r, kState)->setText(Q(row.state));
     table_->item(r, kState)->setToolTip(Q(row.state));  // a long state is elided in its cell
-    table_->item(r, kState)->setForeground(StateColour(row.state));
+    table_->item(r, kState)->setForeground(StateColour(row.mark));
   }
   // The module column names the station its values came from (a batch goes through several).
   const QString moduleHeader = s.ModuleStation() ? U(QT_TRANSLATE_NOOP("frmProfile", "模块中的值 (站 %1)")).arg(*s.ModuleStation()) : U(QT_TRANSLATE_NOOP("frmProfile", "模块中的值"));

@@ -129,7 +129,7 @@ bool ProfileSession::Read(std::uint8_t station) {
   moduleStation_ = station;
   status_ = Say(txt::kProfileReadingStation, {std::to_string(station)});
   if (!Begin(Job::Read, std::move(requests))) {
-    for (ProfileRow& row : rows_) row.state.clear();
+    for (ProfileRow& row : rows_) row.ClearState();
     return false;
   }
   readAt_ = hooks_.now ? hooks_.now() : std::string{};
@@ -164,24 +164,22 @@ std::vector<std::size_t> ProfileSession::Plan(bool includeCommunication, bool ba
   for (std::size_t i = 0; i < settings.size(); ++i) {
     const SettingInfo& s = settings[i];
     ProfileRow& row = rows_[i];
-    row.state.clear();
-    row.fault.reset();
-    row.differs = false;
+    row.ClearState();
     if (s.communication() && (!includeCommunication || (batch && i == kStationRow))) {
-      if (includeCommunication) row.state = Say(txt::kProfileBatchKeepsStation);
+      if (includeCommunication) row.SetState(Say(txt::kProfileBatchKeepsStation));
       continue;
     }
     if (i == kInputTypeRow && !ModelMatches()) {
       const ModuleModel* chosen = ChosenModel();
-      row.state = Say(txt::kProfileModelDiffers,
-                      {profile_->model, chosen != nullptr ? chosen->name : Say(txt::kProfileNoModel)});
+      row.SetState(Say(txt::kProfileModelDiffers,
+                      {profile_->model, chosen != nullptr ? chosen->name : Say(txt::kProfileNoModel)}), RowMark::Failed);
       continue;
     }
     if (knowsModule && row.module && SameSetting(s, *row.module, profile_->words[i])) {
-      row.state = Say(txt::kProfileSame);
+      row.SetState(Say(txt::kProfileSame));
       continue;
     }
-    row.state = Pending();
+    row.SetState(Pending());
     (s.communication() ? communication : plan).push_back(i);
   }
   plan.insert(plan.end(), communication.begin(), communication.end());
@@ -242,7 +240,7 @@ bool ProfileSession::StartStationWrite() {
   for (std::size_t i : plan_) requests.push_back(SeqRequest::Read(station_, ProfileSettings()[i].address));
   status_ = Say(txt::kProfileWritingStation, {std::to_string(station_)});
   if (!Begin(batch ? Job::Batch : Job::Write, std::move(requests))) {
-    for (std::size_t i : plan_) rows_[i].state.clear();
+    for (std::size_t i : plan_) rows_[i].ClearState();
     return false;
   }
   Notify();
@@ -270,8 +268,14 @@ void ProfileSession::OnReadDone(std::size_t index, const SeqResult& result) {
   const bool value = result.outcome == SeqOutcome::Value;
   if (index < rows_.size()) {
     rows_[index].module = value ? std::optional<std::uint16_t>(result.words[0]) : std::nullopt;
-    rows_[index].state = value ? Say(txt::kProfileRead) : OutcomeText(result);
-    if (!value) rows_[index].fault = result.outcome;
+    if (value) {
+      rows_[index].SetState(Say(txt::kProfileRead));
+    } else {
+      // A read the user stopped did not fail.
+      rows_[index].SetState(OutcomeText(result),
+                            result.outcome == SeqOutcome::Cancelled ? RowMark::Plain : RowMark::Failed);
+      rows_[index].fault = result.outcome;
+    }
   } else if (value && index == rows_.size()) {
     hardwareId_ = result.words[0];
   } else if (value) {
@@ -285,9 +289,13 @@ void ProfileSession::OnWriteDone(std::size_t index, const SeqResult& result) {
   if (index < plan_.size()) {
     // Stopped (or the port closed) before an answer came: sent, but neither done nor refused.
     const bool unanswered = result.outcome == SeqOutcome::Cancelled || result.outcome == SeqOutcome::PortClosed;
-    rows_[plan_[index]].state = value        ? Written()
-                                : unanswered ? Say(txt::kProfileSentUnanswered, {OutcomeText(result)})
-                                             : Say(txt::kProfileWriteFailed, {OutcomeText(result)});
+    if (value) {
+      rows_[plan_[index]].SetState(Written());
+    } else if (unanswered) {
+      rows_[plan_[index]].SetState(Say(txt::kProfileSentUnanswered, {OutcomeText(result)}));
+    } else {
+      rows_[plan_[index]].SetState(Say(txt::kProfileWriteFailed, {OutcomeText(result)}), RowMark::Failed);
+    }
     if (!value) rows_[plan_[index]].fault = result.outcome;
     return;
   }
@@ -297,12 +305,12 @@ void ProfileSession::OnWriteDone(std::size_t index, const SeqResult& result) {
   if (row.state != Written()) return;  // a failed write keeps its reason
   const SettingInfo& s = ProfileSettings()[setting];
   if (!value) {
-    row.state = Say(txt::kProfileReadBackFailed, {OutcomeText(result)});
+    row.SetState(Say(txt::kProfileReadBackFailed, {OutcomeText(result)}), RowMark::Failed);
     row.fault = result.outcome;
   } else if (SameSetting(s, result.words[0], profile_->words[setting])) {
-    row.state = s.communication() ? Say(txt::kProfileVerifiedRestart) : Verified();
+    row.SetState(s.communication() ? Say(txt::kProfileVerifiedRestart) : Verified(), RowMark::Verified);
   } else {
-    row.state = Say(txt::kProfileVerifyFailed, {SettingText(s, result.words[0], ChosenModel())});
+    row.SetState(Say(txt::kProfileVerifyFailed, {SettingText(s, result.words[0], ChosenModel())}), RowMark::Failed);
     row.differs = true;
   }
 }
@@ -320,7 +328,7 @@ void ProfileSession::EndRead(SeqEnd end) {
   EndJob();
   bool all = true;
   for (ProfileRow& row : rows_) {
-    if (row.state == Reading()) row.state = Say(txt::kProfileNotRead);
+    if (row.state == Reading()) row.SetState(Say(txt::kProfileNotRead), RowMark::Failed);
     all = all && row.module.has_value();
   }
   readStation_ = station_;
@@ -395,8 +403,8 @@ std::string ProfileSession::StationLine(SeqEnd end) const {
 void ProfileSession::EndWrite(SeqEnd end) {
   for (std::size_t i : plan_) {
     ProfileRow& row = rows_[i];
-    if (row.state == Pending()) row.state = NotDone();
-    if (row.state == Written()) row.state = Say(txt::kProfileWrittenUnverified);
+    if (row.state == Pending()) row.SetState(NotDone(), RowMark::Failed);
+    if (row.state == Written()) row.SetState(Say(txt::kProfileWrittenUnverified));
   }
   const std::string line = StationLine(end);
   if (job_ == Job::Write) {
@@ -445,9 +453,9 @@ void ProfileSession::MarkWhatWouldBeWritten() {
     ProfileRow& row = rows_[i];
     const bool differs = row.module && !SameSetting(settings[i], *row.module, profile_->words[i]);
     const bool skipped = i == kInputTypeRow && !ModelMatches();  // the status line says why
-    row.state.clear();
+    row.ClearState();
     if (!differs || skipped) continue;
-    row.state = settings[i].communication() ? Say(txt::kProfileWillWriteCommunication) : Say(txt::kProfileWillWrite);
+    row.SetState(settings[i].communication() ? Say(txt::kProfileWillWriteCommunication) : Say(txt::kProfileWillWrite));
   }
 }
 

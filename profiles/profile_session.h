@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "profiles/profile.h"
@@ -17,12 +18,26 @@
 
 namespace tqm {
 
+// How a row's state reads at a glance: verified, failed or not done, or neither.
+enum class RowMark { Plain, Verified, Failed };
+
 struct ProfileRow {
   std::optional<std::uint16_t> module;  // the word the module holds, once read
   std::string state;                    // "已读取", "已验证", "未执行", an outcome ...
   // How its last request failed (silence, an exception ...); nullopt while none failed.
   std::optional<SeqOutcome> fault;
-  bool differs = false;  // written, but read back as another value
+  bool differs = false;                 // written, but read back as another value
+  RowMark mark = RowMark::Plain;        // what `state` means, for the window's colour
+
+  void SetState(std::string text, RowMark how = RowMark::Plain) {
+    state = std::move(text);
+    mark = how;
+  }
+  void ClearState() {
+    SetState({});
+    fault.reset();
+    differs = false;
+  }
 };
 
 class ProfileSession {

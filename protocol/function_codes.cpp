@@ -1,23 +1,25 @@
 #include "protocol/function_codes.h"
 
+#include "texts/catalogue.h"
+
 namespace tqm::fn {
 
-const char* FunctionName(std::uint8_t function) {
+std::string FunctionName(std::uint8_t function) {
   switch (function) {
-    case kReadRegisters: return "读寄存器";
-    case kWriteRegister: return "写单个寄存器";
-    case kWriteRegisters: return "写多个寄存器";
-    default: return "未知功能";
+    case kReadRegisters: return Say(txt::kFunctionReadRegisters);
+    case kWriteRegister: return Say(txt::kFunctionWriteRegister);
+    case kWriteRegisters: return Say(txt::kFunctionWriteRegisters);
+    default: return Say(txt::kFunctionUnknown);
   }
 }
 
-const char* ExceptionMeaning(std::uint8_t code) {
+std::string ExceptionMeaning(std::uint8_t code) {
   switch (code) {
-    case kIllegalFunction: return "非法功能";
-    case kIllegalAddress: return "非法数据地址";
-    case kIllegalValue: return "非法数据值";
-    case kDeviceFailure: return "从站设备故障";
-    default: return "未知异常";
+    case kIllegalFunction: return Say(txt::kExceptionIllegalFunction);
+    case kIllegalAddress: return Say(txt::kExceptionIllegalAddress);
+    case kIllegalValue: return Say(txt::kExceptionIllegalValue);
+    case kDeviceFailure: return Say(txt::kExceptionDeviceFailure);
+    default: return Say(txt::kExceptionUnknown);
   }
 }
 

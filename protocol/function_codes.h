@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tqm::fn {
 
@@ -29,9 +30,10 @@ constexpr std::uint8_t ExceptionFunction(std::uint8_t function) {
   return static_cast<std::uint8_t>(function | kExceptionBit);
 }
 
-// 03 -> "读寄存器", 06 -> "写单个寄存器", 10 -> "写多个寄存器", any other -> "未知功能".
-const char* FunctionName(std::uint8_t function);
-// 02 -> "非法数据地址"; a code without a meaning -> "未知异常".
-const char* ExceptionMeaning(std::uint8_t code);
+// In the chosen language: 03 -> "读寄存器", 06 -> "写单个寄存器", 10 -> "写多个寄存器", any other
+// -> "未知功能".
+std::string FunctionName(std::uint8_t function);
+// In the chosen language: 02 -> "非法数据地址"; a code without a meaning -> "未知异常".
+std::string ExceptionMeaning(std::uint8_t code);
 
 }  // namespace tqm::fn

@@ -17,6 +17,7 @@
 #include "console/list_entries.h"
 #include "gui/frm_main.h"
 #include "gui/qt_settings_store.h"
+#include "tests/support/qt_literals.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
 #include "tests/support/console_rig.h"
@@ -32,7 +33,6 @@ constexpr int kReplyLimitMs = 5000;
 constexpr int k9600 = kRatePosition9600;
 constexpr int k19200 = ModuleRatePosition(19200);
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 std::string HexWithCheck(std::string_view frameText) {
   return GetHEXString(*BuildFrame(frameText));

@@ -22,6 +22,7 @@
 #include "gui/frm_live.h"
 #include "gui/frm_main.h"
 #include "gui/qt_settings_store.h"
+#include "tests/support/qt_literals.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
 #include "tests/support/console_rig.h"
@@ -36,7 +37,6 @@ constexpr int kRunLimitMs = 20000;
 constexpr std::array<int, 6> kBase = {215, 223, 198, 250, 305, 187};
 constexpr int kDrift = 15;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The six temperatures of every read-all reply in the monitor, in order.
 std::vector<std::array<std::int16_t, 6>> ReadAllReplies(const std::string& monitor) {

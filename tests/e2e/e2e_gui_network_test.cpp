@@ -20,6 +20,7 @@
 #include "gui/frm_main.h"
 #include "gui/frm_profile.h"
 #include "gui/qt_settings_store.h"
+#include "tests/support/qt_literals.h"
 #include "serial/port_router.h"
 #include "serial/qt/qt_net_connection.h"
 #include "serial/qt/qt_runtime.h"
@@ -33,7 +34,6 @@ namespace {
 
 constexpr int kReplyLimitMs = 5000;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 class NetworkThroughTheWindow : public ::testing::Test {
  protected:

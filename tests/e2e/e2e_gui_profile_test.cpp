@@ -20,6 +20,7 @@
 #include "gui/frm_main.h"
 #include "gui/frm_profile.h"
 #include "gui/qt_settings_store.h"
+#include "tests/support/qt_literals.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
 #include "tests/support/console_rig.h"
@@ -33,7 +34,6 @@ constexpr int kModelK = 2;
 // comes near this.
 constexpr int kRunLimitMs = 120000;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 using Options = std::vector<std::string>;
 

@@ -14,6 +14,7 @@
 
 #include "gui/frm_main.h"
 #include "gui/qt_settings_store.h"
+#include "tests/support/qt_literals.h"
 #include "serial/qt/port_map.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
@@ -29,7 +30,6 @@ namespace {
 constexpr int kScanLimitMs = 60000;
 constexpr int kReplyLimitMs = 5000;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 TEST(ScanThroughTheWindow, FindsTheModuleAtCom3And19200AndThePortThenReadsIt) {
   test::SimProcess sim({"--rate", "19200", "--hw-id", "4660", "--response-delay-ms", "10"});

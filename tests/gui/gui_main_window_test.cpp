@@ -25,6 +25,7 @@
 #include "console/commands.h"
 #include "gui/frm_main.h"
 #include "gui/monitor_view.h"
+#include "tests/support/qt_literals.h"
 #include "texts/qt/languages.h"
 #include "tests/support/console_rig.h"
 
@@ -33,7 +34,6 @@ namespace {
 
 constexpr const char* kMonitorStart = "本软件不支持43000波特率\r\n自动查找功能只能接一个设备\r\n";
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 class MainWindow : public ::testing::Test {
  public:

@@ -14,11 +14,10 @@
 #include "gui/frm_main.h"
 #include "gui/frm_net_ports.h"
 #include "tests/support/console_rig.h"
+#include "tests/support/qt_literals.h"
 
 namespace tqm::test {
 namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 class NetPortsWindow : public ::testing::Test {
  protected:

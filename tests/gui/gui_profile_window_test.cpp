@@ -24,13 +24,12 @@
 #include "gui/frm_live.h"
 #include "gui/frm_main.h"
 #include "gui/frm_profile.h"
+#include "tests/support/qt_literals.h"
 #include "tests/support/console_rig.h"
 #include "tests/support/fake_module.h"
 
 namespace tqm::test {
 namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 class ProfileWindow : public ::testing::Test {
  public:

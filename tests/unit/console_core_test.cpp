@@ -277,6 +277,22 @@ TEST(ConsoleMonitor, SentFramesAndClearGiveTheExactText) {
   EXPECT_EQ(rig.view.monitor, rig.core->MonitorText());
 }
 
+// A frame of bytes goes out as it is and the monitor shows those bytes; frame text is only the
+// way to those bytes, and text that forms no frame sends nothing.
+TEST(ConsoleRequestPath, FrameBytesAndFrameTextTakeOnePath) {
+  ConsoleRig rig;
+  rig.LoadAndOpen();
+  const Bytes frame{0x01, 0x06, 0x00, 0x1E, 0x00, 0x02, 0x68, 0x0D};
+  rig.core->SendFrame(frame);
+  rig.core->SendHexCommand("01 06 00 1E 00 02");
+  rig.core->SendHexCommand("01 0G");
+  ASSERT_EQ(rig.Line().writes.size(), 2u);
+  EXPECT_EQ(rig.Line().writes[0], frame);
+  EXPECT_EQ(rig.Line().writes[1], frame);
+  EXPECT_EQ(rig.core->MonitorText(), std::string(kMonitorStart) + "发送: \r\n01 06 00 1E 00 02 68 0D\r\n" +
+                                         "发送: \r\n01 06 00 1E 00 02 68 0D\r\n");
+}
+
 TEST(ConsoleMonitor, EachLineReachesTheViewAsOneAppend) {
   ConsoleRig rig;
   rig.Load();

@@ -107,15 +107,15 @@ INSTANTIATE_TEST_SUITE_P(
         WholeCase{"01 04 00 00 00 01", "01 84 01 82 C0", 5, true}));
 
 TEST(FunctionCodes, NameTheFunctionAndTheRefusal) {
-  EXPECT_STREQ(fn::FunctionName(fn::kReadRegisters), "读寄存器");
-  EXPECT_STREQ(fn::FunctionName(fn::kWriteRegister), "写单个寄存器");
-  EXPECT_STREQ(fn::FunctionName(fn::kWriteRegisters), "写多个寄存器");
-  EXPECT_STREQ(fn::FunctionName(0x04), "未知功能");
-  EXPECT_STREQ(fn::ExceptionMeaning(fn::kIllegalFunction), "非法功能");
-  EXPECT_STREQ(fn::ExceptionMeaning(fn::kIllegalAddress), "非法数据地址");
-  EXPECT_STREQ(fn::ExceptionMeaning(fn::kIllegalValue), "非法数据值");
-  EXPECT_STREQ(fn::ExceptionMeaning(fn::kDeviceFailure), "从站设备故障");
-  EXPECT_STREQ(fn::ExceptionMeaning(0x0B), "未知异常");
+  EXPECT_EQ(fn::FunctionName(fn::kReadRegisters), "读寄存器");
+  EXPECT_EQ(fn::FunctionName(fn::kWriteRegister), "写单个寄存器");
+  EXPECT_EQ(fn::FunctionName(fn::kWriteRegisters), "写多个寄存器");
+  EXPECT_EQ(fn::FunctionName(0x04), "未知功能");
+  EXPECT_EQ(fn::ExceptionMeaning(fn::kIllegalFunction), "非法功能");
+  EXPECT_EQ(fn::ExceptionMeaning(fn::kIllegalAddress), "非法数据地址");
+  EXPECT_EQ(fn::ExceptionMeaning(fn::kIllegalValue), "非法数据值");
+  EXPECT_EQ(fn::ExceptionMeaning(fn::kDeviceFailure), "从站设备故障");
+  EXPECT_EQ(fn::ExceptionMeaning(0x0B), "未知异常");
   EXPECT_TRUE(fn::IsException(0x83));
   EXPECT_FALSE(fn::IsException(0x03));
   EXPECT_EQ(fn::AnsweredFunction(0x86), fn::kWriteRegister);

@@ -25,6 +25,7 @@
 #include "gui/frm_live.h"
 #include "gui/frm_main.h"
 #include "gui/frm_profile.h"
+#include "tests/support/qt_literals.h"
 #include "app/tool_app.h"
 #include "tests/wine/process_cpu.h"
 
@@ -41,7 +42,6 @@ constexpr int kLiveLimitMs = 30000;
 constexpr std::size_t kLiveSamples = 3;
 constexpr int k19200 = tqm::ModuleRatePosition(19200);
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 std::string HexWithCheck(std::string_view frameText) { return GetHEXString(*BuildFrame(frameText)); }
 

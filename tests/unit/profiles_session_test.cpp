@@ -112,6 +112,8 @@ TEST(ProfileSession, WriteSendsOnlyTheDifferencesWithFunction06ToTheStationThenV
   EXPECT_EQ(rig.Row("CH2偏移值").module, static_cast<std::uint16_t>(-125));
   EXPECT_EQ(rig.Row("CH1偏移值").state, "相同, 不写入");
   EXPECT_EQ(rig.Row("波特率").state, "");
+  EXPECT_EQ(rig.Row("背光").mark, RowMark::Verified);
+  EXPECT_EQ(rig.Row("CH1偏移值").mark, RowMark::Plain);
   EXPECT_EQ(rig.session->Status(), "站 1: 写入 2 项, 全部已验证");
 }
 
@@ -143,6 +145,9 @@ TEST(ProfileSession, ModuleThatStopsAnsweringMidWriteLeavesNothingUnverifiedRepo
   EXPECT_EQ(rig.session->Rows()[6].state, "已写入, 未验证");
   EXPECT_EQ(rig.session->Rows()[7].state, "写入失败: 无应答");  // neither the write nor its retry answered
   EXPECT_EQ(rig.session->Rows()[8].state, "未执行");
+  EXPECT_EQ(rig.session->Rows()[4].mark, RowMark::Plain);
+  EXPECT_EQ(rig.session->Rows()[7].mark, RowMark::Failed);
+  EXPECT_EQ(rig.session->Rows()[8].mark, RowMark::Failed);
   for (const ProfileRow& row : rig.session->Rows()) EXPECT_NE(row.state.rfind("已验证", 0), 0u);
   EXPECT_NE(rig.session->Status().find("模块无应答, 已停止"), std::string::npos);
   EXPECT_TRUE(rig.view.commandsEnabled);
