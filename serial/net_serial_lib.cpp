@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "serial/rates.h"
+#include "texts/catalogue.h"
 
 namespace tqm {
 namespace {
@@ -27,23 +28,23 @@ std::uint32_t StopSizeOf(int mode) { return (mode & sio::kStopMask) != 0 ? telne
 
 std::string ParityText(std::uint32_t code) {
   switch (code) {
-    case telnet::kParityNone: return "无校验";
-    case telnet::kParityOdd: return "奇校验";
-    case telnet::kParityEven: return "偶校验";
-    default: return "校验码 " + std::to_string(code);
+    case telnet::kParityNone: return Say(txt::kNetParityNone);
+    case telnet::kParityOdd: return Say(txt::kNetParityOdd);
+    case telnet::kParityEven: return Say(txt::kNetParityEven);
+    default: return Say(txt::kNetParityCode, {std::to_string(code)});
   }
 }
 
 struct LineSetting {
   ComPortCommand command;
-  const char* name;  // the setting as the panel names it
+  const Text& name;  // the setting as the panel names it
   std::uint32_t value;
 };
 
 std::string ValueText(const LineSetting& s, std::uint32_t value) {
   if (s.command == ComPortCommand::SetParity) return ParityText(value);
   if (s.command == ComPortCommand::SetStopSize) {
-    return value == telnet::kStopTwo ? "2" : value == telnet::kStopOne ? "1" : "代码 " + std::to_string(value);
+    return value == telnet::kStopTwo ? "2" : value == telnet::kStopOne ? "1" : Say(txt::kNetStopCode, {std::to_string(value)});
   }
   return std::to_string(value);
 }
@@ -51,13 +52,13 @@ std::string ValueText(const LineSetting& s, std::uint32_t value) {
 std::string ConnectFailureText(const INetConnection::ConnectResult& r, const NetPortUrl& url) {
   switch (r.failure) {
     case INetConnection::ConnectFailure::None: return {};
-    case INetConnection::ConnectFailure::HostNotFound: return "找不到主机 " + url.host + ", 请检查主机名或地址";
+    case INetConnection::ConnectFailure::HostNotFound: return Say(txt::kNetHostNotFound, {url.host});
     case INetConnection::ConnectFailure::Refused:
-      return "连接被拒绝, 该主机的端口 " + std::to_string(url.port) + " 上没有服务在监听";
+      return Say(txt::kNetRefused, {std::to_string(url.port)});
     case INetConnection::ConnectFailure::TimedOut:
-      return "连接超时, " + std::to_string(NetSerialLib::kOpenBoundMs / 1000) + " 秒内主机没有应答";
+      return Say(txt::kNetTimedOut, {std::to_string(NetSerialLib::kOpenBoundMs / 1000)});
     case INetConnection::ConnectFailure::Other:
-      return "无法连接" + (r.systemText.empty() ? std::string() : " (" + r.systemText + ")");
+      return Say(txt::kNetCannotConnect, {r.systemText.empty() ? std::string() : " (" + r.systemText + ")"});
   }
   return {};
 }
@@ -121,7 +122,7 @@ int NetSerialLib::sio_open(int port) {
   failures_.erase(port);
   const std::optional<NetPortUrl> url = urlOf_(port);
   if (!url) return Fail(port, Failure::NotFound, {});
-  if (open_.count(port) != 0) return Fail(port, Failure::InUse, "该网络端口已打开");
+  if (open_.count(port) != 0) return Fail(port, Failure::InUse, Say(txt::kNetPortAlreadyOpen));
 
   auto p = std::make_unique<OpenPort>();
   p->url = *url;
@@ -137,10 +138,10 @@ int NetSerialLib::sio_open(int port) {
     p->connection->Write(opening);
     OpenPort& ref = *p;
     if (!WaitUntil(ref, [&ref] { return ref.telnet.ComPortAccepted().has_value(); })) {
-      return Fail(port, Failure::Other, "服务器没有回应 RFC 2217 协商 (COM-PORT-OPTION), 它可能不是 RFC 2217 服务器");
+      return Fail(port, Failure::Other, Say(txt::kNetRfc2217NoAnswer));
     }
     if (!*ref.telnet.ComPortAccepted()) {
-      return Fail(port, Failure::Other, "服务器拒绝了 RFC 2217 (COM-PORT-OPTION), 请改用 tcp:// 或在服务器上启用 RFC 2217");
+      return Fail(port, Failure::Other, Say(txt::kNetRfc2217Refused));
     }
   }
   OpenPort* raw = p.get();
@@ -162,7 +163,7 @@ int NetSerialLib::sio_ioctl(int port, int baudCode, int mode) {
   OpenPort* p = Usable(port);
   if (p == nullptr) return sio::kBadPort;
   const std::int32_t rate = CodeToBaud(baudCode);
-  if (rate < 0) return Fail(port, Failure::SettingsRefused, "本软件不支持该波特率");
+  if (rate < 0) return Fail(port, Failure::SettingsRefused, Say(txt::kNetRateNotSupported));
   p->rate = rate;
   // Raw TCP and a gateway: the line's settings are the server's own.
   if (p->url.kind != NetPortKind::Rfc2217) return sio::kOk;
@@ -177,10 +178,10 @@ int NetSerialLib::sio_ioctl(int port, int baudCode, int mode) {
 int NetSerialLib::NegotiateLine(int port, OpenPort& p, std::int32_t rate, int mode) {
   if (!p.bounded) p.openedTick = runtime_.TickCount();
   const LineSetting settings[] = {
-      {ComPortCommand::SetBaudRate, "波特率", static_cast<std::uint32_t>(rate)},
-      {ComPortCommand::SetDataSize, "数据位", DataSizeOf(mode)},
-      {ComPortCommand::SetParity, "校验", ParityOf(mode)},
-      {ComPortCommand::SetStopSize, "停止位", StopSizeOf(mode)},
+      {ComPortCommand::SetBaudRate, txt::kNetSettingRate, static_cast<std::uint32_t>(rate)},
+      {ComPortCommand::SetDataSize, txt::kNetSettingDataSize, DataSizeOf(mode)},
+      {ComPortCommand::SetParity, txt::kNetSettingParity, ParityOf(mode)},
+      {ComPortCommand::SetStopSize, txt::kNetSettingStopSize, StopSizeOf(mode)},
   };
   p.telnet.TakeComPortAnswers();  // earlier notifications answer nothing asked now
   Bytes requests;
@@ -188,7 +189,7 @@ int NetSerialLib::NegotiateLine(int port, OpenPort& p, std::int32_t rate, int mo
     const Bytes r = telnet::ComPortRequest(s.command, s.value);
     requests.insert(requests.end(), r.begin(), r.end());
   }
-  if (!p.connection->Write(requests)) return Fail(port, Failure::Other, "连接已断开");
+  if (!p.connection->Write(requests)) return Fail(port, Failure::Other, Say(txt::kNetConnectionLost));
 
   std::map<std::uint8_t, std::uint32_t> answered;
   const auto allAnswered = [&] {
@@ -202,13 +203,13 @@ int NetSerialLib::NegotiateLine(int port, OpenPort& p, std::int32_t rate, int mo
     const auto it = answered.find(static_cast<std::uint8_t>(static_cast<std::uint8_t>(s.command) + telnet::kServerAnswerOffset));
     if (it == answered.end()) {
       return Fail(port, Failure::SettingsRefused,
-                  std::string("服务器没有确认") + s.name + "设置 (" + ValueText(s, s.value) + ")" +
-                      (complete ? "" : ", " + std::to_string(kOpenBoundMs / 1000) + " 秒内没有回应"));
+                  Say(txt::kNetSettingNotConfirmed,
+                      {Say(s.name), ValueText(s, s.value),
+                       complete ? std::string() : Say(txt::kNetNoAnswerWithin, {std::to_string(kOpenBoundMs / 1000)})}));
     }
     if (it->second != s.value) {
       return Fail(port, Failure::SettingsRefused,
-                  std::string("服务器不接受") + s.name + " " + ValueText(s, s.value) + ", 它使用的是 " +
-                      ValueText(s, it->second));
+                  Say(txt::kNetSettingNotAccepted, {Say(s.name), ValueText(s, s.value), ValueText(s, it->second)}));
     }
   }
   return sio::kOk;

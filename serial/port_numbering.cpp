@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "netport/net_url.h"
+#include "texts/catalogue.h"
 
 namespace tqm {
 namespace {
@@ -70,7 +71,7 @@ std::vector<PortEntry> NumberNetworkPorts(const std::vector<PortEntry>& before,
       continue;
     }
     while (used(next)) ++next;
-    after.push_back({next, written, "网络端口", setting.extraAnswerMs});
+    after.push_back({next, written, Say(txt::kNetworkPortDescription), setting.extraAnswerMs});
   }
   std::sort(after.begin(), after.end(), [](const PortEntry& a, const PortEntry& b) { return a.number < b.number; });
   return after;

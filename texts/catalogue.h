@@ -209,4 +209,28 @@ inline constexpr Text kProfileStationNotTried = TQM_TEXT("ProfileStationNotTried
 // %1: how many stations.
 inline constexpr Text kProfileBatchDone = TQM_TEXT("ProfileBatchDone", "批量写入结束: %1 个站");
 
+// --- serial: network ports' failure reasons and the port list's description ------------------
+inline constexpr Text kNetParityNone = TQM_TEXT("NetParityNone", "无校验");
+inline constexpr Text kNetParityOdd = TQM_TEXT("NetParityOdd", "奇校验");
+inline constexpr Text kNetParityEven = TQM_TEXT("NetParityEven", "偶校验");
+inline constexpr Text kNetParityCode = TQM_TEXT("NetParityCode", "校验码 %1");
+inline constexpr Text kNetStopCode = TQM_TEXT("NetStopCode", "代码 %1");
+inline constexpr Text kNetHostNotFound = TQM_TEXT("NetHostNotFound", "找不到主机 %1, 请检查主机名或地址");
+inline constexpr Text kNetRefused = TQM_TEXT("NetRefused", "连接被拒绝, 该主机的端口 %1 上没有服务在监听");
+inline constexpr Text kNetTimedOut = TQM_TEXT("NetTimedOut", "连接超时, %1 秒内主机没有应答");
+inline constexpr Text kNetCannotConnect = TQM_TEXT("NetCannotConnect", "无法连接%1");
+inline constexpr Text kNetPortAlreadyOpen = TQM_TEXT("NetPortAlreadyOpen", "该网络端口已打开");
+inline constexpr Text kNetRfc2217NoAnswer = TQM_TEXT("NetRfc2217NoAnswer", "服务器没有回应 RFC 2217 协商 (COM-PORT-OPTION), 它可能不是 RFC 2217 服务器");
+inline constexpr Text kNetRfc2217Refused = TQM_TEXT("NetRfc2217Refused", "服务器拒绝了 RFC 2217 (COM-PORT-OPTION), 请改用 tcp:// 或在服务器上启用 RFC 2217");
+inline constexpr Text kNetRateNotSupported = TQM_TEXT("NetRateNotSupported", "本软件不支持该波特率");
+inline constexpr Text kNetSettingRate = TQM_TEXT("NetSettingRate", "波特率");
+inline constexpr Text kNetSettingDataSize = TQM_TEXT("NetSettingDataSize", "数据位");
+inline constexpr Text kNetSettingParity = TQM_TEXT("NetSettingParity", "校验");
+inline constexpr Text kNetSettingStopSize = TQM_TEXT("NetSettingStopSize", "停止位");
+inline constexpr Text kNetConnectionLost = TQM_TEXT("NetConnectionLost", "连接已断开");
+inline constexpr Text kNetSettingNotConfirmed = TQM_TEXT("NetSettingNotConfirmed", "服务器没有确认%1设置 (%2)%3");
+inline constexpr Text kNetNoAnswerWithin = TQM_TEXT("NetNoAnswerWithin", ", %1 秒内没有回应");
+inline constexpr Text kNetSettingNotAccepted = TQM_TEXT("NetSettingNotAccepted", "服务器不接受%1 %2, 它使用的是 %3");
+inline constexpr Text kNetworkPortDescription = TQM_TEXT("NetworkPortDescription", "网络端口");
+
 }  // namespace tqm::txt

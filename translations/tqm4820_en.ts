@@ -896,7 +896,7 @@
     <name>NoPortToOpen</name>
     <message>
         <source>没有可打开的串口: 请接上串口设备, 再点“工具”→“刷新串口列表”</source>
-        <translation>No port to open: connect the serial adapter, then choose “工具” → “刷新串口列表”</translation>
+        <translation>No port to open: connect the serial adapter, then choose “Tools” → “Refresh port list”</translation>
     </message>
 </context>
 <context>
@@ -2132,6 +2132,160 @@ No module was written.</translation>
     <message>
         <source>版权信息</source>
         <translation>Copyright</translation>
+    </message>
+</context>
+<context>
+    <name>NetParityNone</name>
+    <message>
+        <source>无校验</source>
+        <translation>no parity</translation>
+    </message>
+</context>
+<context>
+    <name>NetParityOdd</name>
+    <message>
+        <source>奇校验</source>
+        <translation>odd parity</translation>
+    </message>
+</context>
+<context>
+    <name>NetParityEven</name>
+    <message>
+        <source>偶校验</source>
+        <translation>even parity</translation>
+    </message>
+</context>
+<context>
+    <name>NetParityCode</name>
+    <message>
+        <source>校验码 %1</source>
+        <translation>parity code %1</translation>
+    </message>
+</context>
+<context>
+    <name>NetStopCode</name>
+    <message>
+        <source>代码 %1</source>
+        <translation>code %1</translation>
+    </message>
+</context>
+<context>
+    <name>NetHostNotFound</name>
+    <message>
+        <source>找不到主机 %1, 请检查主机名或地址</source>
+        <translation>host %1 not found, check the host name or address</translation>
+    </message>
+</context>
+<context>
+    <name>NetRefused</name>
+    <message>
+        <source>连接被拒绝, 该主机的端口 %1 上没有服务在监听</source>
+        <translation>connection refused: nothing listens on port %1 of that host</translation>
+    </message>
+</context>
+<context>
+    <name>NetTimedOut</name>
+    <message>
+        <source>连接超时, %1 秒内主机没有应答</source>
+        <translation>connection timed out: the host did not answer within %1 s</translation>
+    </message>
+</context>
+<context>
+    <name>NetCannotConnect</name>
+    <message>
+        <source>无法连接%1</source>
+        <translation>cannot connect%1</translation>
+    </message>
+</context>
+<context>
+    <name>NetPortAlreadyOpen</name>
+    <message>
+        <source>该网络端口已打开</source>
+        <translation>this network port is already open</translation>
+    </message>
+</context>
+<context>
+    <name>NetRfc2217NoAnswer</name>
+    <message>
+        <source>服务器没有回应 RFC 2217 协商 (COM-PORT-OPTION), 它可能不是 RFC 2217 服务器</source>
+        <translation>the server did not answer the RFC 2217 negotiation (COM-PORT-OPTION); it may not be an RFC 2217 server</translation>
+    </message>
+</context>
+<context>
+    <name>NetRfc2217Refused</name>
+    <message>
+        <source>服务器拒绝了 RFC 2217 (COM-PORT-OPTION), 请改用 tcp:// 或在服务器上启用 RFC 2217</source>
+        <translation>the server refused RFC 2217 (COM-PORT-OPTION); use tcp:// or enable RFC 2217 on the server</translation>
+    </message>
+</context>
+<context>
+    <name>NetRateNotSupported</name>
+    <message>
+        <source>本软件不支持该波特率</source>
+        <translation>this tool does not support that rate</translation>
+    </message>
+</context>
+<context>
+    <name>NetSettingRate</name>
+    <message>
+        <source>波特率</source>
+        <translation>rate</translation>
+    </message>
+</context>
+<context>
+    <name>NetSettingDataSize</name>
+    <message>
+        <source>数据位</source>
+        <translation>data bits</translation>
+    </message>
+</context>
+<context>
+    <name>NetSettingParity</name>
+    <message>
+        <source>校验</source>
+        <translation>parity</translation>
+    </message>
+</context>
+<context>
+    <name>NetSettingStopSize</name>
+    <message>
+        <source>停止位</source>
+        <translation>stop bits</translation>
+    </message>
+</context>
+<context>
+    <name>NetConnectionLost</name>
+    <message>
+        <source>连接已断开</source>
+        <translation>connection lost</translation>
+    </message>
+</context>
+<context>
+    <name>NetSettingNotConfirmed</name>
+    <message>
+        <source>服务器没有确认%1设置 (%2)%3</source>
+        <translation>the server did not confirm the %1 setting (%2)%3</translation>
+    </message>
+</context>
+<context>
+    <name>NetNoAnswerWithin</name>
+    <message>
+        <source>, %1 秒内没有回应</source>
+        <translation>, no answer within %1 s</translation>
+    </message>
+</context>
+<context>
+    <name>NetSettingNotAccepted</name>
+    <message>
+        <source>服务器不接受%1 %2, 它使用的是 %3</source>
+        <translation>the server does not accept %1 %2; it uses %3</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkPortDescription</name>
+    <message>
+        <source>网络端口</source>
+        <translation>Network port</translation>
     </message>
 </context>
 </TS>

@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "codec/numbers.h"
+#include "texts/catalogue.h"
 #include "netport/net_url.h"
 
 namespace tqm {
@@ -125,7 +126,7 @@ PortMap PortMap::FromSpecText(std::string_view text) {
         malformed.emplace_back(Trim(item));
         continue;
       }
-      entries.push_back({number, FormatNetPortUrl(*url), "网络端口"});
+      entries.push_back({number, FormatNetPortUrl(*url), Say(txt::kNetworkPortDescription)});
       continue;
     }
     entries.push_back({number, std::string(path), {}});
