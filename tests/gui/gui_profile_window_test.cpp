@@ -154,7 +154,10 @@ TEST_F(ProfileWindow, FileThatIsTooLargeOrNoFileIsRefusedUnread) {
     window_->SetFileChooser([&](QWidget*, bool) { return path; });
     Find<QPushButton>("cmdOpen")->click();
     ASSERT_EQ(messages_.shown.size(), 1u);
-    EXPECT_EQ(messages_.shown[0].text.rfind("无法打开文件: " + path.toStdString() + "\n" + reason, 0), 0u)
+    // The message shows the path as the system writes it (backslashes on Windows).
+    EXPECT_EQ(messages_.shown[0].text.rfind(
+                  "无法打开文件: " + QDir::toNativeSeparators(path).toStdString() + "\n" + reason, 0),
+              0u)
         << messages_.shown[0].text;
   }
 }
