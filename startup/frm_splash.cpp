@@ -69,6 +69,9 @@ frmSplash::frmSplash(Module1& module)
       picture_(QPixmap::fromImage(QImage(QStringLiteral(":/tqm4820/splash.png")))),
       timer_(module.deps_.runtime.CreateTimer()) {
   setObjectName(QStringLiteral("frmSplash"));
+  // The picture is painted, so a screen reader learns what the window is from its name; the
+  // texts on it are labels of their own, which it reads as they are.
+  setAccessibleName(QStringLiteral("TQM4820"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(kWidth, kHeight);
   setFont(UiFont(kLabelPointSize));
