@@ -422,6 +422,10 @@ void ProfileSession::EndWrite(SeqEnd end) {
     station_ = stations_[stationIndex_];
     job_ = Job::None;
     if (StartStationWrite()) return;
+    // The line went away as the last station ended (an adapter pulled between two stations):
+    // the batch ends there as when it goes mid-station, never as if the rest had been written.
+    summary_.push_back(Say(txt::kProfileStationNotTried, {std::to_string(station_)}));
+    StationDone.Raise(station_, SeqEnd::PortClosed);
   }
   for (std::size_t k = stationIndex_ + 1; k < stations_.size(); ++k) {
     summary_.push_back(Say(txt::kProfileStationNotTried, {std::to_string(stations_[k])}));

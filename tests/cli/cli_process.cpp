@@ -78,6 +78,10 @@ bool CliProcess::WaitForOutput(const std::string& text, std::chrono::millisecond
 
 void CliProcess::Interrupt() { ::kill(pid_, SIGINT); }
 
+void CliProcess::Hold() { ::kill(pid_, SIGSTOP); }
+
+void CliProcess::Release() { ::kill(pid_, SIGCONT); }
+
 CliResult CliProcess::Finish() {
   if (done_) return result_;
   const auto deadline = std::chrono::steady_clock::now() + kPatience;

@@ -27,6 +27,10 @@ class CliProcess {
   // Waits until standard output holds `text` (true) or the program ends or `patience` passes.
   bool WaitForOutput(const std::string& text, std::chrono::milliseconds patience = std::chrono::seconds(20));
   void Interrupt();  // SIGINT, as Ctrl-C in a terminal sends
+  // Holds the program where it is (SIGSTOP) and lets it go on (SIGCONT), so the test's next
+  // step happens at a point of its run the test chose, however long the step takes.
+  void Hold();
+  void Release();
   // Waits for the end (killed after a generous patience: only a hung program reaches it).
   CliResult Finish();
 

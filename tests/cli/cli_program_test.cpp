@@ -129,7 +129,10 @@ TEST(CliProgram, AdapterPulledMidBatchEndsWithTwoNamingTheLastStationDone) {
   ASSERT_EQ(bus->Run({"save", file}).exit, 0);
   CliProcess batch({"--port", bus->sim.PtyPath(), "--json", "apply", file, "--stations", "1-6"});
   ASSERT_TRUE(batch.WaitForOutput("{\"station\":1,"));
+  // The rest of the batch must not run on while the module's process takes its time to end.
+  batch.Hold();
   bus->sim.Stop();
+  batch.Release();
   const CliResult result = batch.Finish();
   EXPECT_EQ(result.exit, 2) << result.err;
   EXPECT_TRUE(Has(result.err, "串口已断开")) << result.err;

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
+#include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -43,8 +45,19 @@ class DeviceLink {
   QString path_;
 };
 
+// How long the calling thread has waited, runnable, for a CPU the machine gave to others (ms):
+// Linux's per-thread scheduler statistics; 0 where they cannot be read.
+inline qint64 WaitedForCpuMs() {
+  QFile stats(QStringLiteral("/proc/thread-self/schedstat"));
+  if (!stats.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> fields = stats.readAll().split(' ');  // on CPU, waiting, slices (ns)
+  return fields.size() >= 2 ? fields[1].toLongLong() / 1'000'000 : 0;
+}
+
 // Ticks every 10 ms on the event loop and keeps the longest time between two ticks; a handler
-// that blocks the loop shows up as a long gap.
+// that blocks the loop shows up as a long gap. Time the thread stood ready while other
+// processes had the CPUs is no part of a gap: a loaded machine stretches every handler, and the
+// bound is on what the program itself holds the loop for.
 class LoopProbe {
  public:
   LoopProbe() {
@@ -55,17 +68,19 @@ class LoopProbe {
     timer_.start();
   }
   // Includes the time since the last tick, so a loop still blocked now counts too.
-  qint64 LongestGapMs() const { return std::max(longest_, clock_.elapsed() - last_); }
+  qint64 LongestGapMs() const { return std::max(longest_, GapSinceLastTick()); }
 
  private:
+  qint64 GapSinceLastTick() const { return clock_.elapsed() - last_ - (WaitedForCpuMs() - lastWaited_); }
   void Note() {
-    const qint64 now = clock_.elapsed();
-    longest_ = std::max(longest_, now - last_);
-    last_ = now;
+    longest_ = std::max(longest_, GapSinceLastTick());
+    last_ = clock_.elapsed();
+    lastWaited_ = WaitedForCpuMs();
   }
   QTimer timer_;
   QElapsedTimer clock_;
   qint64 last_ = 0;
+  qint64 lastWaited_ = WaitedForCpuMs();
   qint64 longest_ = 0;
 };
 
