@@ -92,7 +92,11 @@ std::optional<std::vector<std::uint8_t>> ProfileSession::ParseStations(const std
 bool ProfileSession::Begin(Job job, std::vector<SeqRequest> requests) {
   // Its requests end when their reply is whole: a read of every setting takes about the line's
   // own time instead of the reply path's 450 ms a request.
+  // The job is ours before the list starts: a first request whose write finds the device gone
+  // ends the list inside Start, and that end must reach this job.
+  job_ = job;
   if (!sequencer_.Hold(holder_) || !sequencer_.Start(std::move(requests), &holder_, SeqPath::WholeReply)) {
+    job_ = Job::None;
     const std::string blocked = Blocked();
     status_ = !blocked.empty()        ? blocked
               : sequencer_.Busy()     ? Say(txt::kProfileBusy)
@@ -101,7 +105,6 @@ bool ProfileSession::Begin(Job job, std::vector<SeqRequest> requests) {
     Notify();
     return false;
   }
-  job_ = job;
   return true;
 }
 

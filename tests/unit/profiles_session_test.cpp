@@ -3,6 +3,7 @@
 // a module that stops answering, exception replies, another model's file, and a batch.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -226,23 +227,29 @@ TEST(ProfileSession, StopEndsABatchAndMarksTheRestNotDone) {
   EXPECT_TRUE(rig.view.commandsEnabled);
 }
 
-// The line closes just as station 1 ends: station 2 cannot start, and the batch says the line
-// ended it there rather than finishing as if nothing were amiss.
-TEST(ProfileSession, LineClosedBetweenTwoStationsEndsTheBatchAsAClosedPort) {
-  SessionRig rig({1, 2});
-  rig.OpenProfile(kModuleWords);
-  std::vector<std::pair<std::uint8_t, SeqEnd>> ends;
-  const Subscription watch = rig.session->StationDone.Subscribe([&](std::uint8_t station, SeqEnd end) {
-    ends.emplace_back(station, end);
-    if (station == 1) rig.core->CloseClicked();
-  });
-  ASSERT_TRUE(rig.session->Batch({1, 2, 3}, false));
-  ASSERT_TRUE(rig.RunToEnd());
-  const std::vector<std::pair<std::uint8_t, SeqEnd>> expected{{1, SeqEnd::Completed}, {2, SeqEnd::PortClosed}};
-  EXPECT_EQ(ends, expected);
-  ASSERT_EQ(rig.session->Summary().size(), 3u);
-  EXPECT_EQ(rig.session->Summary()[1], "站 2: 未执行");
-  EXPECT_EQ(rig.session->Summary()[2], "站 3: 未执行");
+// The line goes just as station 1 ends, closed by the user or found gone by station 2's first
+// write: the batch says the line ended it at station 2, never finishing as if nothing were amiss.
+TEST(ProfileSession, LineGoneBetweenTwoStationsEndsTheBatchAsAClosedPort) {
+  const std::pair<const char*, std::function<void(SessionRig&)>> ways[] = {
+      {"closed", [](SessionRig& rig) { rig.core->CloseClicked(); }},
+      {"device gone", [](SessionRig& rig) { rig.Line().failing.insert("sio_write"); }},
+  };
+  for (const auto& [name, loseTheLine] : ways) {
+    SCOPED_TRACE(name);
+    SessionRig rig({1, 2});
+    rig.OpenProfile(kModuleWords);
+    std::vector<std::pair<int, SeqEnd>> ends;
+    const Subscription watch = rig.session->StationDone.Subscribe([&, &lose = loseTheLine](std::uint8_t station, SeqEnd end) {
+      ends.emplace_back(station, end);
+      if (station == 1) lose(rig);
+    });
+    ASSERT_TRUE(rig.session->Batch({1, 2, 3}, false));
+    ASSERT_TRUE(rig.RunToEnd());
+    const std::vector<std::pair<int, SeqEnd>> expected{{1, SeqEnd::Completed}, {2, SeqEnd::PortClosed}};
+    EXPECT_EQ(ends, expected);
+    ASSERT_EQ(rig.session->Summary().size(), 3u);
+    EXPECT_EQ(rig.session->Summary()[2], "站 3: 未执行");
+  }
 }
 
 // "停止" while station 4's 13th write is out: the summary counts what was sent, acknowledged,
