@@ -66,6 +66,16 @@ struct SessionRig : ConsoleRig {
   }
 };
 
+// The module echoes a write of its backlight but keeps it on.
+void KeepBacklightOn(SessionRig& rig) {
+  FakeModule& m = rig.modules[0];
+  rig.Line().responder = [&m](const Bytes& request, std::int32_t) {
+    auto pieces = m.Answer(request);
+    if (request[1] == fn::kWriteRegister && request[3] == (reg::kBacklight & 0xFF)) m.regs[reg::kBacklight] = 1;
+    return pieces;
+  };
+}
+
 TEST(ProfileSession, ReadFillsTheModuleColumnAndAnEmptyProfile) {
   SessionRig rig;
   ASSERT_TRUE(rig.session->Read(1));
@@ -166,13 +176,7 @@ TEST(ProfileSession, ExceptionShowsItsMeaningAndTheRestGoesOn) {
 
 TEST(ProfileSession, ValueTheModuleDoesNotKeepFailsVerification) {
   SessionRig rig;
-  FakeModule& m = rig.modules[0];
-  // Echoes the backlight write but keeps the old value.
-  rig.Line().responder = [&m](const Bytes& request, std::int32_t) {
-    auto pieces = m.Answer(request);
-    if (request[1] == 0x06 && request[3] == 0x27) m.regs[reg::kBacklight] = 1;
-    return pieces;
-  };
+  KeepBacklightOn(rig);
   auto words = kModuleWords;
   words[4] = 0;
   rig.OpenProfile(words);
@@ -224,6 +228,51 @@ TEST(ProfileSession, StopEndsABatchAndMarksTheRestNotDone) {
   EXPECT_NE(rig.session->Summary()[0].find("已停止"), std::string::npos);
   EXPECT_EQ(rig.session->Summary()[1], "站 2: 未执行");
   EXPECT_TRUE(rig.view.commandsEnabled);
+}
+
+// A batch station's summary line counts each row by how its write and read-back ended: refused,
+// read back as another value, or left unsent when the module went silent. A refusal is an answer
+// (the station is there and is not skipped); damaged echoes are not.
+TEST(ProfileSession, BatchSummaryCountsEachRowByHowItsWriteEnded) {
+  struct Case {
+    const char* name;
+    void (*spoil)(SessionRig&);
+    const char* summary;
+  };
+  const Case cases[] = {
+      {"refused", [](SessionRig& rig) { rig.modules[0].refused = {reg::kRelayMode}; },
+       "站 1: 计划写入 22 项, 已发送 22 项, 已应答 21 项, 已验证 21 项, 未成功 1 项 (RY1模式)"},
+      {"not_kept", KeepBacklightOn,
+       "站 1: 计划写入 22 项, 已发送 22 项, 已应答 22 项, 已验证 21 项, 不符 1 项 (背光)"},
+      {"silent_after_three",
+       [](SessionRig& rig) { rig.modules[0].answers = [](int frame, const Bytes&) { return frame <= 3; }; },
+       "站 1: 计划写入 22 项, 已发送 4 项, 已应答 3 项, 已验证 0 项, 未成功 1 项 (CH2使能), 未执行 18 项; "
+       "模块无应答, 已停止"},
+      {"refused_then_silent",
+       [](SessionRig& rig) {
+         rig.modules[0].refused = {reg::kBacklight};
+         rig.modules[0].answers = [](int frame, const Bytes&) { return frame == 1; };
+       },
+       "站 1: 计划写入 22 项, 已发送 2 项, 已应答 0 项, 已验证 0 项, 未成功 2 项 (背光, 输入类型), 未执行 20 项; "
+       "模块无应答, 已停止"},
+      {"damaged_then_silent",
+       [](SessionRig& rig) {
+         rig.modules[0].damaged = {reg::kBacklight};
+         rig.modules[0].answers = [](int frame, const Bytes&) { return frame <= 2; };
+       },
+       "站 1: 无应答, 已跳过"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionRig rig;
+    auto words = kModuleWords;
+    words[4] = 0;  // backlight off
+    rig.OpenProfile(words);
+    c.spoil(rig);
+    ASSERT_TRUE(rig.session->Batch({1}, false));
+    ASSERT_TRUE(rig.RunToEnd());
+    EXPECT_EQ(rig.session->Summary(), std::vector<std::string>{c.summary});
+  }
 }
 
 // "停止" while station 4's 13th write is out: the summary counts what was sent, acknowledged,
