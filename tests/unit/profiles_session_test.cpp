@@ -3,8 +3,10 @@
 // a module that stops answering, exception replies, another model's file, and a batch.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "profiles/profile_session.h"
@@ -57,12 +59,21 @@ struct SessionRig : ConsoleRig {
     }
     throw std::runtime_error(name);
   }
+  // Reads every setting of `station`, to the end.
+  bool ReadToEnd(std::uint8_t station = 1) { return session->Read(station) && RunToEnd(); }
   // Opens the profile of `words` for `model`.
   void OpenProfile(const std::array<std::uint16_t, kProfileSettingCount>& words, const char* model = "TQM4820K") {
     Profile p;
     p.model = model;
     p.words = words;
     ASSERT_EQ(session->Open(ProfileToJson(p)), std::nullopt);
+  }
+  // Opens the profile of the module's own words but for `changes` (row, word).
+  void OpenProfileWith(std::initializer_list<std::pair<std::size_t, std::uint16_t>> changes,
+                       const char* model = "TQM4820K") {
+    auto words = kModuleWords;
+    for (const auto& [row, word] : changes) words[row] = word;
+    OpenProfile(words, model);
   }
 };
 
@@ -100,13 +111,10 @@ TEST(ProfileSession, ReadFillsTheModuleColumnAndAnEmptyProfile) {
 
 TEST(ProfileSession, WriteSendsOnlyTheDifferencesWithFunction06ToTheStationThenVerifies) {
   SessionRig rig;
-  ASSERT_TRUE(rig.session->Read(1));
-  ASSERT_TRUE(rig.RunToEnd());
-  auto words = kModuleWords;
-  words[4] = 0;                                       // backlight off
-  words[13] = static_cast<std::uint16_t>(-125);       // CH2 offset -12.5
-  words[1] = 11;                                      // a communication setting: not without the tick
-  rig.OpenProfile(words);
+  ASSERT_TRUE(rig.ReadToEnd());
+  rig.OpenProfileWith({{4, 0},                                  // backlight off
+                       {13, static_cast<std::uint16_t>(-125)},  // CH2 offset -12.5
+                       {1, 11}});                               // a communication setting: not without the tick
   rig.Line().writes.clear();
   ASSERT_TRUE(rig.session->Write(1, false));
   ASSERT_TRUE(rig.RunToEnd());
@@ -129,10 +137,7 @@ TEST(ProfileSession, WriteSendsOnlyTheDifferencesWithFunction06ToTheStationThenV
 
 TEST(ProfileSession, CommunicationSettingsGoLastWhenTickedAndWaitForARestart) {
   SessionRig rig;
-  auto words = kModuleWords;
-  words[1] = 6;  // 19200
-  words[0] = 7;  // station 7
-  rig.OpenProfile(words);
+  rig.OpenProfileWith({{1, 6}, {0, 7}});  // 19200, station 7
   ASSERT_TRUE(rig.session->Write(1, true));  // not read: every setting is written
   ASSERT_TRUE(rig.RunToEnd());
   const auto& w = rig.Line().writes;
@@ -177,9 +182,7 @@ TEST(ProfileSession, ExceptionShowsItsMeaningAndTheRestGoesOn) {
 TEST(ProfileSession, ValueTheModuleDoesNotKeepFailsVerification) {
   SessionRig rig;
   KeepBacklightOn(rig);
-  auto words = kModuleWords;
-  words[4] = 0;
-  rig.OpenProfile(words);
+  rig.OpenProfileWith({{4, 0}});
   ASSERT_TRUE(rig.session->Write(1, false));
   ASSERT_TRUE(rig.RunToEnd());
   EXPECT_EQ(rig.Row("背光").state, "验证失败: 读回 开启");
@@ -188,9 +191,7 @@ TEST(ProfileSession, ValueTheModuleDoesNotKeepFailsVerification) {
 
 TEST(ProfileSession, AnotherModelsFileSkipsTheInputTypeWithAWarning) {
   SessionRig rig;
-  auto words = kModuleWords;
-  words[5] = 11;
-  rig.OpenProfile(words, "TQM4820R");
+  rig.OpenProfileWith({{5, 11}}, "TQM4820R");
   EXPECT_NE(rig.session->Status().find("输入类型不写入"), std::string::npos);
   ASSERT_TRUE(rig.session->Write(1, false));
   ASSERT_TRUE(rig.RunToEnd());
@@ -201,9 +202,7 @@ TEST(ProfileSession, AnotherModelsFileSkipsTheInputTypeWithAWarning) {
 
 TEST(ProfileSession, BatchGoesStationByStationSkipsTheAbsentOneAndKeepsEachAddress) {
   SessionRig rig({1, 2});
-  auto words = kModuleWords;
-  words[12] = 55;
-  rig.OpenProfile(words);
+  rig.OpenProfileWith({{12, 55}});
   ASSERT_TRUE(rig.session->Batch({1, 3, 2}, true));
   ASSERT_TRUE(rig.RunToEnd());
   const auto& summary = rig.session->Summary();
@@ -265,9 +264,7 @@ TEST(ProfileSession, BatchSummaryCountsEachRowByHowItsWriteEnded) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SessionRig rig;
-    auto words = kModuleWords;
-    words[4] = 0;  // backlight off
-    rig.OpenProfile(words);
+    rig.OpenProfileWith({{4, 0}});  // backlight off
     c.spoil(rig);
     ASSERT_TRUE(rig.session->Batch({1}, false));
     ASSERT_TRUE(rig.RunToEnd());
@@ -323,12 +320,8 @@ TEST(ProfileSession, StoppedBatchCountsWhatWasSentAndAcknowledged) {
 // After a read, an opened file says which rows a write would change.
 TEST(ProfileSession, OpenedFileMarksTheRowsThatDifferFromTheModule) {
   SessionRig rig;
-  ASSERT_TRUE(rig.session->Read(1));
-  ASSERT_TRUE(rig.RunToEnd());
-  auto words = kModuleWords;
-  words[4] = 0;  // backlight off
-  words[1] = 3;  // another line rate: a communication setting
-  rig.OpenProfile(words);
+  ASSERT_TRUE(rig.ReadToEnd());
+  rig.OpenProfileWith({{4, 0}, {1, 3}});  // backlight off, another line rate (a communication setting)
   EXPECT_EQ(rig.Row("背光").state, "将写入");
   EXPECT_EQ(rig.Row("波特率").state, "将写入 (勾选“包括通信参数”时)");
   EXPECT_EQ(rig.Row("RY1模式").state, "");
@@ -340,12 +333,9 @@ TEST(ProfileSession, OpenedFileMarksTheRowsThatDifferFromTheModule) {
 TEST(ProfileSession, ModuleColumnNamesItsStationAndNeverMixesTwoModules) {
   SessionRig rig({1, 2});
   EXPECT_EQ(rig.session->ModuleStation(), std::nullopt);
-  ASSERT_TRUE(rig.session->Read(1));
-  ASSERT_TRUE(rig.RunToEnd());
+  ASSERT_TRUE(rig.ReadToEnd());
   ASSERT_EQ(rig.Row("波特率").module, kModuleWords[1]);
-  auto words = kModuleWords;
-  words[12] = 55;
-  rig.OpenProfile(words);
+  rig.OpenProfileWith({{12, 55}});
   ASSERT_TRUE(rig.session->Batch({2}, false));
   ASSERT_TRUE(rig.RunToEnd());
   EXPECT_EQ(rig.session->ModuleStation(), 2);
