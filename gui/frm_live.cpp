@@ -2,12 +2,14 @@
 
 #include <QCoreApplication>
 #include <QCheckBox>
+#include <QFont>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -170,8 +172,14 @@ QWidget* frmLive::BuildChannels() {
     auto* box = new QCheckBox(QStringLiteral("CH%1").arg(c + 1));
     box->setObjectName(QStringLiteral("liveShowCH%1").arg(c + 1));
     box->setChecked(true);
-    box->setStyleSheet(QStringLiteral("QCheckBox { color: %1; font-weight: bold; }")
-                           .arg(LiveChart::ChannelColor(c).name()));
+    // Bold in the window's own family: a style sheet's font-weight fixed the family at the
+    // system's default as well, a serif face under wine, where the rest of the window is sans.
+    QFont bold;
+    bold.setBold(true);
+    box->setFont(bold);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::WindowText, LiveChart::ChannelColor(c));
+    box->setPalette(palette);
     connect(box, &QCheckBox::toggled, this, [this] { ShowSamples(); });
     channels_[static_cast<std::size_t>(c)] = box;
     h->addWidget(box);

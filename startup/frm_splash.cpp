@@ -5,9 +5,10 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <algorithm>
 #include <functional>
@@ -47,7 +48,7 @@ namespace {
 
 constexpr int kPictureWidth = 800;
 constexpr int kPictureHeight = 641;
-// The copyright frame below the picture; its width is kept inside the 801-pixel window.
+// The copyright frame below the picture, as wide as the window.
 constexpr int kFrameTop = 642;
 constexpr int kFrameHeight = 67;
 constexpr qreal kLabelPointSize = 9.0;
@@ -64,20 +65,16 @@ QString VersionLine() {
 frmSplash::frmSplash(Module1& module)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint),
       module_(module),
-      // Read as an image, not through the pixmap cache: its memory then goes with the splash
-      // instead of staying cached for the rest of the run.
-      picture_(QPixmap::fromImage(QImage(QStringLiteral(":/tqm4820/splash.png")))),
       timer_(module.deps_.runtime.CreateTimer()) {
   setObjectName(QStringLiteral("frmSplash"));
-  // The picture is painted, so a screen reader learns what the window is from its name; the
-  // texts on it are labels of their own, which it reads as they are.
   setAccessibleName(QStringLiteral("TQM4820"));
   setAttribute(Qt::WA_DeleteOnClose);
-  setFixedSize(kWidth, kHeight);
   setFont(UiFont(kLabelPointSize));
   timer_->SetInterval(kTimerMs);
   tickSubscription_ = timer_->Tick.Subscribe([this] { OnTick(); });
+  BuildPicture();
   BuildCopyrightFrame();
+  FitToScreen();
   CentreOnScreen();
 }
 
@@ -85,10 +82,48 @@ frmSplash::~frmSplash() = default;
 
 QLabel* frmSplash::labURL() const { return link_; }
 
+SplashLayout SplashLayoutFor(const QSize& room) {
+  const int besidePicture = frmSplash::kWidth - kPictureWidth;
+  const int belowPicture = frmSplash::kHeight - kPictureHeight;
+  // Only the picture's own width counts: the blank column beside it holds nothing to lose.
+  const double scale = std::min({1.0, double(room.width()) / kPictureWidth,
+                                 double(room.height() - belowPicture) / kPictureHeight});
+  if (scale >= 1.0) return {{kPictureWidth, kPictureHeight}, {frmSplash::kWidth, frmSplash::kHeight}};
+  const QSize picture(qRound(kPictureWidth * scale), qRound(kPictureHeight * scale));
+  return {picture, {picture.width() + besidePicture, picture.height() + belowPicture}};
+}
+
+// A label of Qt's own holds the picture, so a screen reader finds it as a graphic with a name
+// and a description of what it shows. It takes no clicks: they reach the window (a click on the
+// picture closes it).
+void frmSplash::BuildPicture() {
+  picture_ = new QLabel(this);
+  picture_->setObjectName(QStringLiteral("Picture"));
+  // Read as an image, not through the pixmap cache: its memory then goes with the splash
+  // instead of staying cached for the rest of the run.
+  picture_->setPixmap(QPixmap::fromImage(QImage(QStringLiteral(":/tqm4820/splash.png"))));
+  picture_->setAccessibleName(QCoreApplication::translate("frmSplash", "TQM4820 六通道温度变送模块"));
+  picture_->setAccessibleDescription(QCoreApplication::translate(
+      "frmSplash", "产品图片：六通道温度变送模块，RS-485 通讯；CH1 至 CH6 六路输入，支持 PT100、PT1000 及 "
+                   "K、J、R、S、T、E、B、N 型热电偶；两路继电器输出"));
+}
+
+// The window's fixed size is in logical pixels, which display scaling enlarges: at 150 % a
+// laptop's work area is lower than the window, at 200 % most screens are. There the picture is
+// scaled down until the whole window fits; where it fits, nothing changes.
+void frmSplash::FitToScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const SplashLayout layout =
+      screen != nullptr ? SplashLayoutFor(screen->availableGeometry().size()) : SplashLayoutFor({kWidth, kHeight});
+  picture_->setScaledContents(layout.picture != picture_->pixmap().size());
+  picture_->setGeometry(QRect(QPoint(0, 0), layout.picture));
+  frame_->setGeometry(0, layout.picture.height() + kFrameTop - kPictureHeight, layout.window.width(), kFrameHeight);
+  setFixedSize(layout.window);
+}
+
 void frmSplash::BuildCopyrightFrame() {
   frame_ = new QGroupBox(QCoreApplication::translate("frmSplash", "版权信息"), this);
   frame_->setObjectName(QStringLiteral("Frame1"));
-  frame_->setGeometry(0, kFrameTop, kWidth, kFrameHeight);
   frame_->setMouseTracking(true);
   frame_->installEventFilter(this);
 
@@ -191,11 +226,6 @@ bool frmSplash::AnotherWindowIsOpen() const {
   return std::any_of(windows.begin(), windows.end(), [this](const QWidget* w) {
     return w != this && w->isVisible() && w->testAttribute(Qt::WA_QuitOnClose);
   });
-}
-
-void frmSplash::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.drawPixmap(0, 0, picture_);
 }
 
 // Presses on the frame and Label1 reach us too (those widgets ignore them), so only presses

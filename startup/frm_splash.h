@@ -3,7 +3,7 @@
 #pragma once
 
 #include <QColor>
-#include <QPixmap>
+#include <QSize>
 #include <QWidget>
 #include <memory>
 
@@ -17,6 +17,16 @@ namespace tqm {
 
 class LinkLabel;
 class Module1;
+
+// The picture's size and the window's on a work area of `room` logical pixels: 800 x 641 and
+// 801 x 712 where the picture fits (the blank column right of it may pass an 800-pixel screen's
+// edge), else the picture scaled down evenly until the whole window fits; the copyright frame
+// below it keeps its height, since its text does not shrink.
+struct SplashLayout {
+  QSize picture;
+  QSize window;
+};
+SplashLayout SplashLayoutFor(const QSize& room);
 
 class frmSplash : public QWidget {
  public:
@@ -34,6 +44,7 @@ class frmSplash : public QWidget {
   bool TimerRunning() const { return timer_->IsRunning(); }
   QColor LinkColor() const;
   QLabel* Label1() const { return label1_; }
+  QLabel* Picture() const { return picture_; }
   QLabel* labURL() const;
   QGroupBox* CopyrightFrame() const { return frame_; }
 
@@ -49,14 +60,15 @@ class frmSplash : public QWidget {
  protected:
   bool event(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
-  void paintEvent(QPaintEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  void BuildPicture();
   void BuildCopyrightFrame();
+  void FitToScreen();
   void PlaceLabels();
   void CentreOnScreen();
   bool OnPicture(const QPoint& pos) const;
@@ -67,7 +79,7 @@ class frmSplash : public QWidget {
   void OnLinkClick();
 
   Module1& module_;
-  QPixmap picture_;
+  QLabel* picture_ = nullptr;
   QGroupBox* frame_ = nullptr;
   QLabel* label1_ = nullptr;
   LinkLabel* link_ = nullptr;

@@ -2133,6 +2133,14 @@ No module was written.</translation>
         <source>版权信息</source>
         <translation>Copyright</translation>
     </message>
+    <message>
+        <source>TQM4820 六通道温度变送模块</source>
+        <translation>TQM4820 six-channel temperature transmitter</translation>
+    </message>
+    <message>
+        <source>产品图片：六通道温度变送模块，RS-485 通讯；CH1 至 CH6 六路输入，支持 PT100、PT1000 及 K、J、R、S、T、E、B、N 型热电偶；两路继电器输出</source>
+        <translation>Product picture: six-channel temperature transmitter on RS-485; inputs CH1 to CH6 for PT100, PT1000 and type K, J, R, S, T, E, B and N thermocouples; two relay outputs</translation>
+    </message>
 </context>
 <context>
     <name>NetParityNone</name>

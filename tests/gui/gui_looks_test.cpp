@@ -1,10 +1,11 @@
 // Looks, checked as a person would on the rendered windows: the splash and the main window are
-// written to <build>/looks/*.png, every caption's characters exist in the font that draws it
+// written to <build>/looks/*.png, every caption is in the windows' one typeface and its characters exist in it
 // (no missing-glyph boxes), no control's text is cut off by the control, and the main window
 // keeps its fixed size.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -67,6 +68,13 @@ QSize TextSize(const QFont& font, const QString& text) {
 }
 
 void AddButton(QAbstractButton* b, std::vector<Caption>& out) {
+  if (auto* box = qobject_cast<QCheckBox*>(b)) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    const QRect room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+    out.push_back({Name(box, "check box"), box->text(), box->font(), room});
+  }
   auto* push = qobject_cast<QPushButton*>(b);
   if (push == nullptr) return;
   QStyleOptionButton option;
@@ -143,6 +151,7 @@ void ExpectEveryGlyphAndNoClipping(QWidget& window) {
   ASSERT_FALSE(captions.empty());
   for (const Caption& c : captions) {
     SCOPED_TRACE(c.where.toStdString() + " \"" + c.text.toStdString() + "\"");
+    EXPECT_EQ(c.font.family().toStdString(), UiFontFamily().toStdString());  // for Chinese and Latin alike
     EXPECT_EQ(MissingGlyphs(c.font, c.text).toStdString(), "")
         << "in " << QRawFont::fromFont(c.font).familyName().toStdString();
     const QSize needed = TextSize(c.font, c.text);

@@ -1,7 +1,9 @@
 // The splash on the virtual clock: when the main window opens and the splash closes, what clicks
-// and reactivations do (a reactivation never stops its close), the link's colours and the address it opens.
+// and reactivations do (a reactivation never stops its close), the link's colours and the address
+// it opens; its size on scaled screens and what a screen reader reads of it.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QGroupBox>
@@ -48,7 +50,8 @@ class SplashTest : public ::testing::Test {
     return splash.isNull();
   }
 
-  void ClickPicture() { QTest::mouseClick(splash.data(), Qt::LeftButton, {}, QPoint(400, 300)); }
+  // On the picture's own label, from which the click goes on to the window.
+  void ClickPicture() { QTest::mouseClick(splash->Picture(), Qt::LeftButton, {}, QPoint(400, 300)); }
 
   void ExpectKeptUntilThePictureIsClicked() {
     EXPECT_FALSE(splash->TimerRunning());
@@ -211,6 +214,52 @@ TEST_F(SplashTest, ClickingTheLinkOpensTheMakersAddressAndKeepsTheSplash) {
   EXPECT_FALSE(SplashGone());
   runtime.AdvanceTo(1500);
   EXPECT_EQ(mainWindowShows, 1);
+}
+
+// Work areas in logical pixels: a desktop at 100 %, the offscreen screen, a 1080-line laptop at
+// 150 % (taskbar off), the same screen at 200 %, a 1024-line screen at 150 %.
+TEST(SplashLayout, ThePictureShrinksEvenlyUntilTheWholeWindowFitsTheWorkArea) {
+  const struct {
+    QSize room;
+    QSize picture;
+    QSize window;
+  } cases[] = {
+      {{1920, 1040}, {800, 641}, {801, 712}}, {{800, 800}, {800, 641}, {801, 712}},
+      {{1280, 690}, {773, 619}, {774, 690}},  {{960, 500}, {535, 429}, {536, 500}},
+      {{853, 682}, {763, 611}, {764, 682}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 x %2").arg(c.room.width()).arg(c.room.height()).toStdString());
+    const SplashLayout layout = SplashLayoutFor(c.room);
+    EXPECT_EQ(layout.picture, c.picture);
+    EXPECT_EQ(layout.window, c.window);
+    EXPECT_LE(layout.window.height(), c.room.height());
+  }
+}
+
+// Everything on the splash through the accessibility interface: the window, the picture as a
+// graphic with its name, description and size, the frame and the two lines in it.
+TEST_F(SplashTest, AScreenReaderReadsThePictureAndEveryLine) {
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(splash.data());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("TQM4820"));
+  std::vector<QString> read;
+  std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+    for (int i = 0; i < node->childCount(); ++i) {
+      QAccessibleInterface* child = node->child(i);
+      read.push_back(child->text(QAccessible::Name));
+      walk(child);
+    }
+  };
+  walk(window);
+  EXPECT_EQ(read, (std::vector<QString>{QStringLiteral("TQM4820 六通道温度变送模块"), QStringLiteral("版权信息"),
+                                        splash->Label1()->text(), QStringLiteral("labURL")}));
+
+  QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(splash->Picture());
+  EXPECT_EQ(picture->role(), QAccessible::Graphic);
+  EXPECT_TRUE(picture->text(QAccessible::Description).contains(QStringLiteral("PT100、PT1000")));
+  ASSERT_NE(picture->imageInterface(), nullptr);
+  EXPECT_EQ(picture->imageInterface()->imageSize(), QSize(800, 641));
 }
 
 }  // namespace

@@ -3,13 +3,15 @@
 // window then fits that work area, its content keeps its size and arrangement and scrolls, and
 // every control can be brought into view. Runs on an offscreen screen of 1280 x 690 logical
 // pixels at a device pixel ratio of 1.5 (QT_QPA_PLATFORM=offscreen:configfile=laptop-150.json,
-// tests/gui/CMakeLists.txt).
+// tests/gui/CMakeLists.txt). The splash, too, shows whole there.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
@@ -17,6 +19,8 @@
 #include <memory>
 
 #include "gui/frm_main.h"
+#include "startup/frm_splash.h"
+#include "startup/module1.h"
 #include "tests/gui/support/fake_line_window.h"
 
 namespace tqm::test {
@@ -58,6 +62,27 @@ TEST_F(SmallScreen, EveryControlCanBeScrolledIntoView) {
     ++checked;
   }
   EXPECT_GT(checked, 50);
+}
+
+class NoBrowser : public IUrlOpener {
+ public:
+  void Open(const QString&) override {}
+};
+
+// The splash, taller than this work area at its full size, shows whole: its picture shrinks.
+TEST(SmallScreenSplash, TheWholeSplashIsInTheWorkArea) {
+  VirtualRuntime runtime;
+  NoBrowser urls;
+  Module1 module({runtime, urls, [] {}, [] {}});
+  module.Main();
+  frmSplash* splash = module.Splash();
+  ASSERT_NE(splash, nullptr);
+  const QRect workArea = splash->screen()->availableGeometry();
+  ASSERT_LT(workArea.height(), frmSplash::kHeight) << "the screen is not small";
+  EXPECT_TRUE(workArea.contains(splash->frameGeometry()));
+  EXPECT_EQ(splash->Picture()->size(), QSize(773, 619));
+  EXPECT_TRUE(splash->rect().contains(splash->CopyrightFrame()->geometry()));
+  splash->close();
 }
 
 }  // namespace
