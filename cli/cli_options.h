@@ -11,6 +11,7 @@
 
 #include "profiles/profile.h"
 #include "protocol/input_types.h"
+#include "texts/language.h"
 
 namespace tqm::cli {
 
@@ -48,6 +49,7 @@ struct Options {
   bool json = false;
   std::optional<std::uint32_t> timeoutMs;
   bool verbose = false;
+  std::optional<Language> language;  // --lang; Chinese without it
   bool help = false;
   bool version = false;
 
@@ -63,12 +65,16 @@ struct Options {
 
 struct ParseError {
   int exit;             // kUsage or kBadValue
-  std::string message;  // Chinese, names the bad input
+  std::string message;  // in the chosen language; names the bad input
 };
 
 std::variant<Options, ParseError> ParseOptions(const std::vector<std::string>& args);
 
 // The text of --help.
 std::string UsageText();
+
+// The value of --lang among the options before the command, as typed (the last one given), so
+// that the program can choose the language before ParseOptions() words its faults.
+std::optional<std::string> LanguageGiven(const std::vector<std::string>& args);
 
 }  // namespace tqm::cli

@@ -2,6 +2,7 @@
 // code it gives is decided here.
 #include "cli/cli_runner.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "cli/cli_view.h"
@@ -11,6 +12,7 @@
 #include "live/live_csv.h"
 #include "protocol/registers.h"
 #include "serial/rates.h"
+#include "texts/catalogue.h"
 
 namespace tqm::cli {
 namespace {
@@ -34,8 +36,20 @@ std::string Padded(const std::string& text, std::size_t width) {
   return text + std::string(shown < width ? width - shown : 1, ' ');
 }
 
+// Names in the chosen language: the profile's rows, and the two the module only reports.
+std::string SettingName(const SettingInfo& s) { return Say(TableText("ProfileSetting", s.name)); }
+std::string ModuleTemperatureName() { return Say(TableText("ProfileSetting", "模块温度")); }
+
+// A name column at least `least` wide that holds the widest name of the chosen language and a
+// space after it (the English names are longer than the Chinese ones).
+std::size_t NameColumn(std::size_t least) {
+  std::size_t widest = std::max(DisplayWidth(ModuleTemperatureName()), DisplayWidth(Say(txt::kCliHardwareId)));
+  for (const SettingInfo& s : ProfileSettings()) widest = std::max(widest, DisplayWidth(SettingName(s)));
+  return std::max(least, widest + 1);
+}
+
 std::string Row(const std::string& name, const std::string& key, const std::string& value) {
-  return Padded(name, 12) + Padded(key, 20) + value + "\n";
+  return Padded(name, NameColumn(12)) + Padded(key, 20) + value + "\n";
 }
 
 Json Raw(const std::string& jsonText) { return Json::parse(jsonText); }
@@ -73,16 +87,18 @@ int ExitFor(SeqOutcome outcome) {
 
 std::string ResultText(const SeqResult& r) {
   switch (r.outcome) {
-    case SeqOutcome::Silence: return "模块无应答 (已重试一次)";
-    case SeqOutcome::Exception: return "模块异常应答: " + OutcomeText(r);
-    case SeqOutcome::BadCheck: return "应答校验错误 (已重试一次)";
-    case SeqOutcome::Mismatch: return "应答与请求不符 (站地址、功能码或长度; 已重试一次)";
-    case SeqOutcome::PortClosed: return "串口已断开";
+    case SeqOutcome::Silence: return Say(txt::kCliNoAnswer);
+    case SeqOutcome::Exception: return Say(txt::kCliException, {OutcomeText(r)});
+    case SeqOutcome::BadCheck: return Say(txt::kCliBadCheck);
+    case SeqOutcome::Mismatch: return Say(txt::kCliMismatch);
+    case SeqOutcome::PortClosed: return Say(txt::kCliPortGone);
     default: return OutcomeText(r);
   }
 }
 
-const char* ReadOnlyName(const std::string& key) { return key == "hardware_id" ? "硬件ID" : "模块温度"; }
+std::string ReadOnlyName(const std::string& key) {
+  return key == "hardware_id" ? Say(txt::kCliHardwareId) : ModuleTemperatureName();
+}
 
 }  // namespace
 
@@ -165,8 +181,8 @@ void Runner::Start() {
     case Command::Save: return Save();
     case Command::Apply: return Apply();
     case Command::Live: return Live();
-    case Command::Restart: return Confirmed(reg::kRestart, reg::kRestartConfirm, "重启");
-    case Command::ResetLine: return Confirmed(reg::kCommReset, reg::kCommResetConfirm, "通信参数复位");
+    case Command::Restart: return Confirmed(reg::kRestart, reg::kRestartConfirm, Say(txt::kCliRestart));
+    case Command::ResetLine: return Confirmed(reg::kCommReset, reg::kCommResetConfirm, Say(txt::kCliResetLine));
     default: return;
   }
 }
@@ -175,7 +191,7 @@ void Runner::Start() {
 void Runner::ConfigureSequencer() { core_->Sequencer().SetWholeReplyTimeoutMs(options_.timeoutMs); }
 
 bool Runner::Open() {
-  stage_ = "打开串口";
+  stage_ = Say(txt::kCliStageOpen);
   view_->SetText(Control::ComboPort, "COM" + std::to_string(portNumber_));
   view_->SetText(Control::Combt, std::to_string(options_.rate));
   view_->SetListIndex(Control::StopBit, options_.stopBitsIndex);
@@ -189,9 +205,9 @@ bool Runner::Open() {
   core_->OpenClicked();
   view_->onMonitorLine = keep;
   if (core_->Comm().PortOpen()) return true;
-  const std::string prefix = "打开失败: ";
+  const std::string prefix = Lead(txt::kOpenFailed);
   if (reason.starts_with(prefix)) reason.erase(0, prefix.size());
-  Fail(kPortFailed, "无法打开串口 " + (reason.empty() ? options_.port : reason));
+  Fail(kPortFailed, Say(txt::kCliCannotOpen, {reason.empty() ? options_.port : reason}));
   return false;
 }
 
@@ -203,7 +219,7 @@ void Runner::RunList(std::vector<SeqRequest> requests, std::function<void(SeqEnd
   listDone_ = std::move(done);
   if (!core_->Sequencer().Start(std::move(requests), nullptr, SeqPath::WholeReply)) {
     listDone_ = nullptr;
-    Fail(kPortFailed, "串口未打开, 无法发送");
+    Fail(kPortFailed, Say(txt::kCliCannotSend));
   }
 }
 
@@ -243,13 +259,13 @@ void Runner::Ports() {
   if (options_.json) {
     host_.out(Json{{"ports", list}}.dump() + "\n");
   } else {
-    host_.out(text.empty() ? "未发现串口\n" : text);
+    host_.out(text.empty() ? Say(txt::kCliNoPorts) + "\n" : text);
   }
   Finish(kOk);
 }
 
 void Runner::Scan() {
-  stage_ = "自动查找";
+  stage_ = Say(txt::kCliStageScan);
   core_->ScanClicked();
   cAutoComm* scanner = core_->Scanner();
   auto found = std::make_shared<std::optional<Json>>();
@@ -257,7 +273,7 @@ void Runner::Scan() {
     if (options_.json) {
       host_.out(Json{{"attempt", {{"port", "COM" + std::to_string(port)}, {"rate", rate}, {"answered", ok}}}}.dump() + "\n");
     } else if (host_.progress) {
-      host_.err("COM" + std::to_string(port) + " " + std::to_string(rate) + ": " + (ok ? "通讯正常" : "通讯超时") + "\n");
+      host_.err("COM" + std::to_string(port) + " " + std::to_string(rate) + ": " + Say(ok ? txt::kScanAnswered : txt::kScanTimedOut) + "\n");
     }
   }));
   subscriptions_.push_back(scanner->RecvData.Subscribe([this, scanner, found](const Bytes& reply, bool&) {
@@ -271,16 +287,17 @@ void Runner::Scan() {
   }));
   view_->onMonitorLine = [this, found](const std::string& line) {
     if (options_.verbose) host_.err(line + "\n");
-    if (line != "检测完成!") return;
-    if (!found->has_value()) return Fail(kNoAnswer, "未找到模块 (端口 1~16, 所有波特率)");
+    if (line != Say(txt::kScanFinished)) return;
+    if (!found->has_value()) return Fail(kNoAnswer, Say(txt::kCliNoModuleFound));
     const Json& r = **found;
     if (options_.json) {
       host_.out(r.dump() + "\n");
     } else {
       const std::string device = r["device"].get<std::string>();
-      host_.out("找到模块: " + r["port"].get<std::string>() + (device.empty() ? "" : " (" + device + ")") +
-                ", 波特率 " + std::to_string(r["rate"].get<int>()) +
-                (r["station"].is_null() ? "" : ", 站地址 " + std::to_string(r["station"].get<int>())) + "\n");
+      const std::string port = r["port"].get<std::string>() + (device.empty() ? "" : " (" + device + ")");
+      host_.out(Say(txt::kCliFound, {port, std::to_string(r["rate"].get<int>())}) +
+                (r["station"].is_null() ? "" : Say(txt::kCliFoundStation, {std::to_string(r["station"].get<int>())})) +
+                "\n");
     }
     Finish(kOk);
   };
@@ -297,12 +314,13 @@ void Runner::Read() {
         std::string text;
         for (std::size_t i = 0; i < kProfileSettingCount; ++i) {
           const SettingInfo& s = ProfileSettings()[i];
-          text += Row(s.name, SettingKey(s), SettingText(s, *session_->Rows()[i].module, options_.model));
+          text += Row(SettingName(s), SettingKey(s), SettingText(s, *session_->Rows()[i].module, options_.model));
         }
         const auto id = session_->ModuleHardwareId();
         const auto temperature = session_->ModuleTemperature();
-        text += Row("硬件ID", "hardware_id", id ? std::to_string(*id) : "-");
-        text += Row("模块温度", "module_temperature", temperature ? FormatGeneral(*temperature) : "错误");
+        text += Row(Say(txt::kCliHardwareId), "hardware_id", id ? std::to_string(*id) : "-");
+        text += Row(ModuleTemperatureName(), "module_temperature",
+                    temperature ? FormatGeneral(*temperature) : Say(txt::kSensorFault));
         host_.out(text);
       }
       Finish(kOk);
@@ -315,7 +333,7 @@ void Runner::Read() {
 // Reads every setting into the session; `then` runs once all were read, else the run fails with
 // the first failure's code.
 void Runner::ReadAll(std::function<void()> then) {
-  stage_ = "读取";
+  stage_ = Say(txt::kCliStageRead);
   afterSession_ = [this, then = std::move(then)] {
     std::vector<std::size_t> all(kProfileSettingCount);
     for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
@@ -323,7 +341,7 @@ void Runner::ReadAll(std::function<void()> then) {
     const bool complete = std::all_of(session_->Rows().begin(), session_->Rows().end(),
                                       [](const ProfileRow& r) { return r.module.has_value(); });
     if (code != kOk || !complete) {
-      return Fail(code != kOk ? code : kNoAnswer, "站 " + std::to_string(options_.station) + " 读取未完成: " + message);
+      return Fail(code != kOk ? code : kNoAnswer, Say(txt::kCliReadIncomplete, {std::to_string(options_.station), message}));
     }
     then();
   };
@@ -334,7 +352,7 @@ void Runner::ReadAll(std::function<void()> then) {
 void Runner::ReadNamed() {
   std::vector<SeqRequest> requests;
   for (const NamedSetting& n : options_.settings) requests.push_back(SeqRequest::Read(Station(), n.address));
-  stage_ = "读取";
+  stage_ = Say(txt::kCliStageRead);
   RunList(std::move(requests), [this](SeqEnd) {
     const auto& results = core_->Sequencer().Results();
     if (const auto [code, message] = FirstFailure(results); code != kOk) return Fail(code, message);
@@ -345,7 +363,7 @@ void Runner::ReadNamed() {
       const std::uint16_t word = results[i].words[0];
       if (n.setting != nullptr) {
         object[n.key] = Raw(SettingJson(*n.setting, word));
-        text += Row(n.setting->name, n.key, SettingText(*n.setting, word, options_.model));
+        text += Row(SettingName(*n.setting), n.key, SettingText(*n.setting, word, options_.model));
       } else if (n.address == reg::kHardwareId) {
         object[n.key] = word;
         text += Row(ReadOnlyName(n.key), n.key, std::to_string(word));
@@ -353,7 +371,7 @@ void Runner::ReadNamed() {
         const auto tenths = static_cast<std::int16_t>(word);
         const bool fault = tenths == reg::kSensorFault;
         object[n.key] = fault ? Json(nullptr) : Degrees(tenths);
-        text += Row(ReadOnlyName(n.key), n.key, fault ? "错误" : FormatGeneral(tenths));
+        text += Row(ReadOnlyName(n.key), n.key, fault ? Say(txt::kSensorFault) : FormatGeneral(tenths));
       }
     }
     host_.out(options_.json ? object.dump() + "\n" : text);
@@ -364,26 +382,27 @@ void Runner::ReadNamed() {
 void Runner::Temps() {
   std::vector<SeqRequest> requests{SeqRequest::Read(Station(), reg::kChannelTemperature, reg::kChannels)};
   if (options_.withModule) requests.push_back(SeqRequest::Read(Station(), reg::kModuleTemperature));
-  stage_ = "读取温度";
+  stage_ = Say(txt::kCliStageTemps);
   RunList(std::move(requests), [this](SeqEnd) {
     const auto& results = core_->Sequencer().Results();
     if (const auto [code, message] = FirstFailure(results); code != kOk) return Fail(code, message);
     Json channels = Json::array();
     Json faulty = Json::array();
     std::string text;
+    const std::size_t column = std::max<std::size_t>(10, DisplayWidth(ModuleTemperatureName()) + 1);
     for (int c = 0; c < reg::kChannels; ++c) {
       const auto tenths = static_cast<std::int16_t>(results[0].words[static_cast<std::size_t>(c)]);
       const bool fault = tenths == reg::kSensorFault;
       channels.push_back(fault ? Json(nullptr) : Degrees(tenths));
       if (fault) faulty.push_back(c + 1);
-      text += Padded("CH" + std::to_string(c + 1), 10) + (fault ? "错误" : FormatOneDecimal(tenths)) + "\n";
+      text += Padded("CH" + std::to_string(c + 1), column) + (fault ? Say(txt::kSensorFault) : FormatOneDecimal(tenths)) + "\n";
     }
     Json object{{"station", options_.station}, {"channels", channels}, {"faulty", faulty}};
     if (options_.withModule) {
       const std::int16_t tenths = results[1].Signed();
       const bool fault = tenths == reg::kSensorFault;
       object["module"] = fault ? Json(nullptr) : Degrees(tenths);
-      text += Padded("模块温度", 10) + (fault ? "错误" : FormatGeneral(tenths)) + "\n";
+      text += Padded(ModuleTemperatureName(), column) + (fault ? Say(txt::kSensorFault) : FormatGeneral(tenths)) + "\n";
     }
     host_.out(options_.json ? object.dump() + "\n" : text);
     Finish(kOk);
@@ -394,7 +413,7 @@ void Runner::Write() {
   std::vector<SeqRequest> requests;
   for (const NamedSetting& n : options_.settings) requests.push_back(SeqRequest::Write(Station(), n.address, *n.value));
   for (const NamedSetting& n : options_.settings) requests.push_back(SeqRequest::Read(Station(), n.address));
-  stage_ = "写入";
+  stage_ = Say(txt::kCliStageWrite);
   RunList(std::move(requests), [this](SeqEnd) {
     const auto& results = core_->Sequencer().Results();
     const std::size_t count = options_.settings.size();
@@ -409,25 +428,26 @@ void Runner::Write() {
       std::string state;
       if (written.outcome != SeqOutcome::Value) {
         entry["result"] = OutcomeWord(written.outcome);
-        state = "写入失败: " + OutcomeText(written);
+        state = Say(txt::kProfileWriteFailed, {OutcomeText(written)});
       } else if (back.outcome != SeqOutcome::Value) {
         entry["result"] = OutcomeWord(back.outcome);
-        state = "已写入, 读回失败: " + OutcomeText(back);
+        state = Say(txt::kProfileReadBackFailed, {OutcomeText(back)});
       } else {
         const bool same = SameSetting(*n.setting, back.words[0], *n.value);
         differs = differs || !same;
         entry["read_back"] = Raw(SettingJson(*n.setting, back.words[0]));
         entry["verified"] = same;
         entry["result"] = same ? "ok" : "differs";
-        state = same ? "已验证" : "验证失败: 读回 " + SettingText(*n.setting, back.words[0], options_.model);
+        state = same ? Say(txt::kProfileVerified)
+                     : Say(txt::kProfileVerifyFailed, {SettingText(*n.setting, back.words[0], options_.model)});
       }
       list.push_back(entry);
-      text += Row(n.setting->name, n.key, SettingText(*n.setting, *n.value, options_.model) + "  " + state);
+      text += Row(SettingName(*n.setting), n.key, SettingText(*n.setting, *n.value, options_.model) + "  " + state);
     }
     auto [code, message] = FirstFailure(results);
     if (code == kOk && differs) {
       code = kDiffers;
-      message = "读回的值与写入的不同";
+      message = Say(txt::kCliReadBackDiffers);
     }
     host_.out(options_.json ? Json{{"station", options_.station}, {"result", code}, {"settings", list}}.dump() + "\n"
                             : text);
@@ -436,7 +456,7 @@ void Runner::Write() {
   });
 }
 
-void Runner::Confirmed(std::uint16_t address, std::uint16_t value, const char* what) {
+void Runner::Confirmed(std::uint16_t address, std::uint16_t value, const std::string& what) {
   stage_ = what;
   RunList({SeqRequest::Write(Station(), address, value)}, [this, what](SeqEnd) {
     if (const auto [code, message] = FirstFailure(core_->Sequencer().Results()); code != kOk) {
@@ -446,7 +466,7 @@ void Runner::Confirmed(std::uint16_t address, std::uint16_t value, const char* w
                                                                                    ? "restart"
                                                                                    : "reset-line"},
                                    {"result", 0}}.dump() + "\n"
-                            : std::string(what) + ": 模块已确认 (站 " + std::to_string(options_.station) + ")\n");
+                            : Say(txt::kCliConfirmed, {what, std::to_string(options_.station)}) + "\n");
     Finish(kOk);
   });
 }
@@ -458,12 +478,12 @@ void Runner::Save() {
     const auto text = session_->SaveText();
     std::string error;
     if (!text || !host_.writeFile(options_.file, *text, error)) {
-      return Fail(kBadValue, "无法保存 " + options_.file + ": " + (text ? error : session_->Status()));
+      return Fail(kBadValue, Say(txt::kCliCannotSave, {options_.file, text ? error : session_->Status()}));
     }
     host_.out(options_.json ? Json{{"saved", options_.file}, {"station", options_.station},
                                    {"model", options_.model->name}}.dump() + "\n"
-                            : "已保存 " + options_.file + " (站 " + std::to_string(options_.station) + ", " +
-                                  options_.model->name + ")\n");
+                            : Say(txt::kCliSaved, {options_.file, std::to_string(options_.station),
+                                                         options_.model->name}) + "\n");
     Finish(kOk);
   });
 }
@@ -471,7 +491,7 @@ void Runner::Save() {
 void Runner::Apply() {
   std::string text;
   std::string error;
-  if (!host_.readFile(options_.file, text, error)) return Fail(kBadValue, "无法读取 " + options_.file + ": " + error);
+  if (!host_.readFile(options_.file, text, error)) return Fail(kBadValue, Say(txt::kCliCannotReadFile, {options_.file, error}));
   if (const auto bad = session_->Open(text)) return Fail(kBadValue, options_.file + ": " + *bad);
   if (options_.stations.empty()) return ApplyOne();
   ApplyBatch();
@@ -486,10 +506,13 @@ Json StationRecord(const ProfileSession& session, std::uint8_t station, int code
     const ProfileRow& row = session.Rows()[i];
     const SettingInfo& s = ProfileSettings()[i];
     const std::string key = SettingKey(s);
-    if (row.state.starts_with("已写入") || row.state.starts_with("已验证") || row.state.starts_with("验证失败")) {
+    // The row's state in the chosen language: each of these begins with its entry's text.
+    const bool verifiedRow = row.state.starts_with(Say(txt::kProfileVerified));
+    if (row.state.starts_with(Say(txt::kProfileWritten)) || verifiedRow ||
+        row.state.starts_with(Lead(txt::kProfileVerifyFailed))) {
       written.push_back(key);
     }
-    if (row.state.starts_with("已验证")) verified.push_back(key);
+    if (verifiedRow) verified.push_back(key);
     if (row.differs && row.module) differs[key] = Raw(SettingJson(s, *row.module));
     if (row.fault) failed[key] = OutcomeWord(*row.fault);
   }
@@ -499,7 +522,7 @@ Json StationRecord(const ProfileSession& session, std::uint8_t station, int code
 
 void Runner::ApplyOne() {
   const auto write = [this] {
-    stage_ = "写入";
+    stage_ = Say(txt::kCliStageWrite);
     afterSession_ = [this] {
       const auto [code, message] = RowsFailure(session_->Planned());
       const Json record = StationRecord(*session_, Station(), code);
@@ -524,15 +547,15 @@ void Runner::ApplyOne() {
 }
 
 void Runner::ApplyBatch() {
-  stage_ = "批量写入";
+  stage_ = Say(txt::kCliStageBatch);
   afterSession_ = [this] {
     if (finished_) return;
     const std::size_t total = options_.stations.size();
     Json summary{{"summary", {{"stations", total}, {"succeeded", batchSucceeded_}, {"result", batchExit_}}}};
     host_.out(options_.json ? summary.dump() + "\n"
-                            : "批量写入结束: " + std::to_string(total) + " 个站, 成功 " +
-                                  std::to_string(batchSucceeded_) + " 个\n");
-    if (batchExit_ != kOk) return FailAfterResult(batchExit_, "批量写入有站未成功, 退出码为第一个失败的站的");
+                            : Say(txt::kCliBatchDone, {std::to_string(total), std::to_string(batchSucceeded_)}) +
+                                  "\n");
+    if (batchExit_ != kOk) return FailAfterResult(batchExit_, Say(txt::kCliBatchFailed));
     Finish(kOk);
   };
   if (!session_->Batch(options_.stations, options_.includeLineSettings)) return Fail(kPortFailed, session_->Status());
@@ -543,8 +566,9 @@ void Runner::OnBatchStation(std::uint8_t station, SeqEnd end) {
   if (finished_) return;
   if (end == SeqEnd::PortClosed) {
     sessionWaiting_ = false;
-    const std::string last = lastStationDone_ ? "最后完成的站: " + std::to_string(*lastStationDone_) : "没有站已完成";
-    return Fail(kPortFailed, "串口已断开, 批量写入在站 " + std::to_string(station) + " 停止; " + last);
+    const std::string last = lastStationDone_ ? Say(txt::kCliLastStationDone, {std::to_string(*lastStationDone_)})
+                                              : Say(txt::kCliNoStationDone);
+    return Fail(kPortFailed, Say(txt::kCliBatchPortGone, {std::to_string(station), last}));
   }
   if (end == SeqEnd::Cancelled) return;
   const auto [code, message] = RowsFailure(session_->Planned());
@@ -559,7 +583,7 @@ void Runner::OnBatchStation(std::uint8_t station, SeqEnd end) {
 // ---- live ------------------------------------------------------------------------------------
 
 void Runner::Live() {
-  stage_ = "实时读取";
+  stage_ = Say(txt::kCliStageLive);
   host_.out(options_.json ? std::string{} : CsvHeader());
   sampleTimer_ = host_.runtime.CreateTimer();
   sampleTimer_->SetInterval(static_cast<std::uint32_t>(options_.intervalS * 1000.0 + 0.5));
@@ -575,7 +599,7 @@ void Runner::LiveSample() {
   if (options_.withModule) requests.push_back(SeqRequest::Read(Station(), reg::kModuleTemperature));
   const SampleTime at = host_.wallClock();
   RunList(std::move(requests), [this, at](SeqEnd end) {
-    if (end == SeqEnd::PortClosed) return Fail(kPortFailed, "串口已断开, 实时读取在第 " + std::to_string(samples_ + 1) + " 个样本停止");
+    if (end == SeqEnd::PortClosed) return Fail(kPortFailed, Say(txt::kCliLivePortGone, {std::to_string(samples_ + 1)}));
     if (end == SeqEnd::Cancelled) return;
     const auto& results = core_->Sequencer().Results();
     tqm::LiveSample sample;
@@ -611,13 +635,14 @@ std::string Runner::Where() const {
   const RequestSequencer& seq = core_->Sequencer();
   std::string where = stage_;
   if (!options_.stations.empty()) {
-    where += lastStationDone_ ? ", 最后完成的站 " + std::to_string(*lastStationDone_) : ", 还没有站完成";
+    where += lastStationDone_ ? Say(txt::kCliWhereLastStation, {std::to_string(*lastStationDone_)})
+                              : Say(txt::kCliWhereNoStation);
   } else if (seq.Busy()) {
     std::size_t done = 0;
     for (const SeqResult& r : seq.Results()) done += r.outcome != SeqOutcome::NotTried ? 1 : 0;
-    where += ", 第 " + std::to_string(done + 1) + "/" + std::to_string(seq.Total()) + " 个请求";
+    where += Say(txt::kCliWhereRequest, {std::to_string(done + 1), std::to_string(seq.Total())});
   } else if (options_.command == Command::Live) {
-    where += ", 已输出 " + std::to_string(samples_) + " 个样本";
+    where += Say(txt::kCliWhereSamples, {std::to_string(samples_)});
   }
   return where;
 }
@@ -627,7 +652,7 @@ void Runner::Interrupt() {
   const std::string where = Where();
   sessionWaiting_ = false;
   listDone_ = nullptr;
-  Fail(kInterrupted, "已中断: " + where);
+  Fail(kInterrupted, Say(txt::kCliInterrupted, {where}));
   if (session_ && session_->Busy()) session_->Stop();
   core_->Sequencer().Cancel();
 }

@@ -75,7 +75,7 @@ class Runner {
   void OnBatchStation(std::uint8_t station, SeqEnd end);
   void Live();
   void LiveSample();
-  void Confirmed(std::uint16_t address, std::uint16_t value, const char* what);
+  void Confirmed(std::uint16_t address, std::uint16_t value, const std::string& what);
 
   // The exit code and message of the first failed result in `results` (kOk, "" when none failed).
   std::pair<int, std::string> FirstFailure(const std::vector<SeqResult>& results) const;

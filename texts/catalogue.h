@@ -233,4 +233,126 @@ inline constexpr Text kNetNoAnswerWithin = TQM_TEXT("NetNoAnswerWithin", ", %1 �
 inline constexpr Text kNetSettingNotAccepted = TQM_TEXT("NetSettingNotAccepted", "服务器不接受%1 %2, 它使用的是 %3");
 inline constexpr Text kNetworkPortDescription = TQM_TEXT("NetworkPortDescription", "网络端口");
 
+// --- cli: the command line's usage faults (option names and setting names stay as typed) -----
+// %1: the fault; the hint to --help follows it.
+inline constexpr Text kCliUsageFault = TQM_TEXT("CliUsageFault", "%1 (tqm4820-cli --help 列出用法)");
+// %1: an option ("--json").
+inline constexpr Text kCliOptionTakesNoValue = TQM_TEXT("CliOptionTakesNoValue", "选项 %1 不带值");
+inline constexpr Text kCliUnknownOption = TQM_TEXT("CliUnknownOption", "未知选项 %1");
+inline constexpr Text kCliOptionNeedsValue = TQM_TEXT("CliOptionNeedsValue", "选项 %1 缺少值");
+inline constexpr Text kCliPortEmpty = TQM_TEXT("CliPortEmpty", "--port 的值为空");
+// %1: the value as typed.
+inline constexpr Text kCliBadRate = TQM_TEXT("CliBadRate", "--rate 的值 %1 不是可用的波特率");
+inline constexpr Text kCliBadParity = TQM_TEXT("CliBadParity", "--parity 的值 %1 无效, 应为 none, odd 或 even");
+inline constexpr Text kCliStopBitsOneAndHalf = TQM_TEXT("CliStopBitsOneAndHalf", "--stop-bits 1.5: 本软件的串口只支持 1 或 2 个停止位");
+inline constexpr Text kCliBadStopBits = TQM_TEXT("CliBadStopBits", "--stop-bits 的值 %1 无效, 应为 1 或 2");
+inline constexpr Text kCliBadStation = TQM_TEXT("CliBadStation", "--station 的值 %1 不是 0~255 之间的站地址");
+inline constexpr Text kCliBadModel = TQM_TEXT("CliBadModel", "--model 的值 %1 无效, 应为 R, P 或 K");
+inline constexpr Text kCliBadTimeout = TQM_TEXT("CliBadTimeout", "--timeout-ms 的值 %1 不是 1~600000 之间的毫秒数");
+inline constexpr Text kCliBadLanguage = TQM_TEXT("CliBadLanguage", "--lang 的值 %1 无效, 应为 zh (中文) 或 en (English)");
+inline constexpr Text kCliWriteNeedsPair = TQM_TEXT("CliWriteNeedsPair", "write 需要 名称=值, 而不是 %1");
+// %1: the name as typed, %2: the names there are.
+inline constexpr Text kCliUnknownSetting = TQM_TEXT("CliUnknownSetting", "未知的参数名称 %1; 可用: %2");
+inline constexpr Text kCliReadOnly = TQM_TEXT("CliReadOnly", "%1 是只读的");
+inline constexpr Text kCliWriteNeedsOne = TQM_TEXT("CliWriteNeedsOne", "write 需要至少一个 名称=值");
+inline constexpr Text kCliBadStations = TQM_TEXT("CliBadStations", "--stations 的值 %1 无效, 应为 1~254 的站地址列表, 如 1-5,8");
+inline constexpr Text kCliBadInterval = TQM_TEXT("CliBadInterval", "--interval 的值 %1 不是 0.05~86400 之间的秒数");
+inline constexpr Text kCliBadCount = TQM_TEXT("CliBadCount", "--count 的值 %1 不是正整数");
+// %1: the command, %2: what it does not take.
+inline constexpr Text kCliCommandDoesNotTake = TQM_TEXT("CliCommandDoesNotTake", "命令 %1 不认识 %2");
+inline constexpr Text kCliCommandNeedsFile = TQM_TEXT("CliCommandNeedsFile", "命令 %1 需要文件名");
+inline constexpr Text kCliMissingCommand = TQM_TEXT("CliMissingCommand", "缺少命令");
+inline constexpr Text kCliUnknownCommand = TQM_TEXT("CliUnknownCommand", "未知命令 %1");
+inline constexpr Text kCliCommandNeedsPort = TQM_TEXT("CliCommandNeedsPort", "命令 %1 需要 --port");
+inline constexpr Text kCliStationZeroNeedsBroadcast =
+    TQM_TEXT("CliStationZeroNeedsBroadcast", "站地址 0 会被总线上的每个模块接收: 命令 %1 需要 --broadcast 才会写入站 0");
+// The text of --help: options, commands and names as typed, their meaning in the language.
+inline constexpr Text kCliUsage = TQM_TEXT("CliUsage",
+    "用法: tqm4820-cli [选项] 命令 [参数]\n"
+    "\n"
+    "选项:\n"
+    "  --port P              COMn、设备路径 (/dev/ttyUSB0) 或网络串口地址\n"
+    "  --rate BPS            波特率 (9600)\n"
+    "  --parity none|odd|even  校验 (none)\n"
+    "  --stop-bits 1|2       停止位 (1)\n"
+    "  --station N           站地址 0~255 (1); 写入站 0 需要 --broadcast\n"
+    "  --broadcast           允许写入站 0\n"
+    "  --model R|P|K         型号 (R)\n"
+    "  --json                机器可读的输出 (JSON)\n"
+    "  --timeout-ms N        每个请求等待应答的时间, 之后重试一次\n"
+    "  --verbose             在标准错误上显示收发的每一帧\n"
+    "  --lang zh|en          输出的语言: 中文 (zh, 默认) 或英文 (en); JSON 的键不变\n"
+    "  --help, --version\n"
+    "\n"
+    "命令:\n"
+    "  ports                          列出串口\n"
+    "  scan                           自动查找模块\n"
+    "  read [名称...]                 读取全部或指定参数\n"
+    "  temps [--module]               读取六路温度 (及模块温度)\n"
+    "  write 名称=值...               写入并读回\n"
+    "  save 文件                      读取全部参数并保存为配置文件\n"
+    "  apply 文件 [--stations 列表] [--include-line-settings]\n"
+    "                                 写入不同的参数并读回; 列表如 1-5,8\n"
+    "  live [--interval 秒] [--count N] [--module]\n"
+    "                                 以 CSV 输出实时温度\n"
+    "  restart | reset-line           重启模块 | 通信参数复位\n"
+    "\n"
+    "参数名称: station, rate, parity, stop_bits, backlight, input_type, chN.enabled, chN.offset,\n"
+    "  relayN.mode, relayN.source, relayN.upper, relayN.lower; 只读: hardware_id, module_temperature\n"
+    "退出码: 0 成功, 1 用法错误, 2 串口错误, 3 无应答, 4 模块异常应答, 5 读回不符,\n"
+    "  6 配置文件或参数值无效, 7 应答校验错误或不符, 130 已中断\n");
+
+// --- cli: the command line's results and failures --------------------------------------------
+// Why a request failed, after its one retry. %1 (exception): its outcome text.
+inline constexpr Text kCliNoAnswer = TQM_TEXT("CliNoAnswer", "模块无应答 (已重试一次)");
+inline constexpr Text kCliException = TQM_TEXT("CliException", "模块异常应答: %1");
+inline constexpr Text kCliBadCheck = TQM_TEXT("CliBadCheck", "应答校验错误 (已重试一次)");
+inline constexpr Text kCliMismatch = TQM_TEXT("CliMismatch", "应答与请求不符 (站地址、功能码或长度; 已重试一次)");
+inline constexpr Text kCliPortGone = TQM_TEXT("CliPortGone", "串口已断开");
+inline constexpr Text kCliHardwareId = TQM_TEXT("CliHardwareId", "硬件ID");
+// What runs, for progress and for where Ctrl-C stopped it.
+inline constexpr Text kCliStageOpen = TQM_TEXT("CliStageOpen", "打开串口");
+inline constexpr Text kCliStageScan = TQM_TEXT("CliStageScan", "自动查找");
+inline constexpr Text kCliStageRead = TQM_TEXT("CliStageRead", "读取");
+inline constexpr Text kCliStageTemps = TQM_TEXT("CliStageTemps", "读取温度");
+inline constexpr Text kCliStageWrite = TQM_TEXT("CliStageWrite", "写入");
+inline constexpr Text kCliStageBatch = TQM_TEXT("CliStageBatch", "批量写入");
+inline constexpr Text kCliStageLive = TQM_TEXT("CliStageLive", "实时读取");
+inline constexpr Text kCliRestart = TQM_TEXT("CliRestart", "重启");
+inline constexpr Text kCliResetLine = TQM_TEXT("CliResetLine", "通信参数复位");
+// %1: the port, or why it did not open.
+inline constexpr Text kCliCannotOpen = TQM_TEXT("CliCannotOpen", "无法打开串口 %1");
+inline constexpr Text kCliCannotSend = TQM_TEXT("CliCannotSend", "串口未打开, 无法发送");
+inline constexpr Text kCliNoPorts = TQM_TEXT("CliNoPorts", "未发现串口");
+inline constexpr Text kCliNoModuleFound = TQM_TEXT("CliNoModuleFound", "未找到模块 (端口 1~16, 所有波特率)");
+// %1: the port (with its device in brackets), %2: the rate; kCliFoundStation follows when the
+// module said its station address (%1).
+inline constexpr Text kCliFound = TQM_TEXT("CliFound", "找到模块: %1, 波特率 %2");
+inline constexpr Text kCliFoundStation = TQM_TEXT("CliFoundStation", ", 站地址 %1");
+// %1: the station, %2: the first failure.
+inline constexpr Text kCliReadIncomplete = TQM_TEXT("CliReadIncomplete", "站 %1 读取未完成: %2");
+inline constexpr Text kCliReadBackDiffers = TQM_TEXT("CliReadBackDiffers", "读回的值与写入的不同");
+// %1: kCliRestart or kCliResetLine, %2: the station.
+inline constexpr Text kCliConfirmed = TQM_TEXT("CliConfirmed", "%1: 模块已确认 (站 %2)");
+// %1: the file, %2: why.
+inline constexpr Text kCliCannotSave = TQM_TEXT("CliCannotSave", "无法保存 %1: %2");
+inline constexpr Text kCliCannotReadFile = TQM_TEXT("CliCannotReadFile", "无法读取 %1: %2");
+// %1: the file, %2: the station, %3: the model.
+inline constexpr Text kCliSaved = TQM_TEXT("CliSaved", "已保存 %1 (站 %2, %3)");
+// %1: how many stations, %2: how many took the file.
+inline constexpr Text kCliBatchDone = TQM_TEXT("CliBatchDone", "批量写入结束: %1 个站, 成功 %2 个");
+inline constexpr Text kCliBatchFailed = TQM_TEXT("CliBatchFailed", "批量写入有站未成功, 退出码为第一个失败的站的");
+// %1: the station where the port went away, %2: kCliLastStationDone or kCliNoStationDone.
+inline constexpr Text kCliBatchPortGone = TQM_TEXT("CliBatchPortGone", "串口已断开, 批量写入在站 %1 停止; %2");
+inline constexpr Text kCliLastStationDone = TQM_TEXT("CliLastStationDone", "最后完成的站: %1");
+inline constexpr Text kCliNoStationDone = TQM_TEXT("CliNoStationDone", "没有站已完成");
+// %1: the sample that was not taken.
+inline constexpr Text kCliLivePortGone = TQM_TEXT("CliLivePortGone", "串口已断开, 实时读取在第 %1 个样本停止");
+// Where Ctrl-C stopped: the stage, then one of these.
+inline constexpr Text kCliWhereLastStation = TQM_TEXT("CliWhereLastStation", ", 最后完成的站 %1");
+inline constexpr Text kCliWhereNoStation = TQM_TEXT("CliWhereNoStation", ", 还没有站完成");
+inline constexpr Text kCliWhereRequest = TQM_TEXT("CliWhereRequest", ", 第 %1/%2 个请求");
+inline constexpr Text kCliWhereSamples = TQM_TEXT("CliWhereSamples", ", 已输出 %1 个样本");
+inline constexpr Text kCliInterrupted = TQM_TEXT("CliInterrupted", "已中断: %1");
+
 }  // namespace tqm::txt

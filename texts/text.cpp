@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "texts/language.h"
+
 namespace tqm {
 namespace {
 
@@ -9,6 +11,14 @@ namespace {
 std::atomic<TextLookup> g_lookup{nullptr};
 
 }  // namespace
+
+std::string LanguageCode(Language language) { return language == Language::English ? "en" : "zh"; }
+
+std::optional<Language> LanguageFromCode(std::string_view code) {
+  if (code == "zh") return Language::Chinese;
+  if (code == "en") return Language::English;
+  return std::nullopt;
+}
 
 void SetTextLookup(TextLookup lookup) { g_lookup.store(lookup); }
 

@@ -30,6 +30,527 @@
     </message>
 </context>
 <context>
+    <name>CliBadCheck</name>
+    <message>
+        <source>应答校验错误 (已重试一次)</source>
+        <translation>the reply&apos;s check failed (tried again once)</translation>
+    </message>
+</context>
+<context>
+    <name>CliBadCount</name>
+    <message>
+        <source>--count 的值 %1 不是正整数</source>
+        <translation>--count %1 is not a positive whole number</translation>
+    </message>
+</context>
+<context>
+    <name>CliBadInterval</name>
+    <message>
+        <source>--interval 的值 %1 不是 0.05~86400 之间的秒数</source>
+        <translation>--interval %1 is not a number of seconds from 0.05 to 86400</translation>
+    </message>
+</context>
+<context>
+    <name>CliBadLanguage</name>
+    <message>
+        <source>--lang 的值 %1 无效, 应为 zh (中文) 或 en (English)</source>
+        <translation>--lang %1 is not valid; use zh (中文) or en (English)</translation>
+    </message>
+</context>
+<context>
+    <name>CliBadModel</name>
+    <message>
+        <source>--model 的值 %1 无效, 应为 R, P 或 K</source>
+        <translation>--model %1 is not valid; use R, P or K</translation>
+    </message>
+</context>
+<context>
+    <name>CliBadParity</name>
+    <message>
+        <source>--parity 的值 %1 无效, 应为 none, odd 或 even</source>
+        <translation>--parity %1 is not valid; use none, odd or even</translation>
+    </message>
+</context>
+<context>
+    <name>CliBadRate</name>
+    <message>
+        <source>--rate 的值 %1 不是可用的波特率</source>
+        <translation>--rate %1 is not a rate the tool supports</translation>
+    </message>
+</context>
+<context>
+    <name>CliBadStation</name>
+    <message>
+        <source>--station 的值 %1 不是 0~255 之间的站地址</source>
+        <translation>--station %1 is not a station address from 0 to 255</translation>
+    </message>
+</context>
+<context>
+    <name>CliBadStations</name>
+    <message>
+        <source>--stations 的值 %1 无效, 应为 1~254 的站地址列表, 如 1-5,8</source>
+        <translation>--stations %1 is not valid; use a list of station addresses from 1 to 254, such as 1-5,8</translation>
+    </message>
+</context>
+<context>
+    <name>CliBadStopBits</name>
+    <message>
+        <source>--stop-bits 的值 %1 无效, 应为 1 或 2</source>
+        <translation>--stop-bits %1 is not valid; use 1 or 2</translation>
+    </message>
+</context>
+<context>
+    <name>CliBadTimeout</name>
+    <message>
+        <source>--timeout-ms 的值 %1 不是 1~600000 之间的毫秒数</source>
+        <translation>--timeout-ms %1 is not a number of milliseconds from 1 to 600000</translation>
+    </message>
+</context>
+<context>
+    <name>CliBatchDone</name>
+    <message>
+        <source>批量写入结束: %1 个站, 成功 %2 个</source>
+        <translation>batch write finished: %1 stations, %2 succeeded</translation>
+    </message>
+</context>
+<context>
+    <name>CliBatchFailed</name>
+    <message>
+        <source>批量写入有站未成功, 退出码为第一个失败的站的</source>
+        <translation>not every station of the batch succeeded; the exit code is the first failed station&apos;s</translation>
+    </message>
+</context>
+<context>
+    <name>CliBatchPortGone</name>
+    <message>
+        <source>串口已断开, 批量写入在站 %1 停止; %2</source>
+        <translation>the port went away; the batch write stopped at station %1; %2</translation>
+    </message>
+</context>
+<context>
+    <name>CliCannotOpen</name>
+    <message>
+        <source>无法打开串口 %1</source>
+        <translation>cannot open the port %1</translation>
+    </message>
+</context>
+<context>
+    <name>CliCannotReadFile</name>
+    <message>
+        <source>无法读取 %1: %2</source>
+        <translation>cannot read %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>CliCannotSave</name>
+    <message>
+        <source>无法保存 %1: %2</source>
+        <translation>cannot save %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>CliCannotSend</name>
+    <message>
+        <source>串口未打开, 无法发送</source>
+        <translation>the port is not open; nothing sent</translation>
+    </message>
+</context>
+<context>
+    <name>CliCommandDoesNotTake</name>
+    <message>
+        <source>命令 %1 不认识 %2</source>
+        <translation>command %1 does not take %2</translation>
+    </message>
+</context>
+<context>
+    <name>CliCommandNeedsFile</name>
+    <message>
+        <source>命令 %1 需要文件名</source>
+        <translation>command %1 needs a file name</translation>
+    </message>
+</context>
+<context>
+    <name>CliCommandNeedsPort</name>
+    <message>
+        <source>命令 %1 需要 --port</source>
+        <translation>command %1 needs --port</translation>
+    </message>
+</context>
+<context>
+    <name>CliConfirmed</name>
+    <message>
+        <source>%1: 模块已确认 (站 %2)</source>
+        <translation>%1: the module confirmed (station %2)</translation>
+    </message>
+</context>
+<context>
+    <name>CliException</name>
+    <message>
+        <source>模块异常应答: %1</source>
+        <translation>the module answered with an exception: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CliFound</name>
+    <message>
+        <source>找到模块: %1, 波特率 %2</source>
+        <translation>module found: %1, rate %2</translation>
+    </message>
+</context>
+<context>
+    <name>CliFoundStation</name>
+    <message>
+        <source>, 站地址 %1</source>
+        <translation>, station address %1</translation>
+    </message>
+</context>
+<context>
+    <name>CliHardwareId</name>
+    <message>
+        <source>硬件ID</source>
+        <translation>Hardware ID</translation>
+    </message>
+</context>
+<context>
+    <name>CliInterrupted</name>
+    <message>
+        <source>已中断: %1</source>
+        <translation>interrupted: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CliLastStationDone</name>
+    <message>
+        <source>最后完成的站: %1</source>
+        <translation>last station done: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CliLivePortGone</name>
+    <message>
+        <source>串口已断开, 实时读取在第 %1 个样本停止</source>
+        <translation>the port went away; the live readout stopped at sample %1</translation>
+    </message>
+</context>
+<context>
+    <name>CliMismatch</name>
+    <message>
+        <source>应答与请求不符 (站地址、功能码或长度; 已重试一次)</source>
+        <translation>the reply does not fit the request (station, function or length; tried again once)</translation>
+    </message>
+</context>
+<context>
+    <name>CliMissingCommand</name>
+    <message>
+        <source>缺少命令</source>
+        <translation>no command given</translation>
+    </message>
+</context>
+<context>
+    <name>CliNoAnswer</name>
+    <message>
+        <source>模块无应答 (已重试一次)</source>
+        <translation>the module did not answer (tried again once)</translation>
+    </message>
+</context>
+<context>
+    <name>CliNoModuleFound</name>
+    <message>
+        <source>未找到模块 (端口 1~16, 所有波特率)</source>
+        <translation>no module found (ports 1 to 16, every rate)</translation>
+    </message>
+</context>
+<context>
+    <name>CliNoPorts</name>
+    <message>
+        <source>未发现串口</source>
+        <translation>no ports found</translation>
+    </message>
+</context>
+<context>
+    <name>CliNoStationDone</name>
+    <message>
+        <source>没有站已完成</source>
+        <translation>no station done</translation>
+    </message>
+</context>
+<context>
+    <name>CliOptionNeedsValue</name>
+    <message>
+        <source>选项 %1 缺少值</source>
+        <translation>option %1 needs a value</translation>
+    </message>
+</context>
+<context>
+    <name>CliOptionTakesNoValue</name>
+    <message>
+        <source>选项 %1 不带值</source>
+        <translation>option %1 takes no value</translation>
+    </message>
+</context>
+<context>
+    <name>CliPortEmpty</name>
+    <message>
+        <source>--port 的值为空</source>
+        <translation>--port is empty</translation>
+    </message>
+</context>
+<context>
+    <name>CliPortGone</name>
+    <message>
+        <source>串口已断开</source>
+        <translation>the port went away</translation>
+    </message>
+</context>
+<context>
+    <name>CliReadBackDiffers</name>
+    <message>
+        <source>读回的值与写入的不同</source>
+        <translation>a value read back differs from the one written</translation>
+    </message>
+</context>
+<context>
+    <name>CliReadIncomplete</name>
+    <message>
+        <source>站 %1 读取未完成: %2</source>
+        <translation>station %1 not read completely: %2</translation>
+    </message>
+</context>
+<context>
+    <name>CliReadOnly</name>
+    <message>
+        <source>%1 是只读的</source>
+        <translation>%1 is read-only</translation>
+    </message>
+</context>
+<context>
+    <name>CliResetLine</name>
+    <message>
+        <source>通信参数复位</source>
+        <translation>line settings reset</translation>
+    </message>
+</context>
+<context>
+    <name>CliRestart</name>
+    <message>
+        <source>重启</source>
+        <translation>restart</translation>
+    </message>
+</context>
+<context>
+    <name>CliSaved</name>
+    <message>
+        <source>已保存 %1 (站 %2, %3)</source>
+        <translation>saved %1 (station %2, %3)</translation>
+    </message>
+</context>
+<context>
+    <name>CliStageBatch</name>
+    <message>
+        <source>批量写入</source>
+        <translation>batch write</translation>
+    </message>
+</context>
+<context>
+    <name>CliStageLive</name>
+    <message>
+        <source>实时读取</source>
+        <translation>live readout</translation>
+    </message>
+</context>
+<context>
+    <name>CliStageOpen</name>
+    <message>
+        <source>打开串口</source>
+        <translation>opening the port</translation>
+    </message>
+</context>
+<context>
+    <name>CliStageRead</name>
+    <message>
+        <source>读取</source>
+        <translation>read</translation>
+    </message>
+</context>
+<context>
+    <name>CliStageScan</name>
+    <message>
+        <source>自动查找</source>
+        <translation>scan</translation>
+    </message>
+</context>
+<context>
+    <name>CliStageTemps</name>
+    <message>
+        <source>读取温度</source>
+        <translation>reading temperatures</translation>
+    </message>
+</context>
+<context>
+    <name>CliStageWrite</name>
+    <message>
+        <source>写入</source>
+        <translation>write</translation>
+    </message>
+</context>
+<context>
+    <name>CliStationZeroNeedsBroadcast</name>
+    <message>
+        <source>站地址 0 会被总线上的每个模块接收: 命令 %1 需要 --broadcast 才会写入站 0</source>
+        <translation>every module on the bus takes station address 0: command %1 writes to station 0 only with --broadcast</translation>
+    </message>
+</context>
+<context>
+    <name>CliStopBitsOneAndHalf</name>
+    <message>
+        <source>--stop-bits 1.5: 本软件的串口只支持 1 或 2 个停止位</source>
+        <translation>--stop-bits 1.5: the tool&apos;s ports take 1 or 2 stop bits only</translation>
+    </message>
+</context>
+<context>
+    <name>CliUnknownCommand</name>
+    <message>
+        <source>未知命令 %1</source>
+        <translation>unknown command %1</translation>
+    </message>
+</context>
+<context>
+    <name>CliUnknownOption</name>
+    <message>
+        <source>未知选项 %1</source>
+        <translation>unknown option %1</translation>
+    </message>
+</context>
+<context>
+    <name>CliUnknownSetting</name>
+    <message>
+        <source>未知的参数名称 %1; 可用: %2</source>
+        <translation>unknown setting name %1; known: %2</translation>
+    </message>
+</context>
+<context>
+    <name>CliUsage</name>
+    <message>
+        <source>用法: tqm4820-cli [选项] 命令 [参数]
+
+选项:
+  --port P              COMn、设备路径 (/dev/ttyUSB0) 或网络串口地址
+  --rate BPS            波特率 (9600)
+  --parity none|odd|even  校验 (none)
+  --stop-bits 1|2       停止位 (1)
+  --station N           站地址 0~255 (1); 写入站 0 需要 --broadcast
+  --broadcast           允许写入站 0
+  --model R|P|K         型号 (R)
+  --json                机器可读的输出 (JSON)
+  --timeout-ms N        每个请求等待应答的时间, 之后重试一次
+  --verbose             在标准错误上显示收发的每一帧
+  --lang zh|en          输出的语言: 中文 (zh, 默认) 或英文 (en); JSON 的键不变
+  --help, --version
+
+命令:
+  ports                          列出串口
+  scan                           自动查找模块
+  read [名称...]                 读取全部或指定参数
+  temps [--module]               读取六路温度 (及模块温度)
+  write 名称=值...               写入并读回
+  save 文件                      读取全部参数并保存为配置文件
+  apply 文件 [--stations 列表] [--include-line-settings]
+                                 写入不同的参数并读回; 列表如 1-5,8
+  live [--interval 秒] [--count N] [--module]
+                                 以 CSV 输出实时温度
+  restart | reset-line           重启模块 | 通信参数复位
+
+参数名称: station, rate, parity, stop_bits, backlight, input_type, chN.enabled, chN.offset,
+  relayN.mode, relayN.source, relayN.upper, relayN.lower; 只读: hardware_id, module_temperature
+退出码: 0 成功, 1 用法错误, 2 串口错误, 3 无应答, 4 模块异常应答, 5 读回不符,
+  6 配置文件或参数值无效, 7 应答校验错误或不符, 130 已中断
+</source>
+        <translation>Usage: tqm4820-cli [options] command [arguments]
+
+Options:
+  --port P              COMn, a device path (/dev/ttyUSB0) or a network port&apos;s URL
+  --rate BPS            line rate (9600)
+  --parity none|odd|even  parity (none)
+  --stop-bits 1|2       stop bits (1)
+  --station N           station address 0 to 255 (1); writing to station 0 needs --broadcast
+  --broadcast           allow writes to station 0
+  --model R|P|K         the module&apos;s model (R)
+  --json                machine-readable output (JSON)
+  --timeout-ms N        how long each request waits for its reply before its one retry
+  --verbose             every frame sent and received on standard error
+  --lang zh|en          output language: Chinese (zh, default) or English (en); JSON keys stay
+  --help, --version
+
+Commands:
+  ports                          list the ports
+  scan                           find the module
+  read [NAME...]                 read every setting or the ones named
+  temps [--module]               read the six temperatures (and the module temperature)
+  write NAME=VALUE...            write, then read back
+  save FILE                      read every setting into a profile file
+  apply FILE [--stations LIST] [--include-line-settings]
+                                 write the settings that differ, then read back; LIST like 1-5,8
+  live [--interval S] [--count N] [--module]
+                                 live temperatures as CSV
+  restart | reset-line           restart the module | restore its line settings
+
+Setting names: station, rate, parity, stop_bits, backlight, input_type, chN.enabled, chN.offset,
+  relayN.mode, relayN.source, relayN.upper, relayN.lower; read-only: hardware_id, module_temperature
+Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read back differs,
+  6 bad profile file or value, 7 bad or mismatched reply, 130 interrupted
+</translation>
+    </message>
+</context>
+<context>
+    <name>CliUsageFault</name>
+    <message>
+        <source>%1 (tqm4820-cli --help 列出用法)</source>
+        <translation>%1 (tqm4820-cli --help lists the usage)</translation>
+    </message>
+</context>
+<context>
+    <name>CliWhereLastStation</name>
+    <message>
+        <source>, 最后完成的站 %1</source>
+        <translation>, last station done %1</translation>
+    </message>
+</context>
+<context>
+    <name>CliWhereNoStation</name>
+    <message>
+        <source>, 还没有站完成</source>
+        <translation>, no station done yet</translation>
+    </message>
+</context>
+<context>
+    <name>CliWhereRequest</name>
+    <message>
+        <source>, 第 %1/%2 个请求</source>
+        <translation>, request %1/%2</translation>
+    </message>
+</context>
+<context>
+    <name>CliWhereSamples</name>
+    <message>
+        <source>, 已输出 %1 个样本</source>
+        <translation>, %1 samples printed</translation>
+    </message>
+</context>
+<context>
+    <name>CliWriteNeedsOne</name>
+    <message>
+        <source>write 需要至少一个 名称=值</source>
+        <translation>write needs at least one NAME=VALUE</translation>
+    </message>
+</context>
+<context>
+    <name>CliWriteNeedsPair</name>
+    <message>
+        <source>write 需要 名称=值, 而不是 %1</source>
+        <translation>write takes NAME=VALUE, not %1</translation>
+    </message>
+</context>
+<context>
     <name>Command</name>
     <message>
         <source>读取</source>
@@ -862,6 +1383,160 @@
     <message>
         <source>全选</source>
         <translation>Select all</translation>
+    </message>
+</context>
+<context>
+    <name>NetCannotConnect</name>
+    <message>
+        <source>无法连接%1</source>
+        <translation>cannot connect%1</translation>
+    </message>
+</context>
+<context>
+    <name>NetConnectionLost</name>
+    <message>
+        <source>连接已断开</source>
+        <translation>connection lost</translation>
+    </message>
+</context>
+<context>
+    <name>NetHostNotFound</name>
+    <message>
+        <source>找不到主机 %1, 请检查主机名或地址</source>
+        <translation>host %1 not found, check the host name or address</translation>
+    </message>
+</context>
+<context>
+    <name>NetNoAnswerWithin</name>
+    <message>
+        <source>, %1 秒内没有回应</source>
+        <translation>, no answer within %1 s</translation>
+    </message>
+</context>
+<context>
+    <name>NetParityCode</name>
+    <message>
+        <source>校验码 %1</source>
+        <translation>parity code %1</translation>
+    </message>
+</context>
+<context>
+    <name>NetParityEven</name>
+    <message>
+        <source>偶校验</source>
+        <translation>even parity</translation>
+    </message>
+</context>
+<context>
+    <name>NetParityNone</name>
+    <message>
+        <source>无校验</source>
+        <translation>no parity</translation>
+    </message>
+</context>
+<context>
+    <name>NetParityOdd</name>
+    <message>
+        <source>奇校验</source>
+        <translation>odd parity</translation>
+    </message>
+</context>
+<context>
+    <name>NetPortAlreadyOpen</name>
+    <message>
+        <source>该网络端口已打开</source>
+        <translation>this network port is already open</translation>
+    </message>
+</context>
+<context>
+    <name>NetRateNotSupported</name>
+    <message>
+        <source>本软件不支持该波特率</source>
+        <translation>this tool does not support that rate</translation>
+    </message>
+</context>
+<context>
+    <name>NetRefused</name>
+    <message>
+        <source>连接被拒绝, 该主机的端口 %1 上没有服务在监听</source>
+        <translation>connection refused: nothing listens on port %1 of that host</translation>
+    </message>
+</context>
+<context>
+    <name>NetRfc2217NoAnswer</name>
+    <message>
+        <source>服务器没有回应 RFC 2217 协商 (COM-PORT-OPTION), 它可能不是 RFC 2217 服务器</source>
+        <translation>the server did not answer the RFC 2217 negotiation (COM-PORT-OPTION); it may not be an RFC 2217 server</translation>
+    </message>
+</context>
+<context>
+    <name>NetRfc2217Refused</name>
+    <message>
+        <source>服务器拒绝了 RFC 2217 (COM-PORT-OPTION), 请改用 tcp:// 或在服务器上启用 RFC 2217</source>
+        <translation>the server refused RFC 2217 (COM-PORT-OPTION); use tcp:// or enable RFC 2217 on the server</translation>
+    </message>
+</context>
+<context>
+    <name>NetSettingDataSize</name>
+    <message>
+        <source>数据位</source>
+        <translation>data bits</translation>
+    </message>
+</context>
+<context>
+    <name>NetSettingNotAccepted</name>
+    <message>
+        <source>服务器不接受%1 %2, 它使用的是 %3</source>
+        <translation>the server does not accept %1 %2; it uses %3</translation>
+    </message>
+</context>
+<context>
+    <name>NetSettingNotConfirmed</name>
+    <message>
+        <source>服务器没有确认%1设置 (%2)%3</source>
+        <translation>the server did not confirm the %1 setting (%2)%3</translation>
+    </message>
+</context>
+<context>
+    <name>NetSettingParity</name>
+    <message>
+        <source>校验</source>
+        <translation>parity</translation>
+    </message>
+</context>
+<context>
+    <name>NetSettingRate</name>
+    <message>
+        <source>波特率</source>
+        <translation>rate</translation>
+    </message>
+</context>
+<context>
+    <name>NetSettingStopSize</name>
+    <message>
+        <source>停止位</source>
+        <translation>stop bits</translation>
+    </message>
+</context>
+<context>
+    <name>NetStopCode</name>
+    <message>
+        <source>代码 %1</source>
+        <translation>code %1</translation>
+    </message>
+</context>
+<context>
+    <name>NetTimedOut</name>
+    <message>
+        <source>连接超时, %1 秒内主机没有应答</source>
+        <translation>connection timed out: the host did not answer within %1 s</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkPortDescription</name>
+    <message>
+        <source>网络端口</source>
+        <translation>Network port</translation>
     </message>
 </context>
 <context>
@@ -2140,160 +2815,6 @@ No module was written.</translation>
     <message>
         <source>产品图片：六通道温度变送模块，RS-485 通讯；CH1 至 CH6 六路输入，支持 PT100、PT1000 及 K、J、R、S、T、E、B、N 型热电偶；两路继电器输出</source>
         <translation>Product picture: six-channel temperature transmitter on RS-485; inputs CH1 to CH6 for PT100, PT1000 and type K, J, R, S, T, E, B and N thermocouples; two relay outputs</translation>
-    </message>
-</context>
-<context>
-    <name>NetParityNone</name>
-    <message>
-        <source>无校验</source>
-        <translation>no parity</translation>
-    </message>
-</context>
-<context>
-    <name>NetParityOdd</name>
-    <message>
-        <source>奇校验</source>
-        <translation>odd parity</translation>
-    </message>
-</context>
-<context>
-    <name>NetParityEven</name>
-    <message>
-        <source>偶校验</source>
-        <translation>even parity</translation>
-    </message>
-</context>
-<context>
-    <name>NetParityCode</name>
-    <message>
-        <source>校验码 %1</source>
-        <translation>parity code %1</translation>
-    </message>
-</context>
-<context>
-    <name>NetStopCode</name>
-    <message>
-        <source>代码 %1</source>
-        <translation>code %1</translation>
-    </message>
-</context>
-<context>
-    <name>NetHostNotFound</name>
-    <message>
-        <source>找不到主机 %1, 请检查主机名或地址</source>
-        <translation>host %1 not found, check the host name or address</translation>
-    </message>
-</context>
-<context>
-    <name>NetRefused</name>
-    <message>
-        <source>连接被拒绝, 该主机的端口 %1 上没有服务在监听</source>
-        <translation>connection refused: nothing listens on port %1 of that host</translation>
-    </message>
-</context>
-<context>
-    <name>NetTimedOut</name>
-    <message>
-        <source>连接超时, %1 秒内主机没有应答</source>
-        <translation>connection timed out: the host did not answer within %1 s</translation>
-    </message>
-</context>
-<context>
-    <name>NetCannotConnect</name>
-    <message>
-        <source>无法连接%1</source>
-        <translation>cannot connect%1</translation>
-    </message>
-</context>
-<context>
-    <name>NetPortAlreadyOpen</name>
-    <message>
-        <source>该网络端口已打开</source>
-        <translation>this network port is already open</translation>
-    </message>
-</context>
-<context>
-    <name>NetRfc2217NoAnswer</name>
-    <message>
-        <source>服务器没有回应 RFC 2217 协商 (COM-PORT-OPTION), 它可能不是 RFC 2217 服务器</source>
-        <translation>the server did not answer the RFC 2217 negotiation (COM-PORT-OPTION); it may not be an RFC 2217 server</translation>
-    </message>
-</context>
-<context>
-    <name>NetRfc2217Refused</name>
-    <message>
-        <source>服务器拒绝了 RFC 2217 (COM-PORT-OPTION), 请改用 tcp:// 或在服务器上启用 RFC 2217</source>
-        <translation>the server refused RFC 2217 (COM-PORT-OPTION); use tcp:// or enable RFC 2217 on the server</translation>
-    </message>
-</context>
-<context>
-    <name>NetRateNotSupported</name>
-    <message>
-        <source>本软件不支持该波特率</source>
-        <translation>this tool does not support that rate</translation>
-    </message>
-</context>
-<context>
-    <name>NetSettingRate</name>
-    <message>
-        <source>波特率</source>
-        <translation>rate</translation>
-    </message>
-</context>
-<context>
-    <name>NetSettingDataSize</name>
-    <message>
-        <source>数据位</source>
-        <translation>data bits</translation>
-    </message>
-</context>
-<context>
-    <name>NetSettingParity</name>
-    <message>
-        <source>校验</source>
-        <translation>parity</translation>
-    </message>
-</context>
-<context>
-    <name>NetSettingStopSize</name>
-    <message>
-        <source>停止位</source>
-        <translation>stop bits</translation>
-    </message>
-</context>
-<context>
-    <name>NetConnectionLost</name>
-    <message>
-        <source>连接已断开</source>
-        <translation>connection lost</translation>
-    </message>
-</context>
-<context>
-    <name>NetSettingNotConfirmed</name>
-    <message>
-        <source>服务器没有确认%1设置 (%2)%3</source>
-        <translation>the server did not confirm the %1 setting (%2)%3</translation>
-    </message>
-</context>
-<context>
-    <name>NetNoAnswerWithin</name>
-    <message>
-        <source>, %1 秒内没有回应</source>
-        <translation>, no answer within %1 s</translation>
-    </message>
-</context>
-<context>
-    <name>NetSettingNotAccepted</name>
-    <message>
-        <source>服务器不接受%1 %2, 它使用的是 %3</source>
-        <translation>the server does not accept %1 %2; it uses %3</translation>
-    </message>
-</context>
-<context>
-    <name>NetworkPortDescription</name>
-    <message>
-        <source>网络端口</source>
-        <translation>Network port</translation>
     </message>
 </context>
 </TS>

@@ -23,6 +23,7 @@
 #include "serial/qt/qt_net_connection.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
+#include "texts/qt/languages.h"
 #ifdef Q_OS_WIN
 #include <windows.h>
 
@@ -132,6 +133,9 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("tqm4820-cli"));
   std::vector<std::string> args;
   for (const QString& a : QCoreApplication::arguments().mid(1)) args.push_back(a.toStdString());
+  // The language first, so that even a fault in the other options is worded in it. The command
+  // line keeps no settings: the window's stored choice does not change what a script reads.
+  ApplyLanguage(LanguageFromCode(cli::LanguageGiven(args).value_or("")).value_or(Language::Chinese));
 
   const auto parsed = cli::ParseOptions(args);
   if (const auto* error = std::get_if<cli::ParseError>(&parsed)) {

@@ -2,6 +2,7 @@
 // message naming it; setting names and values map onto the profile file's entries.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,31 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--port", "COM1", "write", "ch1.offset=1.25"}, kBadValue, "1.25"},
                       BadCase{{"--port", "COM1", "write", "rate=12345"}, kBadValue, "12345"},
                       BadCase{{"--port", "COM1", "write", "station=255"}, kBadValue, "255"},
-                      BadCase{{"--port", "COM1", "--model", "R", "write", "input_type=16"}, kBadValue, "16"}));
+                      BadCase{{"--port", "COM1", "--model", "R", "write", "input_type=16"}, kBadValue, "16"},
+                      BadCase{{"--port", "COM1", "--lang", "fr", "read"}, kUsage, "--lang"},
+                      BadCase{{"--port", "COM1", "--lang=EN", "read"}, kUsage, "EN"},
+                      BadCase{{"--port", "COM1", "read", "--lang", "en"}, kUsage, "--lang"}));
+
+// The language is chosen before the options are parsed, from --lang among the options before the
+// command only: a value of another option or a word after the command is not it.
+struct LanguageCase {
+  Args args;
+  std::optional<std::string> given;
+};
+
+class LanguageWord : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(LanguageWord, IsFoundWhereParsingTakesIt) { EXPECT_EQ(LanguageGiven(GetParam().args), GetParam().given); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, LanguageWord,
+    ::testing::Values(LanguageCase{{"--lang", "en", "--port", "COM1", "read"}, "en"},
+                      LanguageCase{{"--json", "--lang=zh", "ports"}, "zh"},
+                      LanguageCase{{"--lang", "zh", "--lang", "en", "ports"}, "en"},
+                      LanguageCase{{"--lang", "fr", "ports"}, "fr"},
+                      LanguageCase{{"--port", "--lang", "read", "--lang", "en"}, std::nullopt},
+                      LanguageCase{{"read", "--lang", "en"}, std::nullopt},
+                      LanguageCase{{"--lang"}, std::nullopt}));
 
 TEST(CliOptions, WriteTakesValuesAsTheFileWritesThem) {
   const auto parsed = ParseOptions({"--port", "/dev/ttyUSB0", "--station", "7", "--model", "K", "write",
@@ -109,6 +134,9 @@ TEST(CliOptions, CommandOptionsAndDefaults) {
   EXPECT_TRUE(live.withModule);
   EXPECT_TRUE(std::get<Options>(ParseOptions({"--station", "0", "--broadcast", "--port", "COM1", "restart"})).broadcast);
   EXPECT_TRUE(std::get<Options>(ParseOptions({"--help"})).help);
+  EXPECT_EQ(apply.language, std::nullopt);
+  EXPECT_EQ(std::get<Options>(ParseOptions({"--lang", "en", "ports"})).language, Language::English);
+  EXPECT_EQ(std::get<Options>(ParseOptions({"--lang=zh", "ports"})).language, Language::Chinese);
   EXPECT_EQ(std::get<Options>(ParseOptions({"ports"})).command, Command::Ports);
 }
 

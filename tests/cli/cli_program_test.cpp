@@ -227,6 +227,44 @@ TEST(CliProgram, PortsScanLiveAndTheTwoCommands) {
   EXPECT_TRUE(Has(restart.out, "重启: 模块已确认")) << restart.out;
 }
 
+// --lang en words the faults, results and usage in English; what --json prints is the same in both
+// languages, the batch's record of what was written and verified included.
+TEST(CliProgram, EnglishWordsTheTextsAndLeavesTheJsonAsItIs) {
+  Module module;
+  ASSERT_TRUE(module.sim.ok());
+  const std::string file = Scratch("english.json");
+  const CliResult save = module.Run({"--lang", "en", "save", file});
+  ASSERT_EQ(save.exit, 0) << save.err;
+  EXPECT_EQ(save.out, "saved " + file + " (station 1, TQM4820R)\n");
+  const CliResult read = module.Run({"--lang=en", "read", "ch1.offset", "module_temperature"});
+  EXPECT_EQ(read.out, "CH1 offset         ch1.offset          0\nModule temperature module_temperature  31.2\n");
+  const CliResult missing = RunCli({"--lang", "en", "--port", "/dev/tqm4820-nowhere", "read"});
+  EXPECT_EQ(missing.exit, 2);
+  EXPECT_TRUE(Has(missing.err, "tqm4820-cli: cannot open the port ")) << missing.err;
+  EXPECT_FALSE(Has(missing.err, "找不到")) << missing.err;
+  const CliResult usage = RunCli({"--lang", "en", "--colour", "read"});
+  EXPECT_EQ(usage.exit, 1);
+  EXPECT_EQ(usage.err, "tqm4820-cli: unknown option --colour (tqm4820-cli --help lists the usage)\n");
+  const CliResult badLanguage = RunCli({"--lang", "fr", "ports"});
+  EXPECT_EQ(badLanguage.exit, 1);
+  EXPECT_TRUE(Has(badLanguage.err, "--lang 的值 fr 无效")) << badLanguage.err;
+  EXPECT_TRUE(RunCli({"--lang", "en", "--help"}).out.starts_with("Usage: tqm4820-cli [options] command"));
+
+  for (const Args& command : {Args{"temps", "--module"}, Args{"read", "rate", "parity", "hardware_id"},
+                              Args{"write", "ch3.offset=-12.5", "backlight=true"},
+                              Args{"apply", file, "--stations", "1"}}) {
+    Args zh{"--json"};
+    zh.insert(zh.end(), command.begin(), command.end());
+    Args en = zh;
+    en.insert(en.begin(), {"--lang", "en"});
+    const CliResult chinese = module.Run(zh);
+    const CliResult english = module.Run(en);
+    EXPECT_EQ(chinese.exit, 0) << chinese.err;
+    EXPECT_EQ(english.out, chinese.out) << command[0];
+    EXPECT_EQ(english.exit, chinese.exit) << command[0];
+  }
+}
+
 TEST(CliProgram, ANetworkPortsUrlIsAPortLikeAnyOther) {
   Module module;
   ASSERT_TRUE(module.sim.ok());

@@ -48,14 +48,6 @@ void Load(const QString& path, QStringList& missing) {
 
 }  // namespace
 
-std::string LanguageCode(Language language) { return language == Language::English ? "en" : "zh"; }
-
-std::optional<Language> LanguageFromCode(std::string_view code) {
-  if (code == "zh") return Language::Chinese;
-  if (code == "en") return Language::English;
-  return std::nullopt;
-}
-
 QString QtCatalogueFolder() {
 #ifdef Q_OS_WIN
   return QCoreApplication::applicationDirPath() + QStringLiteral("/translations");

@@ -7,20 +7,15 @@
 
 #include <QString>
 #include <QStringList>
-#include <optional>
-#include <string>
-#include <string_view>
+
+#include "texts/language.h"
 
 namespace tqm {
-
-enum class Language { Chinese, English };
 
 // Where the choice is stored in the settings: section "Config", key "Language", value "zh" or
 // "en"; anything else (or nothing) is Chinese.
 inline constexpr const char* kLanguageSection = "Config";
 inline constexpr const char* kLanguageKey = "Language";
-std::string LanguageCode(Language language);
-std::optional<Language> LanguageFromCode(std::string_view code);
 
 // Puts the catalogues of `language` into the application, and makes Say() give the texts of the
 // layers without Qt in it, replacing what an earlier call put there. Call after the
