@@ -15,12 +15,6 @@ namespace {
 
 const std::size_t kInputTypeRow = SettingRow(SettingKind::InputType);
 const std::size_t kStationRow = SettingRow(SettingKind::Station);
-// Row states are compared as well as shown: each comes from its one catalogue entry.
-std::string Pending() { return Say(txt::kProfilePending); }
-std::string Written() { return Say(txt::kProfileWritten); }
-std::string Verified() { return Say(txt::kProfileVerified); }
-std::string NotDone() { return Say(txt::kOutcomeNotTried); }
-std::string Reading() { return Say(txt::kProfileReading); }
 
 std::string Names(const std::vector<std::string>& names) {
   std::string text;
@@ -122,7 +116,10 @@ bool ProfileSession::Read(std::uint8_t station) {
   summary_.clear();
   progressDone_ = 0;
   progressTotal_ = requests.size();
-  for (ProfileRow& row : rows_) row = {std::nullopt, Reading(), std::nullopt, false};
+  for (ProfileRow& row : rows_) {
+    row = {};
+    row.SetStep(RowStep::Reading, Say(txt::kProfileReading));
+  }
   hardwareId_.reset();
   moduleTemperature_.reset();
   readStation_.reset();
@@ -179,7 +176,7 @@ std::vector<std::size_t> ProfileSession::Plan(bool includeCommunication, bool ba
       row.SetState(Say(txt::kProfileSame));
       continue;
     }
-    row.SetState(Pending());
+    row.SetStep(RowStep::Pending, Say(txt::kProfilePending));
     (s.communication() ? communication : plan).push_back(i);
   }
   plan.insert(plan.end(), communication.begin(), communication.end());
@@ -269,11 +266,11 @@ void ProfileSession::OnReadDone(std::size_t index, const SeqResult& result) {
   if (index < rows_.size()) {
     rows_[index].module = value ? std::optional<std::uint16_t>(result.words[0]) : std::nullopt;
     if (value) {
-      rows_[index].SetState(Say(txt::kProfileRead));
+      rows_[index].SetStep(RowStep::None, Say(txt::kProfileRead));
     } else {
       // A read the user stopped did not fail.
-      rows_[index].SetState(OutcomeText(result),
-                            result.outcome == SeqOutcome::Cancelled ? RowMark::Plain : RowMark::Failed);
+      rows_[index].SetStep(RowStep::None, OutcomeText(result),
+                           result.outcome == SeqOutcome::Cancelled ? RowMark::Plain : RowMark::Failed);
       rows_[index].fault = result.outcome;
     }
   } else if (value && index == rows_.size()) {
@@ -289,28 +286,31 @@ void ProfileSession::OnWriteDone(std::size_t index, const SeqResult& result) {
   if (index < plan_.size()) {
     // Stopped (or the port closed) before an answer came: sent, but neither done nor refused.
     const bool unanswered = result.outcome == SeqOutcome::Cancelled || result.outcome == SeqOutcome::PortClosed;
+    ProfileRow& row = rows_[plan_[index]];
     if (value) {
-      rows_[plan_[index]].SetState(Written());
+      row.SetStep(RowStep::Acknowledged, Say(txt::kProfileWritten));
     } else if (unanswered) {
-      rows_[plan_[index]].SetState(Say(txt::kProfileSentUnanswered, {OutcomeText(result)}));
+      row.SetStep(RowStep::Unanswered, Say(txt::kProfileSentUnanswered, {OutcomeText(result)}));
     } else {
-      rows_[plan_[index]].SetState(Say(txt::kProfileWriteFailed, {OutcomeText(result)}), RowMark::Failed);
+      row.SetStep(RowStep::Refused, Say(txt::kProfileWriteFailed, {OutcomeText(result)}), RowMark::Failed);
     }
-    if (!value) rows_[plan_[index]].fault = result.outcome;
+    if (!value) row.fault = result.outcome;
     return;
   }
   const std::size_t setting = plan_[index - plan_.size()];
   ProfileRow& row = rows_[setting];
   if (value) row.module = result.words[0];
-  if (row.state != Written()) return;  // a failed write keeps its reason
+  if (row.step != RowStep::Acknowledged) return;  // a failed write keeps its reason
   const SettingInfo& s = ProfileSettings()[setting];
   if (!value) {
-    row.SetState(Say(txt::kProfileReadBackFailed, {OutcomeText(result)}), RowMark::Failed);
+    row.SetStep(RowStep::ReadBack, Say(txt::kProfileReadBackFailed, {OutcomeText(result)}), RowMark::Failed);
     row.fault = result.outcome;
   } else if (SameSetting(s, result.words[0], profile_->words[setting])) {
-    row.SetState(s.communication() ? Say(txt::kProfileVerifiedRestart) : Verified(), RowMark::Verified);
+    row.SetStep(RowStep::ReadBack, Say(s.communication() ? txt::kProfileVerifiedRestart : txt::kProfileVerified),
+                RowMark::Verified);
   } else {
-    row.SetState(Say(txt::kProfileVerifyFailed, {SettingText(s, result.words[0], ChosenModel())}), RowMark::Failed);
+    row.SetStep(RowStep::ReadBack, Say(txt::kProfileVerifyFailed, {SettingText(s, result.words[0], ChosenModel())}),
+                RowMark::Failed);
     row.differs = true;
   }
 }
@@ -328,7 +328,7 @@ void ProfileSession::EndRead(SeqEnd end) {
   EndJob();
   bool all = true;
   for (ProfileRow& row : rows_) {
-    if (row.state == Reading()) row.SetState(Say(txt::kProfileNotRead), RowMark::Failed);
+    if (row.step == RowStep::Reading) row.SetStep(RowStep::None, Say(txt::kProfileNotRead), RowMark::Failed);
     all = all && row.module.has_value();
   }
   readStation_ = station_;
@@ -349,7 +349,8 @@ void ProfileSession::EndRead(SeqEnd end) {
   Notify();
 }
 
-// Counts the rows of the plan: sent, acknowledged, verified, differing, failed and not tried.
+// Counts the rows of the plan by their steps and marks: sent, acknowledged, verified, differing,
+// failed and not tried.
 std::string ProfileSession::StationLine(SeqEnd end) const {
   int sent = 0;
   int acknowledged = 0;
@@ -362,20 +363,20 @@ std::string ProfileSession::StationLine(SeqEnd end) const {
   for (std::size_t i : plan_) {
     const ProfileRow& row = rows_[i];
     const std::string name = Say(TableText("ProfileSetting", ProfileSettings()[i].name));
-    if (row.state == NotDone()) {
+    if (row.step == RowStep::NotTried) {
       ++notTried;
       continue;
     }
     ++sent;
-    const bool refused = row.state.starts_with(Lead(txt::kProfileWriteFailed));
-    const bool unanswered = row.state.starts_with(Lead(txt::kProfileSentUnanswered));
-    if (!refused && !unanswered) ++acknowledged;
-    answered = answered || (!refused && !unanswered) ||
-               row.state.starts_with(Say(txt::kProfileWriteFailed, {Lead(txt::kOutcomeException)}));
-    if (row.state.starts_with(Verified())) {
+    const bool refused = row.step == RowStep::Refused;
+    const bool acknowledgedHere = !refused && row.step != RowStep::Unanswered;
+    if (acknowledgedHere) ++acknowledged;
+    // A module that refused with an exception answered: it is there.
+    answered = answered || acknowledgedHere || (refused && row.fault == SeqOutcome::Exception);
+    if (row.mark == RowMark::Verified) {
       ++verified;
       communication = communication || ProfileSettings()[i].communication();
-    } else if (row.state.starts_with(Lead(txt::kProfileVerifyFailed))) {
+    } else if (row.differs) {
       differing.push_back(name);
     } else if (refused) {
       failed.push_back(name);
@@ -403,8 +404,8 @@ std::string ProfileSession::StationLine(SeqEnd end) const {
 void ProfileSession::EndWrite(SeqEnd end) {
   for (std::size_t i : plan_) {
     ProfileRow& row = rows_[i];
-    if (row.state == Pending()) row.SetState(NotDone(), RowMark::Failed);
-    if (row.state == Written()) row.SetState(Say(txt::kProfileWrittenUnverified));
+    if (row.step == RowStep::Pending) row.SetStep(RowStep::NotTried, Say(txt::kOutcomeNotTried), RowMark::Failed);
+    if (row.step == RowStep::Acknowledged) row.SetState(Say(txt::kProfileWrittenUnverified));
   }
   const std::string line = StationLine(end);
   if (job_ == Job::Write) {

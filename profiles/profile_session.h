@@ -21,6 +21,19 @@ namespace tqm {
 // How a row's state reads at a glance: verified, failed or not done, or neither.
 enum class RowMark { Plain, Verified, Failed };
 
+// Where a row stands in the read or write that last touched it: what the session decides by
+// (what is still to do, the station's summary), never the row's text.
+enum class RowStep {
+  None,          // untouched by the last job, or its read is done
+  Reading,       // a read waits for its reply
+  Pending,       // to be written
+  NotTried,      // the write's list ended before it
+  Unanswered,    // sent, but stopped or the port closed before an answer (`fault` says which)
+  Refused,       // the write failed (`fault` says how)
+  Acknowledged,  // the module answered the write; its read-back is still to come
+  ReadBack,      // acknowledged and read back: `mark`, `differs` and `fault` say how it compared
+};
+
 struct ProfileRow {
   std::optional<std::uint16_t> module;  // the word the module holds, once read
   std::string state;                    // "已读取", "已验证", "未执行", an outcome ...
@@ -28,13 +41,18 @@ struct ProfileRow {
   std::optional<SeqOutcome> fault;
   bool differs = false;                 // written, but read back as another value
   RowMark mark = RowMark::Plain;        // what `state` means, for the window's colour
+  RowStep step = RowStep::None;
 
   void SetState(std::string text, RowMark how = RowMark::Plain) {
     state = std::move(text);
     mark = how;
   }
+  void SetStep(RowStep now, std::string text, RowMark how = RowMark::Plain) {
+    step = now;
+    SetState(std::move(text), how);
+  }
   void ClearState() {
-    SetState({});
+    SetStep(RowStep::None, {});
     fault.reset();
     differs = false;
   }

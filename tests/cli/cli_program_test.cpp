@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/cli/cli_process.h"
@@ -43,6 +44,14 @@ struct Module {
     return RunCli(std::move(args));
   }
 };
+
+// Saves the profile of `module`'s station 1 (with `options` before the command) to the scratch file
+// `name` and gives its path; "" when the module did not start or the save failed.
+std::string SavedProfile(const Module& module, const char* name, Args options = {}) {
+  const std::string file = Scratch(name);
+  options.insert(options.end(), {"save", file});
+  return module.sim.ok() && module.Run(std::move(options)).exit == 0 ? file : std::string{};
+}
 
 const Args kGolden{"--model", "K", "--input-type", "21", "--offsets", "-12.5,0,1.5,0,0,3276.7", "--enable",
                    "1,0,1,0,1,0", "--backlight", "0", "--relay-mode", "1,0", "--relay-source", "0,6",
@@ -91,8 +100,8 @@ TEST(CliProgram, ApplyWritesWhatDiffersAndVerifies) {
   Module golden(kGolden);
   Module station({"--model", "K"});
   ASSERT_TRUE(golden.sim.ok() && station.sim.ok());
-  const std::string file = Scratch("apply.json");
-  ASSERT_EQ(golden.Run({"--model", "K", "save", file}).exit, 0);
+  const std::string file = SavedProfile(golden, "apply.json", {"--model", "K"});
+  ASSERT_FALSE(file.empty());
   const CliResult apply = station.Run({"--model", "K", "--json", "apply", file});
   ASSERT_EQ(apply.exit, 0) << apply.err;
   EXPECT_TRUE(Has(apply.out, "\"written\":[\"backlight\",\"input_type\",\"ch2.enabled\"")) << apply.out;
@@ -108,9 +117,8 @@ TEST(CliProgram, ApplyWritesWhatDiffersAndVerifies) {
 
 TEST(CliProgram, BatchOnABusGoesOnPastASilentStationAndExitsWithItsCode) {
   Module bus({"--stations", "1,2,4"});
-  ASSERT_TRUE(bus.sim.ok());
-  const std::string file = Scratch("batch.json");
-  ASSERT_EQ(bus.Run({"save", file}).exit, 0);
+  const std::string file = SavedProfile(bus, "batch.json");
+  ASSERT_FALSE(file.empty());
   const CliResult batch = bus.Run({"--json", "apply", file, "--stations", "1-4"});
   EXPECT_EQ(batch.exit, 3) << batch.err;
   EXPECT_TRUE(Has(batch.out, "{\"station\":2,\"result\":0,")) << batch.out;
@@ -124,9 +132,8 @@ TEST(CliProgram, BatchOnABusGoesOnPastASilentStationAndExitsWithItsCode) {
 
 TEST(CliProgram, AdapterPulledMidBatchEndsWithTwoNamingTheLastStationDone) {
   auto bus = std::make_unique<Module>(Args{"--stations", "1,2,3,4,5,6"});
-  ASSERT_TRUE(bus->sim.ok());
-  const std::string file = Scratch("pulled.json");
-  ASSERT_EQ(bus->Run({"save", file}).exit, 0);
+  const std::string file = SavedProfile(*bus, "pulled.json");
+  ASSERT_FALSE(file.empty());
   CliProcess batch({"--port", bus->sim.PtyPath(), "--json", "apply", file, "--stations", "1-6"});
   ASSERT_TRUE(batch.WaitForOutput("{\"station\":1,"));
   bus->sim.Stop();
@@ -138,9 +145,8 @@ TEST(CliProgram, AdapterPulledMidBatchEndsWithTwoNamingTheLastStationDone) {
 
 TEST(CliProgram, CtrlCEndsAtOnceAndSaysWhereItStopped) {
   Module bus({"--stations", "1,2,3,4,5,6"});
-  ASSERT_TRUE(bus.sim.ok());
-  const std::string file = Scratch("interrupted.json");
-  ASSERT_EQ(bus.Run({"save", file}).exit, 0);
+  const std::string file = SavedProfile(bus, "interrupted.json");
+  ASSERT_FALSE(file.empty());
   CliProcess batch({"--port", bus.sim.PtyPath(), "apply", file, "--stations", "1-6"});
   ASSERT_TRUE(batch.WaitForOutput("站 1: "));
   batch.Interrupt();

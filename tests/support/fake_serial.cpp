@@ -81,26 +81,16 @@ int FakeSerialLib::sio_ioctl(int port, int baudCode, int mode) {
   return r;
 }
 
-int FakeSerialLib::sio_flowctrl(int port, int mode) {
-  Port* p = OpenPort(port, Call("sio_flowctrl", {port, mode}));
-  const int r = Result(p, "sio_flowctrl");
-  if (r == sio::kOk) p->flow = mode;
+int FakeSerialLib::SetMode(int port, const char* call, int mode, int Port::*state) {
+  Port* p = OpenPort(port, Call(call, {port, mode}));
+  const int r = Result(p, call);
+  if (r == sio::kOk) p->*state = mode;
   return r;
 }
 
-int FakeSerialLib::sio_DTR(int port, int mode) {
-  Port* p = OpenPort(port, Call("sio_DTR", {port, mode}));
-  const int r = Result(p, "sio_DTR");
-  if (r == sio::kOk) p->dtr = mode;
-  return r;
-}
-
-int FakeSerialLib::sio_RTS(int port, int mode) {
-  Port* p = OpenPort(port, Call("sio_RTS", {port, mode}));
-  const int r = Result(p, "sio_RTS");
-  if (r == sio::kOk) p->rts = mode;
-  return r;
-}
+int FakeSerialLib::sio_flowctrl(int port, int mode) { return SetMode(port, "sio_flowctrl", mode, &Port::flow); }
+int FakeSerialLib::sio_DTR(int port, int mode) { return SetMode(port, "sio_DTR", mode, &Port::dtr); }
+int FakeSerialLib::sio_RTS(int port, int mode) { return SetMode(port, "sio_RTS", mode, &Port::rts); }
 
 long FakeSerialLib::sio_getbaud(int port) {
   Port* p = OpenPort(port, Call("sio_getbaud", {port}));

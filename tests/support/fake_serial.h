@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
@@ -49,6 +50,9 @@ class FakeSerialLib : public ISerialLib {
   explicit FakeSerialLib(VirtualRuntime* runtime = nullptr) : runtime_(runtime) {}
 
   Port& AddPort(int number) { return ports_[number]; }
+  void AddPorts(std::initializer_list<int> numbers) {
+    for (int number : numbers) AddPort(number);
+  }
   void RemovePort(int number) { ports_.erase(number); }
   Port* Find(int number);
   bool Has(int number) const { return ports_.count(number) != 0; }
@@ -80,6 +84,8 @@ class FakeSerialLib : public ISerialLib {
   // The open port, or null; logs the call.
   Port* OpenPort(int port, const std::string& call);
   int Result(Port* p, const std::string& name) const;
+  // A call that sets one mode of the open port (`state`), unless it fails.
+  int SetMode(int port, const char* call, int mode, int Port::*state);
 
   VirtualRuntime* runtime_;
   std::map<int, Port> ports_;

@@ -12,8 +12,7 @@ namespace {
 
 TEST(ConsoleLoad, ListsFoundPortsWithTheirDevicesAsToolTips) {
   ConsoleRig rig;
-  rig.sio.AddPort(3);
-  rig.sio.AddPort(12);
+  rig.sio.AddPorts({3, 12});
   rig.ports.described[3] = {"/dev/ttyUSB0", "USB-Serial Controller"};
   rig.ports.described[12] = {"/dev/ttyACM0", ""};
   rig.Load(/*withDirectory=*/true);
@@ -129,8 +128,7 @@ TEST(ConsolePortPanel, SettingsThatCannotBeReadOrStoredAreSaidInTheMonitor) {
 
 TEST(ConsolePortPanel, OpensTheChosenPortAndStoresBothPositions) {
   ConsoleRig rig;
-  rig.sio.AddPort(3);
-  rig.sio.AddPort(12);
+  rig.sio.AddPorts({3, 12});
   rig.Load();
   rig.view.SetListIndex(Control::ComboPort, 1);
   rig.view.SetListIndex(Control::Combt, 6);

@@ -38,12 +38,32 @@ void AddUnopenable(Lines& lines, int port) {
   lines.push_back(End(port, 300, false));
 }
 
+// Every rate a scan tries on a port that opens, in its order.
+const std::vector<std::int32_t> kScanOrder{300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 56000, 57600, 115200};
+
 // A port that opens and never answers: every openable rate times out, 56000 is refused.
 void AddSilent(Lines& lines, int port) {
-  for (std::int32_t rate : {300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 56000, 57600, 115200}) {
+  for (std::int32_t rate : kScanOrder) {
     lines.push_back(Start(port, rate));
     lines.push_back(End(port, rate, false));
   }
+}
+
+// The whole log of a scan that finds the module on `port` (the ports before it cannot be opened)
+// at `rate`. `afterItsWait`: the answer is reported only after that attempt timed out.
+Lines FoundAt(int port, std::int32_t rate, bool afterItsWait = false) {
+  Lines lines;
+  for (int before = 1; before < port; ++before) AddUnopenable(lines, before);
+  for (std::int32_t tried : kScanOrder) {
+    lines.push_back(Start(port, tried));
+    if (tried == rate && !afterItsWait) break;
+    lines.push_back(End(port, tried, false));
+    if (tried == rate) break;
+  }
+  lines.push_back(Recv(kReply));
+  lines.push_back(End(port, rate, true));
+  lines.push_back("allok");
+  return lines;
 }
 
 // The whole log of a scan where COM1 opens but never answers and no other port opens.
@@ -178,34 +198,34 @@ TEST(Scan, SilentPortIsTriedAtEveryRateTheChannelTakesEachWaitingItsFullTime) {
   EXPECT_FALSE(rig.comm.PortOpen());
 }
 
-// A module on COM2 (COM1 absent) that answers only at its own rate, after 0 or 50 ms: found at
-// that attempt and no other, whatever the rate.
+// A module on COM2 (COM1 absent) that answers only at its own rate, after a delay, and the
+// attempt its answer is credited to.
 struct ModuleCase {
   std::int32_t rate;
   std::uint64_t delayMs;
+  std::int32_t creditedRate;  // 0: no answer at all
 };
 
 void PrintTo(const ModuleCase& c, std::ostream* os) { *os << c.rate << " after " << c.delayMs << " ms"; }
 
-class ScanFindsModule : public testing::TestWithParam<ModuleCase> {};
+std::string CaseName(const testing::TestParamInfo<ModuleCase>& p) {
+  return std::to_string(p.param.rate) + "_after" + std::to_string(p.param.delayMs) + "ms";
+}
+
+class ScanModuleOnCom2 : public testing::TestWithParam<ModuleCase> {
+ protected:
+  ScanModuleOnCom2() { rig.sio.AddPort(2).responder = AnswerAtRate(GetParam().rate, kReply, GetParam().delayMs); }
+  ScanRig rig;
+};
+
+// Answering after 0 or 50 ms: found at that attempt and no other, whatever the rate.
+class ScanFindsModule : public ScanModuleOnCom2 {};
 
 TEST_P(ScanFindsModule, AtItsOwnPortAndRate) {
   const ModuleCase c = GetParam();
-  ScanRig rig;
-  rig.sio.AddPort(2).responder = AnswerAtRate(c.rate, kReply, c.delayMs);
   rig.Scan();
 
-  Lines expected;
-  AddUnopenable(expected, 1);
-  for (std::int32_t rate : {300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 56000, 57600, 115200}) {
-    expected.push_back(Start(2, rate));
-    if (rate == c.rate) break;
-    expected.push_back(End(2, rate, false));
-  }
-  expected.push_back(Recv(kReply));
-  expected.push_back(End(2, c.rate, true));
-  expected.push_back("allok");
-  EXPECT_EQ(rig.lines, expected);
+  EXPECT_EQ(rig.lines, FoundAt(2, c.rate));
   EXPECT_EQ(rig.answeredAt, (std::vector<std::pair<int, int>>{{2, c.rate}}));
   EXPECT_EQ(rig.timer1->Interval(), 300u);
   EXPECT_FALSE(rig.timer1->IsRunning());
@@ -216,16 +236,12 @@ TEST_P(ScanFindsModule, AtItsOwnPortAndRate) {
 std::vector<ModuleCase> AllModuleCases() {
   std::vector<ModuleCase> cases;
   for (std::int32_t rate : kOpenableRates) {
-    for (std::uint64_t delay : {0u, 50u}) cases.push_back({rate, delay});
+    for (std::uint64_t delay : {0u, 50u}) cases.push_back({rate, delay, rate});
   }
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, ScanFindsModule, testing::ValuesIn(AllModuleCases()),
-                         [](const auto& p) {
-                           return std::to_string(p.param.rate) + "_after" +
-                                  std::to_string(p.param.delayMs) + "ms";
-                         });
+INSTANTIATE_TEST_SUITE_P(Rates, ScanFindsModule, testing::ValuesIn(AllModuleCases()), CaseName);
 
 // Bytes gathered before the scan, with their OnComm still to come or already raised, are no
 // answer: a silent line stays silent, and a module's answer comes without them.
@@ -260,56 +276,37 @@ INSTANTIATE_TEST_SUITE_P(Report, ScanStaleBytes, testing::Values(50u, 200u),
 // the attempt whose probe it answers, even when the channel reports it only after the wait (the
 // attempt has then already ended with a timeout). One that came after the port was closed is
 // lost; one that comes after the next probe counts for that attempt, as any bytes do.
-struct SlowCase {
-  std::int32_t rate;
-  std::uint64_t delayMs;
-  std::int32_t creditedRate;  // 0: no answer at all
-};
-
-void PrintTo(const SlowCase& c, std::ostream* os) { *os << c.rate << " after " << c.delayMs << " ms"; }
-
-class ScanSlowAnswer : public testing::TestWithParam<SlowCase> {};
+class ScanSlowAnswer : public ScanModuleOnCom2 {};
 
 TEST_P(ScanSlowAnswer, CountsForTheAttemptItAnswers) {
-  const SlowCase c = GetParam();
-  ScanRig rig;
-  rig.sio.AddPort(2).responder = AnswerAtRate(c.rate, kReply, c.delayMs);
+  const ModuleCase c = GetParam();
   rig.Scan();
 
-  Lines expected;
-  AddUnopenable(expected, 1);
-  for (std::int32_t rate : {300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 56000, 57600, 115200}) {
-    expected.push_back(Start(2, rate));
-    if (rate == c.creditedRate && rate != c.rate) break;  // answered inside this attempt's wait
-    expected.push_back(End(2, rate, false));
-    if (rate == c.creditedRate) break;                    // answered after the wait
-  }
   if (c.creditedRate == 0) {
+    Lines expected;
+    AddUnopenable(expected, 1);
+    AddSilent(expected, 2);
     for (int port = 3; port <= 16; ++port) AddUnopenable(expected, port);
-  } else {
-    expected.push_back(Recv(kReply));
-    expected.push_back(End(2, c.creditedRate, true));
+    expected.push_back("allok");
+    EXPECT_EQ(rig.lines, expected);
+    return;
   }
-  expected.push_back("allok");
-  EXPECT_EQ(rig.lines, expected);
-  if (c.creditedRate != 0) {
-    EXPECT_EQ(rig.answeredAt, (std::vector<std::pair<int, int>>{{2, c.creditedRate}}));
-  }
+  // Answered after the wait of the attempt at its own rate, or inside the wait of a later one.
+  EXPECT_EQ(rig.lines, FoundAt(2, c.creditedRate, /*afterItsWait=*/c.creditedRate == c.rate));
+  EXPECT_EQ(rig.answeredAt, (std::vector<std::pair<int, int>>{{2, c.creditedRate}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Delays, ScanSlowAnswer,
-    testing::Values(SlowCase{9600, 150, 9600},    // reported as the wait ends
-                    SlowCase{9600, 250, 9600},    // reported 100 ms into the pause
-                    SlowCase{9600, 290, 9600},    // not yet read by a poll when the wait ends
-                    SlowCase{2400, 300, 2400},
-                    SlowCase{300, 1320, 300},
-                    SlowCase{115200, 280, 115200},  // the port's last attempt
-                    SlowCase{9600, 305, 0},       // came while the port was closed
-                    SlowCase{9600, 400, 19200}),  // after the next probe
-    [](const auto& p) {
-      return std::to_string(p.param.rate) + "_after" + std::to_string(p.param.delayMs) + "ms";
-    });
+    testing::Values(ModuleCase{9600, 150, 9600},      // reported as the wait ends
+                    ModuleCase{9600, 250, 9600},      // reported 100 ms into the pause
+                    ModuleCase{9600, 290, 9600},      // not yet read by a poll when the wait ends
+                    ModuleCase{2400, 300, 2400},
+                    ModuleCase{300, 1320, 300},
+                    ModuleCase{115200, 280, 115200},  // the port's last attempt
+                    ModuleCase{9600, 305, 0},         // came while the port was closed
+                    ModuleCase{9600, 400, 19200}),    // after the next probe
+    CaseName);
 
 // The event loop lets time pass inside the step's pumps, so the module's answer is read and
 // reported while the step is still pumping after the probe; with 600 ms the answer's own step
@@ -322,17 +319,8 @@ TEST_P(ScanPumpedAnswer, CountsForItsAttempt) {
   rig.sio.AddPort(1).responder = AnswerAtRate(9600, kReply, 0);
   rig.Scan();
 
-  Lines expected;
-  for (std::int32_t rate : {300, 600, 1200, 2400, 4800}) {
-    expected.push_back(Start(1, rate));
-    expected.push_back(End(1, rate, false));
-  }
-  expected.push_back(Start(1, 9600));
-  expected.push_back(Recv(kReply));
-  expected.push_back(End(1, 9600, true));
-  expected.push_back("allok");
   rig.runtime.AdvanceBy(2000);  // and nothing more after the end
-  EXPECT_EQ(rig.lines, expected);
+  EXPECT_EQ(rig.lines, FoundAt(1, 9600));
   EXPECT_EQ(rig.answeredAt, (std::vector<std::pair<int, int>>{{1, 9600}}));
 }
 

@@ -108,8 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScanButton, NoModuleLeavesTheSelectionAndA10msReplyTimerAndDecodesNothingAfter) {
   ConsoleRig rig;
-  rig.sio.AddPort(1);
-  rig.sio.AddPort(2);
+  rig.sio.AddPorts({1, 2});
   rig.Load();
   rig.view.SetListIndex(Control::ComboPort, 1);
   rig.view.SetListIndex(Control::Combt, 5);

@@ -27,6 +27,23 @@ Profile Sample() {
   return p;
 }
 
+// The sample's file text with `entries` put in before its "settings".
+std::string SampleWith(const std::string& entries) {
+  std::string text = ProfileToJson(Sample());
+  text.insert(text.find("\"settings\""), entries);
+  return text;
+}
+
+// Why `text` is refused (a failure, and "", when it is read).
+std::string RefusalOf(const std::string& text) {
+  const auto parsed = ProfileFromJson(text);
+  if (!std::holds_alternative<ProfileError>(parsed)) {
+    ADD_FAILURE() << "read as a profile, not refused";
+    return {};
+  }
+  return std::get<ProfileError>(parsed).message;
+}
+
 TEST(ProfileFile, WritesTheDocumentedFormat) {
   const std::string text = ProfileToJson(Sample());
   const char* expectedStart = R"({
@@ -62,8 +79,7 @@ TEST(ProfileFile, WritesTheDocumentedFormat) {
 }
 
 TEST(ProfileFile, RoundTripKeepsEveryWordAndIgnoresUnknownKeys) {
-  std::string text = ProfileToJson(Sample());
-  text.insert(text.find("\"settings\""), "\"note\": {\"by\": \"张工\"}, ");
+  std::string text = SampleWith("\"note\": {\"by\": \"张工\"}, ");
   text.insert(text.find("\"rate\""), "\"colour\": 3, ");
   const auto parsed = ProfileFromJson(text);
   ASSERT_TRUE(std::holds_alternative<Profile>(parsed)) << std::get<ProfileError>(parsed).message;
@@ -95,10 +111,8 @@ TEST_P(ProfileBadFile, IsRefusedNamingTheFirstBadEntry) {
     ASSERT_NE(at, std::string::npos) << c.from;
     text.replace(at, std::string(c.from).size(), c.to);
   }
-  const auto parsed = ProfileFromJson(text);
-  ASSERT_TRUE(std::holds_alternative<ProfileError>(parsed));
-  EXPECT_NE(std::get<ProfileError>(parsed).message.find(c.message), std::string::npos)
-      << std::get<ProfileError>(parsed).message;
+  const std::string message = RefusalOf(text);
+  EXPECT_NE(message.find(c.message), std::string::npos) << message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -152,9 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ProfileFile, LongBadValueIsQuotedAsAShortExcerpt) {
   std::string text = ProfileToJson(Sample());
   text.replace(text.find("\"none\""), 6, "\"" + std::string(1000000, 'x') + "\"");
-  const auto parsed = ProfileFromJson(text);
-  ASSERT_TRUE(std::holds_alternative<ProfileError>(parsed));
-  const std::string& message = std::get<ProfileError>(parsed).message;
+  const std::string message = RefusalOf(text);
   EXPECT_NE(message.find("settings.parity 的值 \"xxxxxxxx"), std::string::npos) << message;
   EXPECT_NE(message.find("…"), std::string::npos);
   EXPECT_LT(message.size(), 200u);
@@ -167,19 +179,16 @@ TEST(ProfileFile, ExcerptsCutBetweenCharacters) {
 }
 
 TEST(ProfileFile, DeepNestingIsRefusedWithoutExhaustingTheStack) {
-  std::string text = ProfileToJson(Sample());
   const std::size_t levels = 50000;
-  text.insert(text.find("\"settings\""), "\"deep\": " + std::string(levels, '[') + std::string(levels, ']') + ", ");
-  const auto parsed = ProfileFromJson(text);
-  ASSERT_TRUE(std::holds_alternative<ProfileError>(parsed));
-  EXPECT_NE(std::get<ProfileError>(parsed).message.find("嵌套过深"), std::string::npos);
+  const std::string deep = "\"deep\": " + std::string(levels, '[') + std::string(levels, ']') + ", ";
+  const std::string message = RefusalOf(SampleWith(deep));
+  EXPECT_NE(message.find("嵌套过深"), std::string::npos) << message;
 }
 
 TEST(ProfileFile, ManyUnknownKeysAreReadAndIgnored) {
-  std::string text = ProfileToJson(Sample());
   std::string unknown;
   for (int k = 0; k < 100000; ++k) unknown += "\"" + std::to_string(k) + "\":0,";
-  text.insert(text.find("\"settings\""), unknown);
+  const std::string text = SampleWith(unknown);
   ASSERT_LE(text.size(), kProfileFileLimit);
   const auto parsed = ProfileFromJson(text);
   ASSERT_TRUE(std::holds_alternative<Profile>(parsed)) << std::get<ProfileError>(parsed).message;
@@ -187,11 +196,7 @@ TEST(ProfileFile, ManyUnknownKeysAreReadAndIgnored) {
 }
 
 TEST(ProfileFile, TextAboveTheLimitIsRefusedUnread) {
-  std::string text = ProfileToJson(Sample());
-  text.insert(text.find("\"settings\""), "\"pad\": \"" + std::string(kProfileFileLimit, ' ') + "\", ");
-  const auto parsed = ProfileFromJson(text);
-  ASSERT_TRUE(std::holds_alternative<ProfileError>(parsed));
-  EXPECT_EQ(std::get<ProfileError>(parsed).message, ProfileTooLargeText());
+  EXPECT_EQ(RefusalOf(SampleWith("\"pad\": \"" + std::string(kProfileFileLimit, ' ') + "\", ")), ProfileTooLargeText());
   EXPECT_NE(ProfileTooLargeText().find("文件过大"), std::string::npos);
 }
 

@@ -3,8 +3,10 @@
 // a module that stops answering, exception replies, another model's file, and a batch.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "profiles/profile_session.h"
@@ -57,6 +59,8 @@ struct SessionRig : ConsoleRig {
     }
     throw std::runtime_error(name);
   }
+  // Reads every setting of `station`, to the end.
+  bool ReadToEnd(std::uint8_t station = 1) { return session->Read(station) && RunToEnd(); }
   // Opens the profile of `words` for `model`.
   void OpenProfile(const std::array<std::uint16_t, kProfileSettingCount>& words, const char* model = "TQM4820K") {
     Profile p;
@@ -64,7 +68,24 @@ struct SessionRig : ConsoleRig {
     p.words = words;
     ASSERT_EQ(session->Open(ProfileToJson(p)), std::nullopt);
   }
+  // Opens the profile of the module's own words but for `changes` (row, word).
+  void OpenProfileWith(std::initializer_list<std::pair<std::size_t, std::uint16_t>> changes,
+                       const char* model = "TQM4820K") {
+    auto words = kModuleWords;
+    for (const auto& [row, word] : changes) words[row] = word;
+    OpenProfile(words, model);
+  }
 };
+
+// The module echoes a write of its backlight but keeps it on.
+void KeepBacklightOn(SessionRig& rig) {
+  FakeModule& m = rig.modules[0];
+  rig.Line().responder = [&m](const Bytes& request, std::int32_t) {
+    auto pieces = m.Answer(request);
+    if (request[1] == fn::kWriteRegister && request[3] == (reg::kBacklight & 0xFF)) m.regs[reg::kBacklight] = 1;
+    return pieces;
+  };
+}
 
 TEST(ProfileSession, ReadFillsTheModuleColumnAndAnEmptyProfile) {
   SessionRig rig;
@@ -90,13 +111,10 @@ TEST(ProfileSession, ReadFillsTheModuleColumnAndAnEmptyProfile) {
 
 TEST(ProfileSession, WriteSendsOnlyTheDifferencesWithFunction06ToTheStationThenVerifies) {
   SessionRig rig;
-  ASSERT_TRUE(rig.session->Read(1));
-  ASSERT_TRUE(rig.RunToEnd());
-  auto words = kModuleWords;
-  words[4] = 0;                                       // backlight off
-  words[13] = static_cast<std::uint16_t>(-125);       // CH2 offset -12.5
-  words[1] = 11;                                      // a communication setting: not without the tick
-  rig.OpenProfile(words);
+  ASSERT_TRUE(rig.ReadToEnd());
+  rig.OpenProfileWith({{4, 0},                                  // backlight off
+                       {13, static_cast<std::uint16_t>(-125)},  // CH2 offset -12.5
+                       {1, 11}});                               // a communication setting: not without the tick
   rig.Line().writes.clear();
   ASSERT_TRUE(rig.session->Write(1, false));
   ASSERT_TRUE(rig.RunToEnd());
@@ -119,10 +137,7 @@ TEST(ProfileSession, WriteSendsOnlyTheDifferencesWithFunction06ToTheStationThenV
 
 TEST(ProfileSession, CommunicationSettingsGoLastWhenTickedAndWaitForARestart) {
   SessionRig rig;
-  auto words = kModuleWords;
-  words[1] = 6;  // 19200
-  words[0] = 7;  // station 7
-  rig.OpenProfile(words);
+  rig.OpenProfileWith({{1, 6}, {0, 7}});  // 19200, station 7
   ASSERT_TRUE(rig.session->Write(1, true));  // not read: every setting is written
   ASSERT_TRUE(rig.RunToEnd());
   const auto& w = rig.Line().writes;
@@ -166,16 +181,8 @@ TEST(ProfileSession, ExceptionShowsItsMeaningAndTheRestGoesOn) {
 
 TEST(ProfileSession, ValueTheModuleDoesNotKeepFailsVerification) {
   SessionRig rig;
-  FakeModule& m = rig.modules[0];
-  // Echoes the backlight write but keeps the old value.
-  rig.Line().responder = [&m](const Bytes& request, std::int32_t) {
-    auto pieces = m.Answer(request);
-    if (request[1] == 0x06 && request[3] == 0x27) m.regs[reg::kBacklight] = 1;
-    return pieces;
-  };
-  auto words = kModuleWords;
-  words[4] = 0;
-  rig.OpenProfile(words);
+  KeepBacklightOn(rig);
+  rig.OpenProfileWith({{4, 0}});
   ASSERT_TRUE(rig.session->Write(1, false));
   ASSERT_TRUE(rig.RunToEnd());
   EXPECT_EQ(rig.Row("背光").state, "验证失败: 读回 开启");
@@ -184,9 +191,7 @@ TEST(ProfileSession, ValueTheModuleDoesNotKeepFailsVerification) {
 
 TEST(ProfileSession, AnotherModelsFileSkipsTheInputTypeWithAWarning) {
   SessionRig rig;
-  auto words = kModuleWords;
-  words[5] = 11;
-  rig.OpenProfile(words, "TQM4820R");
+  rig.OpenProfileWith({{5, 11}}, "TQM4820R");
   EXPECT_NE(rig.session->Status().find("输入类型不写入"), std::string::npos);
   ASSERT_TRUE(rig.session->Write(1, false));
   ASSERT_TRUE(rig.RunToEnd());
@@ -197,9 +202,7 @@ TEST(ProfileSession, AnotherModelsFileSkipsTheInputTypeWithAWarning) {
 
 TEST(ProfileSession, BatchGoesStationByStationSkipsTheAbsentOneAndKeepsEachAddress) {
   SessionRig rig({1, 2});
-  auto words = kModuleWords;
-  words[12] = 55;
-  rig.OpenProfile(words);
+  rig.OpenProfileWith({{12, 55}});
   ASSERT_TRUE(rig.session->Batch({1, 3, 2}, true));
   ASSERT_TRUE(rig.RunToEnd());
   const auto& summary = rig.session->Summary();
@@ -224,6 +227,49 @@ TEST(ProfileSession, StopEndsABatchAndMarksTheRestNotDone) {
   EXPECT_NE(rig.session->Summary()[0].find("已停止"), std::string::npos);
   EXPECT_EQ(rig.session->Summary()[1], "站 2: 未执行");
   EXPECT_TRUE(rig.view.commandsEnabled);
+}
+
+// A batch station's summary line counts each row by how its write and read-back ended: refused,
+// read back as another value, or left unsent when the module went silent. A refusal is an answer
+// (the station is there and is not skipped); damaged echoes are not.
+TEST(ProfileSession, BatchSummaryCountsEachRowByHowItsWriteEnded) {
+  struct Case {
+    const char* name;
+    void (*spoil)(SessionRig&);
+    const char* summary;
+  };
+  const Case cases[] = {
+      {"refused", [](SessionRig& rig) { rig.modules[0].refused = {reg::kRelayMode}; },
+       "站 1: 计划写入 22 项, 已发送 22 项, 已应答 21 项, 已验证 21 项, 未成功 1 项 (RY1模式)"},
+      {"not_kept", KeepBacklightOn,
+       "站 1: 计划写入 22 项, 已发送 22 项, 已应答 22 项, 已验证 21 项, 不符 1 项 (背光)"},
+      {"silent_after_three",
+       [](SessionRig& rig) { rig.modules[0].answers = [](int frame, const Bytes&) { return frame <= 3; }; },
+       "站 1: 计划写入 22 项, 已发送 4 项, 已应答 3 项, 已验证 0 项, 未成功 1 项 (CH2使能), 未执行 18 项; "
+       "模块无应答, 已停止"},
+      {"refused_then_silent",
+       [](SessionRig& rig) {
+         rig.modules[0].refused = {reg::kBacklight};
+         rig.modules[0].answers = [](int frame, const Bytes&) { return frame == 1; };
+       },
+       "站 1: 计划写入 22 项, 已发送 2 项, 已应答 0 项, 已验证 0 项, 未成功 2 项 (背光, 输入类型), 未执行 20 项; "
+       "模块无应答, 已停止"},
+      {"damaged_then_silent",
+       [](SessionRig& rig) {
+         rig.modules[0].damaged = {reg::kBacklight};
+         rig.modules[0].answers = [](int frame, const Bytes&) { return frame <= 2; };
+       },
+       "站 1: 无应答, 已跳过"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionRig rig;
+    rig.OpenProfileWith({{4, 0}});  // backlight off
+    c.spoil(rig);
+    ASSERT_TRUE(rig.session->Batch({1}, false));
+    ASSERT_TRUE(rig.RunToEnd());
+    EXPECT_EQ(rig.session->Summary(), std::vector<std::string>{c.summary});
+  }
 }
 
 // "停止" while station 4's 13th write is out: the summary counts what was sent, acknowledged,
@@ -274,12 +320,8 @@ TEST(ProfileSession, StoppedBatchCountsWhatWasSentAndAcknowledged) {
 // After a read, an opened file says which rows a write would change.
 TEST(ProfileSession, OpenedFileMarksTheRowsThatDifferFromTheModule) {
   SessionRig rig;
-  ASSERT_TRUE(rig.session->Read(1));
-  ASSERT_TRUE(rig.RunToEnd());
-  auto words = kModuleWords;
-  words[4] = 0;  // backlight off
-  words[1] = 3;  // another line rate: a communication setting
-  rig.OpenProfile(words);
+  ASSERT_TRUE(rig.ReadToEnd());
+  rig.OpenProfileWith({{4, 0}, {1, 3}});  // backlight off, another line rate (a communication setting)
   EXPECT_EQ(rig.Row("背光").state, "将写入");
   EXPECT_EQ(rig.Row("波特率").state, "将写入 (勾选“包括通信参数”时)");
   EXPECT_EQ(rig.Row("RY1模式").state, "");
@@ -291,12 +333,9 @@ TEST(ProfileSession, OpenedFileMarksTheRowsThatDifferFromTheModule) {
 TEST(ProfileSession, ModuleColumnNamesItsStationAndNeverMixesTwoModules) {
   SessionRig rig({1, 2});
   EXPECT_EQ(rig.session->ModuleStation(), std::nullopt);
-  ASSERT_TRUE(rig.session->Read(1));
-  ASSERT_TRUE(rig.RunToEnd());
+  ASSERT_TRUE(rig.ReadToEnd());
   ASSERT_EQ(rig.Row("波特率").module, kModuleWords[1]);
-  auto words = kModuleWords;
-  words[12] = 55;
-  rig.OpenProfile(words);
+  rig.OpenProfileWith({{12, 55}});
   ASSERT_TRUE(rig.session->Batch({2}, false));
   ASSERT_TRUE(rig.RunToEnd());
   EXPECT_EQ(rig.session->ModuleStation(), 2);
