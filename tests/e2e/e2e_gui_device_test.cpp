@@ -4,24 +4,16 @@
 // its reply line in the monitor, and the reply must reach its field as the window shows it.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "codec/frame.h"
 #include "console/list_entries.h"
 #include "gui/frm_main.h"
-#include "gui/qt_settings_store.h"
 #include "tests/support/qt_literals.h"
-#include "serial/qt/qt_runtime.h"
-#include "serial/qt/qt_serial_lib.h"
-#include "tests/support/console_rig.h"
-#include "tests/support/sim_process.h"
+#include "tests/gui/support/module_window.h"
 
 namespace tqm {
 namespace {
@@ -40,62 +32,10 @@ std::string HexWithCheck(std::string_view frameText) {
 
 // The tool's window on the module's line, set up as the program sets itself up: COM1 comes from
 // TQM4820_PORTS, settings live in a scratch INI file, message boxes are recorded.
-class DeviceThroughTheWindow : public ::testing::Test {
+class DeviceThroughTheWindow : public test::ModuleWindow {
  protected:
-  // Failures come back to the test so that it stops before touching a window it does not have.
-  ::testing::AssertionResult StartModule(const std::vector<std::string>& args) {
-    module_ = std::make_unique<test::SimProcess>(args);
-    if (!module_->ok()) return ::testing::AssertionFailure() << "the virtual module did not start";
-    qputenv("TQM4820_PORTS", QByteArray::fromStdString("1=" + module_->PtyPath()));
-    lib_ = std::make_unique<QtSerialLib>();
-    settings_ = std::make_unique<QtSettingsStore>(dir_.filePath(QStringLiteral("tqm4820.ini")));
-    window_ = std::make_unique<frmMain>(
-        ConsoleDeps{*lib_, runtime_, *settings_, messages_});
-    window_->show();
-    if (Shown("ComboPort") != "COM1") return ::testing::AssertionFailure() << "COM1 is not listed";
-    return ::testing::AssertionSuccess();
-  }
-
-  void TearDown() override {
-    window_.reset();
-    qunsetenv("TQM4820_PORTS");
-  }
-
   // Opens COM1 at the rate in `Combt` position `rate` and talks to station `station`.
-  ::testing::AssertionResult OpenAt(int rate, const char* station) {
-    if (window_->Core().Comm().PortOpen()) Click("cmdClosePort");
-    Choose("Combt", rate);
-    Click("cmdOpenPort");
-    if (!window_->Core().Comm().PortOpen()) {
-      return ::testing::AssertionFailure() << "COM1 did not open";
-    }
-    Type("Slaveaddr", station);
-    return ::testing::AssertionSuccess();
-  }
-
-  template <typename W>
-  W* Find(const char* name) const {
-    W* widget = window_->findChild<W*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-  }
-  // A widget the test cannot find is a failure already reported; the step is then skipped.
-  void Click(const char* button) {
-    if (auto* b = Find<QPushButton>(button)) QTest::mouseClick(b, Qt::LeftButton);
-  }
-  void Choose(const char* list, int position) {
-    if (auto* l = Find<QComboBox>(list)) l->setCurrentIndex(position);
-  }
-  void Type(const char* field, const char* text) {
-    if (auto* f = Find<QLineEdit>(field)) f->setText(U(text));
-  }
-  // What the window shows in a text field or a list.
-  QString Shown(const char* name) const {
-    auto* field = window_->findChild<QLineEdit*>(QString::fromLatin1(name));
-    if (field != nullptr) return field->text();
-    auto* list = Find<QComboBox>(name);
-    return list != nullptr ? list->currentText() : QString();
-  }
+  ::testing::AssertionResult OpenAt(int rate, const char* station) { return ModuleWindow::OpenAt(0, rate, station); }
 
   // Presses `button`, lets the module answer and the reply timer decode, and holds the monitor to
   // exactly the request line, the reply line and `moreLines`. Frame texts come without checks.
@@ -122,15 +62,6 @@ class DeviceThroughTheWindow : public ::testing::Test {
   ::testing::AssertionResult Write(const char* button, std::string_view request) {
     return Exchange(button, request, request);
   }
-
-  // In the order of setting up; the window goes first on the way down.
-  QTemporaryDir dir_;
-  QtRuntime runtime_;
-  std::unique_ptr<test::SimProcess> module_;
-  std::unique_ptr<QtSerialLib> lib_;
-  std::unique_ptr<QtSettingsStore> settings_;
-  test::FakeMessageBox messages_;
-  std::unique_ptr<frmMain> window_;
 };
 
 // One setting written and read back: what is chosen or typed, the write and its request, the
@@ -150,38 +81,25 @@ struct SettingCase {
 
 // Station 1; CH2 and RY2 chosen; the K model, whose "E型热电偶" is code 21.
 const SettingCase kSettings[] = {
-    {"fhGPRSaddr", -1, "7", "cmdAddrWrite", "01 06 00 1E 00 07", nullptr,
-     "cmdAddrRead", "01 03 00 1E 00 01", "01 03 02 00 07", "7"},
-    {"bt", 6, "", "cmdRateWrite", "01 06 00 1F 00 06", nullptr,
-     "cmdRateRead", "01 03 00 1F 00 01", "01 03 02 00 06", "19200"},
-    {"usart_stop", 2, "", "cmdStopWrite", "01 06 00 22 00 02", nullptr,
-     "cmdStopRead", "01 03 00 22 00 01", "01 03 02 00 02", "2.0"},
-    {"usart_PS", 2, "", "cmdParityWrite", "01 06 00 23 00 02", nullptr,
-     "cmdParityRead", "01 03 00 23 00 01", "01 03 02 00 02", "EVEN"},
-    {"LED_ON", 0, "", "cmdBacklightWrite", "01 06 00 27 00 00", nullptr,
-     "cmdBacklightRead", "01 03 00 27 00 01", "01 03 02 00 00", "关闭"},
-    {"IN_Type", 5, "", "cmdInputTypeWrite", "01 06 00 DC 00 15", nullptr,
-     "cmdInputTypeRead", "01 03 00 DC 00 01", "01 03 02 00 15", "E型热电偶"},
-    {"CH_EN", 0, "", "cmdEnableWrite", "01 06 02 59 00 00", nullptr,
-     "cmdEnableRead", "01 03 02 59 00 01", "01 03 02 00 00", "关闭"},
-    {"CH_EN", 1, "", "cmdEnableWriteAll", "01 10 02 58 00 06 0C 00 01 00 01 00 01 00 01 00 01 00 01",
-     "01 10 02 58 00 06", "cmdEnableRead", "01 03 02 59 00 01", "01 03 02 00 01", "使能"},
+    {"fhGPRSaddr", -1, "7", "cmdAddrWrite", "01 06 00 1E 00 07", nullptr, "cmdAddrRead", "01 03 00 1E 00 01", "01 03 02 00 07", "7"},
+    {"bt", 6, "", "cmdRateWrite", "01 06 00 1F 00 06", nullptr, "cmdRateRead", "01 03 00 1F 00 01", "01 03 02 00 06", "19200"},
+    {"usart_stop", 2, "", "cmdStopWrite", "01 06 00 22 00 02", nullptr, "cmdStopRead", "01 03 00 22 00 01", "01 03 02 00 02", "2.0"},
+    {"usart_PS", 2, "", "cmdParityWrite", "01 06 00 23 00 02", nullptr, "cmdParityRead", "01 03 00 23 00 01", "01 03 02 00 02", "EVEN"},
+    {"LED_ON", 0, "", "cmdBacklightWrite", "01 06 00 27 00 00", nullptr, "cmdBacklightRead", "01 03 00 27 00 01", "01 03 02 00 00", "关闭"},
+    {"IN_Type", 5, "", "cmdInputTypeWrite", "01 06 00 DC 00 15", nullptr, "cmdInputTypeRead", "01 03 00 DC 00 01", "01 03 02 00 15", "E型热电偶"},
+    {"CH_EN", 0, "", "cmdEnableWrite", "01 06 02 59 00 00", nullptr, "cmdEnableRead", "01 03 02 59 00 01", "01 03 02 00 00", "关闭"},
+    {"CH_EN", 1, "", "cmdEnableWriteAll", "01 10 02 58 00 06 0C 00 01 00 01 00 01 00 01 00 01 00 01", "01 10 02 58 00 06", "cmdEnableRead", "01 03 02 59 00 01", "01 03 02 00 01", "使能"},
     // The offset goes to station 00, and the module answers as station 00.
-    {"TM_User_revise", -1, "-12.5", "cmdOffsetWrite", "00 06 02 F9 FF 83", nullptr,
-     "cmdOffsetRead", "01 03 02 F9 00 01", "01 03 02 FF 83", "-12.5"},
-    {"relay_mode", 1, "", "cmdRelayModeWrite", "01 06 03 85 00 01", nullptr,
-     "cmdRelayModeRead", "01 03 03 85 00 01", "01 03 02 00 01", "温控模式"},
-    {"DACOUT_Type1", 6, "", "cmdRelaySourceWrite", "01 06 03 99 00 06", nullptr,
-     "cmdRelaySourceRead", "01 03 03 99 00 01", "01 03 02 00 06", "CH6温度"},
+    {"TM_User_revise", -1, "-12.5", "cmdOffsetWrite", "00 06 02 F9 FF 83", nullptr, "cmdOffsetRead", "01 03 02 F9 00 01", "01 03 02 FF 83", "-12.5"},
+    {"relay_mode", 1, "", "cmdRelayModeWrite", "01 06 03 85 00 01", nullptr, "cmdRelayModeRead", "01 03 03 85 00 01", "01 03 02 00 01", "温控模式"},
+    {"DACOUT_Type1", 6, "", "cmdRelaySourceWrite", "01 06 03 99 00 06", nullptr, "cmdRelaySourceRead", "01 03 03 99 00 01", "01 03 02 00 06", "CH6温度"},
     // 122.5 tenths go to the even 122.
-    {"ADCOUT1_H", -1, "12.25", "cmdRelayUpperWrite", "01 06 03 AD 00 7A", nullptr,
-     "cmdRelayUpperRead", "01 03 03 AD 00 01", "01 03 02 00 7A", "12.2"},
-    {"ADCOUT1_L", -1, "-3276.8", "cmdRelayLowerWrite", "01 06 03 C1 80 00", nullptr,
-     "cmdRelayLowerRead", "01 03 03 C1 00 01", "01 03 02 80 00", "-3276.8"},
+    {"ADCOUT1_H", -1, "12.25", "cmdRelayUpperWrite", "01 06 03 AD 00 7A", nullptr, "cmdRelayUpperRead", "01 03 03 AD 00 01", "01 03 02 00 7A", "12.2"},
+    {"ADCOUT1_L", -1, "-3276.8", "cmdRelayLowerWrite", "01 06 03 C1 80 00", nullptr, "cmdRelayLowerRead", "01 03 03 C1 00 01", "01 03 02 80 00", "-3276.8"},
 };
 
 TEST_F(DeviceThroughTheWindow, SetsAndReadsBackEveryKindOfSetting) {
-  ASSERT_TRUE(StartModule({"--model", "K"}));
+  ASSERT_TRUE(ShowOnModules({{"--model", "K"}}));
   ASSERT_TRUE(OpenAt(k9600, "1"));
   Choose("Model", 2);
   Choose("CHx", 1);
@@ -204,8 +122,8 @@ TEST_F(DeviceThroughTheWindow, SetsAndReadsBackEveryKindOfSetting) {
 }
 
 TEST_F(DeviceThroughTheWindow, ReadsAllSixTemperaturesWithAFaultyChannel) {
-  ASSERT_TRUE(StartModule({"--temps", "21.5,22.3,19.8,25,-0.5,18.7", "--faulty", "3",
-                           "--module-temp", "25", "--hw-id", "2571"}));
+  ASSERT_TRUE(ShowOnModules({{"--temps", "21.5,22.3,19.8,25,-0.5,18.7", "--faulty", "3",
+                              "--module-temp", "25", "--hw-id", "2571"}}));
   ASSERT_TRUE(OpenAt(k9600, "1"));
 
   Click("cmdAllTempsRead");
@@ -233,7 +151,7 @@ TEST_F(DeviceThroughTheWindow, ReadsAllSixTemperaturesWithAFaultyChannel) {
 // A restart brings in the line settings written before it; a communication reset soon after
 // (inside the module's 2 s window) brings back 9600 bit/s and station 1.
 TEST_F(DeviceThroughTheWindow, RestartAppliesStoredLineSettingsAndAResetInsideItsWindowUndoesThem) {
-  ASSERT_TRUE(StartModule({"--reset-window-ms", "2000"}));
+  ASSERT_TRUE(ShowOnModules({{"--reset-window-ms", "2000"}}));
   ASSERT_TRUE(OpenAt(k9600, "1"));
   Type("fhGPRSaddr", "7");
   EXPECT_TRUE(Write("cmdAddrWrite", "01 06 00 1E 00 07"));
@@ -262,7 +180,7 @@ TEST_F(DeviceThroughTheWindow, RestartAppliesStoredLineSettingsAndAResetInsideIt
 // Past its window the module refuses the reset with an exception reply: no success message, the
 // reason in the monitor, and the settings stay as they were.
 TEST_F(DeviceThroughTheWindow, ResetOutsideItsWindowIsRefusedAndSaysWhy) {
-  ASSERT_TRUE(StartModule({"--reset-window-ms", "0"}));
+  ASSERT_TRUE(ShowOnModules({{"--reset-window-ms", "0"}}));
   ASSERT_TRUE(OpenAt(k9600, "1"));
   Type("fhGPRSaddr", "7");
   EXPECT_TRUE(Write("cmdAddrWrite", "01 06 00 1E 00 07"));

@@ -14,9 +14,7 @@
 #include <linux/fs.h>
 #endif
 
-#include <QComboBox>
 #include <QEventLoop>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -37,11 +35,10 @@
 #include "console/list_entries.h"
 #include "gui/frm_main.h"
 #include "gui/monitor_view.h"
-#include "gui/qt_settings_store.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
 #include "tests/e2e/fault_rig.h"
-#include "tests/support/console_rig.h"
+#include "tests/gui/support/module_window.h"
 #include "tests/support/pty_pair.h"
 
 namespace tqm::test {
@@ -188,17 +185,16 @@ class ScaledClock : public IRuntime {
 };
 
 // The window on the production adapters, COM1 being a link the test points at a device.
-class WindowUnderFault : public ::testing::Test {
+class WindowUnderFault : public ModuleWindow {
  protected:
+  WindowUnderFault() { lib_ = std::make_unique<QtSerialLib>(PortMap({{kPort, link_.Path(), "test line"}})); }
+
   // A window from scratch, as when the program starts again; the previous one goes first, as it
   // holds the port.
   frmMain& Load(ScaledClock& runtime) {
     decodeWatch_.Reset();
     pollWatch_.Reset();
-    window_.reset();
-    store_ = std::make_unique<QtSettingsStore>(iniPath_);
-    window_ = std::make_unique<frmMain>(ConsoleDeps{lib_, runtime, *store_, messages_});
-    window_->show();
+    Show(*lib_, runtime);
     // The window's reply timer and poll timer, by the intervals its load gives them.
     timer1_ = runtime.TimerAt(ConsoleCore::kReplyDelayMs);
     ITimer* poll = runtime.TimerAt(cComm::kPollMs);
@@ -211,13 +207,13 @@ class WindowUnderFault : public ::testing::Test {
     });
     pollWatch_ = poll->Tick.Subscribe(
         [this] { mostHeld_ = std::max(mostHeld_, Core().Comm().DataLen()); });
-    Edit("Slaveaddr")->setText(QStringLiteral("1"));
+    Type("Slaveaddr", "1");
     return *window_;
   }
-  frmMain& Load() { return Load(runtime_); }
+  frmMain& Load() { return Load(clock_); }
 
   void Open(int ratePosition = kRate9600) {
-    List("Combt")->setCurrentIndex(ratePosition);
+    Choose("Combt", ratePosition);
     Click("cmdOpenPort");
   }
 
@@ -268,37 +264,22 @@ class WindowUnderFault : public ::testing::Test {
     EXPECT_TRUE(messages_.shown.empty()) << messages_.shown.front().text;
   }
 
-  template <typename W = QWidget>
-  W* Find(const char* name) const {
-    W* found = window_->findChild<W*>(QString::fromUtf8(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-  }
-  QComboBox* List(const char* name) const { return Find<QComboBox>(name); }
-  QLineEdit* Edit(const char* name) const { return Find<QLineEdit>(name); }
   std::string Field(const char* name) const { return Edit(name)->text().toStdString(); }
-  void Click(const char* name) const { QTest::mouseClick(Find<QPushButton>(name), Qt::LeftButton); }
   ConsoleCore& Core() { return window_->Core(); }
   const std::string& Monitor() { return Core().MonitorText(); }
   int Received() { return Occurrences(Monitor(), "接收: "); }
 
   PtyPair pty_;
   DeviceLink link_;
-  QTemporaryDir settingsDir_;
-  QString iniPath_ = settingsDir_.filePath(QStringLiteral("tqm4820.ini"));
-  QtSerialLib lib_{PortMap({{kPort, link_.Path(), "test line"}})};
-  ScaledClock runtime_;
+  ScaledClock clock_;
   // The window's clock 100 times faster, for long runs: its 100 ms of silence pass in 1 ms.
   ScaledClock fastClock_{100};
   ITimer* timer1_ = nullptr;
-  std::unique_ptr<QtSettingsStore> store_;
-  FakeMessageBox messages_;
   int decodes_ = 0;
   std::int32_t mostHeld_ = 0;
   std::string monitorBefore_;
   int receivedBefore_ = 0;
   std::optional<LoopProbe> probe_;
-  std::unique_ptr<frmMain> window_;  // after the adapters: goes before them
   Subscription decodeWatch_;
   Subscription pollWatch_;
 };
@@ -628,8 +609,8 @@ TEST_F(WindowUnderFault, UnwritableSettingsLocationKeepsTheToolWorkingAndTheOldF
   ASSERT_TRUE(sim.ok());
   WriteFile(iniPath_, "[Config]\nComPort=0\nBaudrate=5\n");
   const QByteArray stored = ReadFile(iniPath_);
-  ReadOnlyDir readOnly(settingsDir_.path());
-  if (!readOnly.ok() || QFile(settingsDir_.filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly)) {
+  ReadOnlyDir readOnly(dir_.path());
+  if (!readOnly.ok() || QFile(dir_.filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly)) {
     GTEST_SKIP() << "cannot make a directory unwritable here";
   }
 
@@ -640,7 +621,7 @@ TEST_F(WindowUnderFault, UnwritableSettingsLocationKeepsTheToolWorkingAndTheOldF
   NoteWhatTheUserHas();
   Click("cmdOpenPort");  // stores both settings, which the location refuses
   ASSERT_TRUE(Core().Comm().PortOpen());
-  EXPECT_FALSE(store_->LastWriteOk());
+  EXPECT_FALSE(settings_->LastWriteOk());
   EXPECT_EQ(ReadFile(iniPath_), stored);  // the old file is neither emptied nor half written
   ExpectUnharmed();
 }

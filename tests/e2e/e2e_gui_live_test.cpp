@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -21,12 +20,8 @@
 #include "live/live_csv.h"
 #include "gui/frm_live.h"
 #include "gui/frm_main.h"
-#include "gui/qt_settings_store.h"
 #include "tests/support/qt_literals.h"
-#include "serial/qt/qt_runtime.h"
-#include "serial/qt/qt_serial_lib.h"
-#include "tests/support/console_rig.h"
-#include "tests/support/sim_process.h"
+#include "tests/gui/support/module_window.h"
 
 namespace tqm {
 namespace {
@@ -61,41 +56,20 @@ QByteArray FileBytes(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class LiveThroughTheWindow : public ::testing::Test {
+class LiveThroughTheWindow : public test::ModuleWindow {
  protected:
   void SetUp() override {
-    sim_ = std::make_unique<test::SimProcess>(std::vector<std::string>{
-        "--drift", "1.5", "--drift-period-s", "6", "--faulty", "3", "--module-temp", "31.2"});
-    ASSERT_TRUE(sim_->ok());
-    lib_ = std::make_unique<QtSerialLib>(PortMap::FromSpecText("1=" + sim_->PtyPath()));
-    settings_ = std::make_unique<QtSettingsStore>(dir_.filePath(QStringLiteral("tqm4820.ini")));
-    window_ = std::make_unique<frmMain>(ConsoleDeps{*lib_, runtime_, *settings_, messages_});
+    ASSERT_TRUE(ShowOnModules({{"--drift", "1.5", "--drift-period-s", "6", "--faulty", "3", "--module-temp", "31.2"}}));
     window_->SetFileChooser([this](const QString&, const QString& suggested, const QString&, bool) {
       return dir_.filePath(suggested);
     });
-    window_->show();
-    window_->SetListIndex(Control::ComboPort, 0);
-    window_->SetListIndex(Control::Combt, kRatePosition9600);  // the module's rate
-    window_->SetText(Control::Slaveaddr, "1");
-    window_->Core().OpenClicked();
-    ASSERT_TRUE(window_->Core().Comm().PortOpen());
+    ASSERT_TRUE(OpenAt(0, kRatePosition9600, "1"));  // the module's rate
   }
-  void TearDown() override { window_.reset(); }
 
   template <typename W>
   W* InLive(const char* name) {
-    W* w = window_->LiveWindow()->findChild<W*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
+    return test::FindIn<W>(*window_->LiveWindow(), name);
   }
-
-  QTemporaryDir dir_;
-  QtRuntime runtime_;
-  std::unique_ptr<test::SimProcess> sim_;
-  std::unique_ptr<QtSerialLib> lib_;
-  std::unique_ptr<QtSettingsStore> settings_;
-  test::FakeMessageBox messages_;
-  std::unique_ptr<frmMain> window_;
 };
 
 TEST_F(LiveThroughTheWindow, SamplesChartTableCsvLogAndSavedMonitorAgreeWithTheModule) {

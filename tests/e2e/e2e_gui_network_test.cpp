@@ -4,12 +4,10 @@
 // TQM4820_PORTS as URLs, as a script would give them; the window runs on the tool's router.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -19,15 +17,12 @@
 #include "gui/frm_live.h"
 #include "gui/frm_main.h"
 #include "gui/frm_profile.h"
-#include "gui/qt_settings_store.h"
 #include "tests/support/qt_literals.h"
 #include "serial/port_router.h"
 #include "serial/qt/qt_net_connection.h"
-#include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
-#include "tests/support/console_rig.h"
 #include "tests/support/net_servers.h"
-#include "tests/support/sim_process.h"
+#include "tests/gui/support/module_window.h"
 
 namespace tqm {
 namespace {
@@ -35,72 +30,42 @@ namespace {
 constexpr int kReplyLimitMs = 5000;
 
 
-class NetworkThroughTheWindow : public ::testing::Test {
+class NetworkThroughTheWindow : public test::ModuleWindow {
  protected:
   // The module (at `rate`) on its pty, ser2net in front of it, and the window with `ports` as
   // TQM4820_PORTS ("%RAW%" and "%RFC%" stand for ser2net's ports).
-  ::testing::AssertionResult Start(const std::vector<std::string>& moduleArgs, std::string ports) {
-    module_ = std::make_unique<test::SimProcess>(moduleArgs);
-    if (!module_->ok()) return ::testing::AssertionFailure() << "the virtual module did not start";
-    ser2net_ = std::make_unique<test::Ser2NetProcess>(module_->PtyPath());
+  ::testing::AssertionResult Start(const Options& moduleArgs, std::string ports) {
+    if (::testing::AssertionResult started = StartModule(moduleArgs); !started) return started;
+    ser2net_ = std::make_unique<test::Ser2NetProcess>(ModulePath());
     if (!ser2net_->ok()) return ::testing::AssertionFailure() << "ser2net did not start";
     Replace(ports, "%RAW%", std::to_string(ser2net_->RawPort()));
     Replace(ports, "%RFC%", std::to_string(ser2net_->Rfc2217Port()));
-    qputenv("TQM4820_PORTS", QByteArray::fromStdString(ports));
-    lib_ = std::make_unique<QtSerialLib>();
-    router_ = std::make_unique<PortRouter>(*lib_, connector_, runtime_);
-    settings_ = std::make_unique<QtSettingsStore>(dir_.filePath(QStringLiteral("tqm4820.ini")));
-    window_ = std::make_unique<frmMain>(ConsoleDeps{router_->Backend(), runtime_, *settings_, messages_});
-    window_->show();
+    MapPorts(ports);
+    ShowOnRouter();
     return ::testing::AssertionSuccess();
   }
   // The virtual module as a Modbus TCP gateway (it prints its URL where a line's path would be),
   // named by TQM4820_PORTS as port 1.
-  ::testing::AssertionResult StartGateway(std::vector<std::string> moduleArgs) {
+  ::testing::AssertionResult StartGateway(Options moduleArgs) {
     moduleArgs.insert(moduleArgs.begin(), {"--modbus-tcp", "127.0.0.1:0"});
-    module_ = std::make_unique<test::SimProcess>(moduleArgs);
-    if (!module_->ok()) return ::testing::AssertionFailure() << "the virtual gateway did not start";
-    qputenv("TQM4820_PORTS", QByteArray::fromStdString("1=" + module_->PtyPath()));
+    if (::testing::AssertionResult started = StartModule(moduleArgs); !started) return started;
+    MapPorts("1=" + modules_.back()->PtyPath());
+    ShowOnRouter();
+    return ::testing::AssertionSuccess();
+  }
+  // The window on the tool's router over a Qt serial library of the port map.
+  void ShowOnRouter() {
+    window_.reset();
     lib_ = std::make_unique<QtSerialLib>();
     router_ = std::make_unique<PortRouter>(*lib_, connector_, runtime_);
-    settings_ = std::make_unique<QtSettingsStore>(dir_.filePath(QStringLiteral("tqm4820.ini")));
-    window_ = std::make_unique<frmMain>(ConsoleDeps{router_->Backend(), runtime_, *settings_, messages_});
-    window_->show();
-    return ::testing::AssertionSuccess();
+    Show(router_->Backend());
   }
   static void Replace(std::string& text, const std::string& what, const std::string& with) {
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what)) text.replace(at, what.size(), with);
   }
 
-  void TearDown() override {
-    window_.reset();
-    qunsetenv("TQM4820_PORTS");
-  }
+  ::testing::AssertionResult Open(int portPosition, int ratePosition) { return OpenAt(portPosition, ratePosition, "1"); }
 
-  template <typename W>
-  W* Find(const char* name) const {
-    W* widget = window_->findChild<W*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-  }
-  void Click(const char* button) {
-    if (auto* b = Find<QPushButton>(button)) QTest::mouseClick(b, Qt::LeftButton);
-  }
-  void Choose(const char* list, int position) {
-    if (auto* l = Find<QComboBox>(list)) l->setCurrentIndex(position);
-  }
-  QString Shown(const char* name) const {
-    if (auto* field = window_->findChild<QLineEdit*>(QString::fromLatin1(name))) return field->text();
-    auto* list = Find<QComboBox>(name);
-    return list != nullptr ? list->currentText() : QString();
-  }
-  bool Open(int portPosition, int ratePosition) {
-    Choose("ComboPort", portPosition);
-    Choose("Combt", ratePosition);
-    Click("cmdOpenPort");
-    if (auto* station = Find<QLineEdit>("Slaveaddr")) station->setText(QStringLiteral("1"));
-    return window_->Core().Comm().PortOpen();
-  }
   // "读全部温度" and what the six fields then show ("" when no answer came in time).
   QString ReadAll(int waitMs = kReplyLimitMs) {
     Click("cmdAllTempsRead");
@@ -108,16 +73,9 @@ class NetworkThroughTheWindow : public ::testing::Test {
     return Shown("PT_T1") + "," + Shown("PT_T2") + "," + Shown("PT_T6");
   }
 
-  QTemporaryDir dir_;
-  QtRuntime runtime_;
-  std::unique_ptr<test::SimProcess> module_;
   std::unique_ptr<test::Ser2NetProcess> ser2net_;
-  std::unique_ptr<QtSerialLib> lib_;
   QtNetConnector connector_;
   std::unique_ptr<PortRouter> router_;
-  std::unique_ptr<QtSettingsStore> settings_;
-  test::FakeMessageBox messages_;
-  std::unique_ptr<frmMain> window_;
 };
 
 TEST_F(NetworkThroughTheWindow, RawTcpThroughSer2NetReadsTheModule) {

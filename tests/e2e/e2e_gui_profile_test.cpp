@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -19,12 +18,8 @@
 #include "console/list_entries.h"
 #include "gui/frm_main.h"
 #include "gui/frm_profile.h"
-#include "gui/qt_settings_store.h"
 #include "tests/support/qt_literals.h"
-#include "serial/qt/qt_runtime.h"
-#include "serial/qt/qt_serial_lib.h"
-#include "tests/support/console_rig.h"
-#include "tests/support/sim_process.h"
+#include "tests/gui/support/module_window.h"
 
 namespace tqm::test {
 namespace {
@@ -48,49 +43,23 @@ Options WithStations(Options options, const char* stations) {
   return options;
 }
 
-class ProfileThroughTheWindow : public ::testing::Test {
+class ProfileThroughTheWindow : public ModuleWindow {
  protected:
   // Modules on COM1 and COM2 (TQM4820_PORTS), the main window with the K model, the profile window.
-  ::testing::AssertionResult Start(const Options& com1, const Options& com2 = {}) {
-    first_ = std::make_unique<SimProcess>(com1);
-    if (!first_->ok()) return ::testing::AssertionFailure() << "the first module did not start";
-    QByteArray map = "1=" + QByteArray::fromStdString(first_->PtyPath());
-    if (!com2.empty()) {
-      second_ = std::make_unique<SimProcess>(com2);
-      if (!second_->ok()) return ::testing::AssertionFailure() << "the second module did not start";
-      map += ";2=" + QByteArray::fromStdString(second_->PtyPath());
-    }
-    qputenv("TQM4820_PORTS", map);
-    lib_ = std::make_unique<QtSerialLib>();
-    settings_ = std::make_unique<QtSettingsStore>(dir_.filePath(QStringLiteral("tqm4820.ini")));
-    window_ = std::make_unique<frmMain>(ConsoleDeps{*lib_, runtime_, *settings_, messages_});
-    window_->show();
-    window_->findChild<QComboBox*>("Model")->setCurrentIndex(kModelK);
-    window_->findChild<QLineEdit*>("Slaveaddr")->setText("1");
+  ::testing::AssertionResult Start(const Options& com1, const Options& com2) {
+    if (::testing::AssertionResult shown = ShowOnModules({com1, com2}); !shown) return shown;
+    Choose("Model", kModelK);
+    Type("Slaveaddr", "1");
     window_->ProfileAction()->trigger();
     profile_ = &window_->ShowProfileWindow();
     profile_->SetFileChooser([this](QWidget*, bool) { return file_; });
     return ::testing::AssertionSuccess();
   }
 
-  void TearDown() override {
-    window_.reset();
-    qunsetenv("TQM4820_PORTS");
-  }
+  ::testing::AssertionResult OpenCom(int position) { return OpenAt(position, kRatePosition9600); }
 
-  ::testing::AssertionResult OpenCom(int position) {
-    if (window_->Core().Comm().PortOpen()) Main<QPushButton>("cmdClosePort")->click();
-    Main<QComboBox>("ComboPort")->setCurrentIndex(position);
-    Main<QComboBox>("Combt")->setCurrentIndex(kRatePosition9600);
-    Main<QPushButton>("cmdOpenPort")->click();
-    if (!window_->Core().Comm().PortOpen()) return ::testing::AssertionFailure() << "the port did not open";
-    return ::testing::AssertionSuccess();
-  }
-
-  template <typename W>
-  W* Main(const char* name) const { return window_->findChild<W*>(QString::fromLatin1(name)); }
   template <typename W = QPushButton>
-  W* Find(const char* name) const { return profile_->findChild<W*>(QString::fromLatin1(name)); }
+  W* Find(const char* name) const { return FindIn<W>(*profile_, name); }
 
   // Presses a button of the profile window and waits for its run to end.
   ::testing::AssertionResult Run(const char* button) {
@@ -105,15 +74,7 @@ class ProfileThroughTheWindow : public ::testing::Test {
   QString Cell(int row, int column) const { return Find<QTableWidget>("tblSettings")->item(row, column)->text(); }
   int Count(const char* text) const { return static_cast<int>(window_->MonitorText().count(U(text))); }
 
-  QTemporaryDir dir_;
   QString file_;
-  QtRuntime runtime_;
-  std::unique_ptr<SimProcess> first_;
-  std::unique_ptr<SimProcess> second_;
-  std::unique_ptr<QtSerialLib> lib_;
-  std::unique_ptr<QtSettingsStore> settings_;
-  FakeMessageBox messages_;
-  std::unique_ptr<frmMain> window_;
   frmProfile* profile_ = nullptr;
 };
 
@@ -167,7 +128,7 @@ TEST_F(ProfileThroughTheWindow, BatchOverABusSkipsTheAbsentStation) {
   EXPECT_EQ(summary[1], "站 2: 写入 22 项, 全部已验证");
   EXPECT_EQ(summary[2], "站 3: 无应答, 已跳过");
   EXPECT_TRUE(Find<QPlainTextEdit>("txtSummary")->toPlainText().contains(U("站 3: 无应答, 已跳过")));
-  EXPECT_TRUE(Main<QPushButton>("cmdIdRead")->isEnabled());
+  EXPECT_TRUE(FindIn<QPushButton>(*window_, "cmdIdRead")->isEnabled());
 }
 
 }  // namespace

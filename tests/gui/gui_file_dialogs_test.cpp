@@ -18,7 +18,7 @@
 #include "gui/frm_live.h"
 #include "gui/frm_main.h"
 #include "gui/frm_profile.h"
-#include "tests/support/console_rig.h"
+#include "tests/gui/support/fake_line_window.h"
 
 namespace tqm::test {
 namespace {
@@ -29,12 +29,11 @@ struct SeenDialog {
   QWidget* parent = nullptr;
 };
 
-class FileDialogs : public ::testing::Test {
+class FileDialogs : public FakeLineWindow {
  protected:
   FileDialogs() {
     sio_.AddPort(1);
-    window_ = std::make_unique<frmMain>(ConsoleDeps{sio_, runtime_, settings_, messages_});
-    window_->show();
+    Load();
   }
 
   // Runs `ask` (which opens a dialog) and answers the dialog with `answer`, or cancels it.
@@ -54,15 +53,9 @@ class FileDialogs : public ::testing::Test {
     ask();
     return seen;
   }
-  void SaveMonitor() { window_->findChild<QAction*>(QStringLiteral("actionSaveMonitor"))->trigger(); }
+  void SaveMonitor() { Find<QAction>("actionSaveMonitor")->trigger(); }
   std::string Stored(const char* key) { return settings_.values[{"Folders", key}]; }
   static QString Absolute(const QString& folder) { return QDir(folder).absolutePath(); }
-
-  VirtualRuntime runtime_;
-  FakeSerialLib sio_{&runtime_};
-  FakeSettings settings_;
-  FakeMessageBox messages_;
-  std::unique_ptr<frmMain> window_;
 };
 
 TEST_F(FileDialogs, StartInDocumentsThenInTheFolderLastChosenForTheirKind) {

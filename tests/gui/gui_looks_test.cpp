@@ -36,7 +36,7 @@
 #include "gui/ui_font.h"
 #include "startup/frm_splash.h"
 #include "startup/module1.h"
-#include "tests/support/console_rig.h"
+#include "tests/gui/support/fake_line_window.h"
 #include "tests/support/fake_module.h"
 #include "tests/support/fake_serial.h"
 #include "tests/support/virtual_runtime.h"
@@ -199,24 +199,22 @@ TEST(LooksTest, Splash) {
   EXPECT_EQ(QPixmap(QStringLiteral(":/tqm4820/splash.png")).size(), QSize(800, 641));
 }
 
-class MainWindowLooksTest : public ::testing::Test {
+class MainWindowLooksTest : public test::FakeLineWindow {
  protected:
   MainWindowLooksTest() {
-    sio.AddPort(1);
-    sio.AddPort(3);
+    sio_.AddPort(1);
+    sio_.AddPort(3);
   }
   // Renders the window as `fileName`; `fault` and `start` are its texts for a faulty sensor and
   // for the start button.
   void LiveWindowWithAFaultyChannel(const QString& fileName, const QString& fault, const QString& start);
-  test::VirtualRuntime runtime;
-  test::FakeSerialLib sio{&runtime};
-  test::FakeSettings settings;
-  test::FakeMessageBox messages;
+
+  test::FakeModule module_;
+  test::VirtualWallClock clock_{runtime_, 1798794000000};  // 2027-01-01T09:00:00+08:00
 };
 
 TEST_F(MainWindowLooksTest, MainWindow) {
-  frmMain window(ConsoleDeps{sio, runtime, settings, messages});
-  window.show();
+  frmMain& window = Load();
   Render(window, QStringLiteral("main_window.png"));
   EXPECT_EQ(window.Content()->size(), QSize(656, 686));
   EXPECT_EQ(window.size(), QSize(656, 686 + window.MenuBar()->height()));
@@ -228,15 +226,11 @@ TEST_F(MainWindowLooksTest, MainWindow) {
 #ifdef TQM_ENGLISH_CHECKS
 // The same window in English: every caption still fits at the fixed size.
 TEST_F(MainWindowLooksTest, MainWindowInEnglish) {
-  ApplyLanguage(Language::English);
-  {
-    frmMain window(ConsoleDeps{sio, runtime, settings, messages});
-    window.show();
-    Render(window, QStringLiteral("main_window_en.png"));
-    EXPECT_EQ(window.Content()->size(), QSize(656, 686));
-    ExpectEveryGlyphAndNoClipping(window);
-  }
-  ApplyLanguage(Language::Chinese);
+  const test::InEnglish english;
+  frmMain& window = Load();
+  Render(window, QStringLiteral("main_window_en.png"));
+  EXPECT_EQ(window.Content()->size(), QSize(656, 686));
+  ExpectEveryGlyphAndNoClipping(window);
 }
 #endif
 
@@ -248,19 +242,16 @@ TEST_F(MainWindowLooksTest, LiveWindowWithAFaultyChannel) {
 
 #ifdef TQM_ENGLISH_CHECKS
 TEST_F(MainWindowLooksTest, LiveWindowWithAFaultyChannelInEnglish) {
-  ApplyLanguage(Language::English);
+  const test::InEnglish english;
   LiveWindowWithAFaultyChannel(QStringLiteral("live_window_en.png"), QStringLiteral("Fault"), QStringLiteral("Start"));
-  ApplyLanguage(Language::Chinese);
 }
 #endif
 
 void MainWindowLooksTest::LiveWindowWithAFaultyChannel(const QString& fileName, const QString& fault,
                                                        const QString& start) {
-  test::VirtualWallClock clock(runtime, 1798794000000);  // 2027-01-01T09:00:00+08:00
-  test::FakeModule module;
-  module.AttachTo(*sio.Find(1));
-  frmMain window(ConsoleDeps{sio, runtime, settings, messages});
-  window.SetLiveClock(clock);
+  module_.AttachTo(*sio_.Find(1));
+  frmMain& window = Load();
+  window.SetLiveClock(clock_);
   window.SetListIndex(Control::ComboPort, 0);
   window.SetListIndex(Control::Combt, kRatePosition9600);
   window.SetText(Control::Slaveaddr, "1");
@@ -271,16 +262,16 @@ void MainWindowLooksTest::LiveWindowWithAFaultyChannel(const QString& fileName, 
   for (int second = 0; second < 120; ++second) {
     const double t = second / 20.0;
     for (std::uint16_t c = 0; c < 6; ++c) {
-      module.regs[static_cast<std::uint16_t>(0x28 + c)] =
+      module_.regs[static_cast<std::uint16_t>(0x28 + c)] =
           static_cast<std::uint16_t>(static_cast<std::int16_t>(200 + 30 * c + 15 * std::sin(t + c)));
     }
-    module.regs[0x2A] = 0xF800;
-    if (second >= 50 && second < 70) module.regs[0x2C] = 0xF800;
-    module.answers = [second](int, const Bytes&) { return second < 85 || second >= 95; };
+    module_.regs[0x2A] = 0xF800;
+    if (second >= 50 && second < 70) module_.regs[0x2C] = 0xF800;
+    module_.answers = [second](int, const Bytes&) { return second < 85 || second >= 95; };
     if (second == 0) {
       ASSERT_TRUE(live.Readout().Start("1"));
     }
-    runtime.AdvanceBy(1000);
+    runtime_.AdvanceBy(1000);
   }
   live.Readout().Stop();
   QCoreApplication::processEvents();  // the layout follows the texts set meanwhile
@@ -292,38 +283,30 @@ void MainWindowLooksTest::LiveWindowWithAFaultyChannel(const QString& fileName, 
 }
 
 TEST_F(MainWindowLooksTest, ProfileWindow) {
-  frmMain window(ConsoleDeps{sio, runtime, settings, messages});
-  window.show();
-  frmProfile& profile = window.ShowProfileWindow();
+  frmProfile& profile = Load().ShowProfileWindow();
   ExpectEveryGlyphAndNoClipping(profile);
 }
 
 #ifdef TQM_ENGLISH_CHECKS
 TEST_F(MainWindowLooksTest, ProfileWindowInEnglish) {
-  ApplyLanguage(Language::English);
-  {
-    frmMain window(ConsoleDeps{sio, runtime, settings, messages});
-    window.show();
-    frmProfile& profile = window.ShowProfileWindow();
-    Render(profile, QStringLiteral("profile_window_en.png"));
-    ExpectEveryGlyphAndNoClipping(profile);
-    EXPECT_EQ(profile.windowTitle(), QStringLiteral("Module settings"));
-  }
-  ApplyLanguage(Language::Chinese);
+  const test::InEnglish english;
+  frmProfile& profile = Load().ShowProfileWindow();
+  Render(profile, QStringLiteral("profile_window_en.png"));
+  ExpectEveryGlyphAndNoClipping(profile);
+  EXPECT_EQ(profile.windowTitle(), QStringLiteral("Module settings"));
 }
 #endif
 
 // A long monitor with a frame too long for one row and a selection across rows, drawn.
 TEST_F(MainWindowLooksTest, MonitorWithManyLinesAWrappedFrameAndASelection) {
-  frmMain window(ConsoleDeps{sio, runtime, settings, messages});
-  window.show();
+  frmMain& window = Load();
   for (int i = 0; i < 1000; ++i) {
     window.Core().AppendMonitor("发送: \r\n" + GetHEXString(AppendCheck({0x01, 0x03, 0x00, 0x28, 0x00, 0x06})));
   }
   Bytes garbage;
   for (int i = 0; i < 60; ++i) garbage.push_back(static_cast<std::uint8_t>(0xA0 + i));
   window.Core().AppendMonitor("接收: \r\n" + GetHEXString(garbage));
-  auto* monitor = window.findChild<MonitorView*>(QStringLiteral("txtMonitor"));
+  auto* monitor = Find<MonitorView>("txtMonitor");
   ASSERT_NE(monitor, nullptr);
   QApplication::setActiveWindow(&window);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));

@@ -22,28 +22,23 @@
 #include "console/list_entries.h"
 #include "gui/frm_live.h"
 #include "gui/frm_main.h"
-#include "tests/support/console_rig.h"
+#include "tests/gui/support/fake_line_window.h"
 
 namespace tqm::test {
 namespace {
 
-class MainWindowTools : public ::testing::Test {
+class MainWindowTools : public FakeLineWindow {
  protected:
   MainWindowTools() {
     sio_.AddPort(1);
-    window_ = std::make_unique<frmMain>(ConsoleDeps{sio_, runtime_, settings_, messages_});
+    Load();
     window_->SetUrlOpener([this](const QUrl& url) { opened_.push_back(url); });
     window_->SetFileChooser([this](const QString&, const QString&, const QString&, bool) { return answer_; });
   }
-  QAction* Action(const char* name) { return window_->findChild<QAction*>(QString::fromLatin1(name)); }
+  QAction* Action(const char* name) { return Find<QAction>(name); }
 
-  VirtualRuntime runtime_;
-  FakeSerialLib sio_{&runtime_};
-  FakeSettings settings_;
-  FakeMessageBox messages_;
   std::vector<QUrl> opened_;
   QString answer_;
-  std::unique_ptr<frmMain> window_;
 };
 
 TEST_F(MainWindowTools, SavesEveryLineOfTheMonitorAsTheCoreKeepsIt) {

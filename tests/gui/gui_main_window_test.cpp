@@ -27,48 +27,17 @@
 #include "gui/monitor_view.h"
 #include "tests/support/qt_literals.h"
 #include "texts/qt/languages.h"
-#include "tests/support/console_rig.h"
+#include "tests/gui/support/fake_line_window.h"
 
 namespace tqm::test {
 namespace {
 
-constexpr const char* kMonitorStart = "本软件不支持43000波特率\r\n自动查找功能只能接一个设备\r\n";
-
-
-class MainWindow : public ::testing::Test {
+class MainWindow : public FakeLineWindow {
  public:
-  frmMain& Load() {
-    window_ = std::make_unique<frmMain>(ConsoleDeps{{sio_, nullptr, &ports_}, runtime_, settings_, messages_});
-    window_->show();
-    return *window_;
-  }
-  frmMain& LoadAndOpen(int port = 1) {
-    sio_.AddPort(port);
-    Load();
-    List("Combt")->setCurrentIndex(5);  // 9600
-    Click("cmdOpenPort");
-    return *window_;
-  }
-  template <typename W = QWidget>
-  W* Find(const char* objectName) const {
-    W* found = window_->findChild<W*>(QString::fromUtf8(objectName));
-    EXPECT_NE(found, nullptr) << objectName;
-    return found;
-  }
-  QComboBox* List(const char* name) const { return Find<QComboBox>(name); }
-  QLineEdit* Edit(const char* name) const { return Find<QLineEdit>(name); }
-  void Click(const char* name) const { QTest::mouseClick(Find<QPushButton>(name), Qt::LeftButton); }
+  MainWindow() { directory_ = &ports_; }  // the port list's tooltips come from the directory
   QString Shown() const { return Find<MonitorView>("txtMonitor")->ShownText(); }
   // Every caption, entry and field text fits its control (NothingIsClipped in both languages).
   void ExpectNothingClipped();
-  const Bytes& LastWrite(int port = 1) { return sio_.Find(port)->writes.back(); }
-
-  VirtualRuntime runtime_;
-  FakeSerialLib sio_{&runtime_};
-  FakeSettings settings_;
-  FakeMessageBox messages_;
-  FakePortDirectory ports_;
-  std::unique_ptr<frmMain> window_;
 };
 
 TEST_F(MainWindow, EveryControlHasItsObjectNameOnceAndAnAccessibleName) {
@@ -338,16 +307,16 @@ class NestingWindow : public frmMain {
 
 TEST_F(MainWindow, SelectionsTheCoreMakesAreSilentAndItsGuardRunsOnce) {
   sio_.AddPort(1);
-  NestingWindow window(ConsoleDeps{sio_, runtime_, settings_, messages_});
-  auto* rates = window.findChild<QComboBox*>(QStringLiteral("bt"));
-  window.findChild<QComboBox*>(QStringLiteral("Combt"))->setCurrentIndex(5);
-  QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdOpenPort")), Qt::LeftButton);
+  NestingWindow& window = Load<NestingWindow>();
+  QComboBox* rates = List("bt");
+  Choose("Combt", 5);
+  Click("cmdOpenPort");
   ASSERT_TRUE(window.Core().Comm().PortOpen());
   sio_.Find(1)->responder = AnswerWith({{10, AppendCheck({0x01, 0x03, 0x02, 0x00, 0x08})}});
   int changeSignals = 0;
   QObject::connect(rates, &QComboBox::currentIndexChanged, [&] { ++changeSignals; });
 
-  QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdRateRead")), Qt::LeftButton);
+  Click("cmdRateRead");
   runtime_.AdvanceBy(1000);  // the reply selects 43000, which the guard turns into 9600
   EXPECT_EQ(rates->currentText(), "9600");
   EXPECT_EQ(changeSignals, 0);
@@ -471,12 +440,6 @@ QRect FieldTextArea(QLineEdit* field) {
   option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
   return field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
 }
-
-// The English catalogue for one test; Chinese again afterwards.
-struct InEnglish {
-  InEnglish() { ApplyLanguage(Language::English); }
-  ~InEnglish() { ApplyLanguage(Language::Chinese); }
-};
 
 #ifdef TQM_ENGLISH_CHECKS
 TEST_F(MainWindow, NothingIsClippedInEnglish) {

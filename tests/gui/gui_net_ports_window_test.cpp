@@ -13,32 +13,32 @@
 
 #include "gui/frm_main.h"
 #include "gui/frm_net_ports.h"
-#include "tests/support/console_rig.h"
+#include "tests/gui/support/fake_line_window.h"
 #include "tests/support/qt_literals.h"
 
 namespace tqm::test {
 namespace {
 
-class NetPortsWindow : public ::testing::Test {
+class NetPortsWindow : public FakeLineWindow {
  protected:
   NetPortsWindow() {
     sio_.AddPort(1);
-    window_ = std::make_unique<frmMain>(ConsoleDeps{SerialBackend(sio_, nullptr, &ports_, nullptr, &network_), runtime_,
-                                                    settings_, messages_});
-    window_->show();
+    directory_ = &ports_;
+    network_ = &handed_;
+    Load();
   }
   frmNetPorts& Open() {
-    window_->findChild<QAction*>(QStringLiteral("actionNetworkPorts"))->trigger();
+    Find<QAction>("actionNetworkPorts")->trigger();
     auto* dialog = window_->findChild<frmNetPorts*>();
     EXPECT_NE(dialog, nullptr);
     return *dialog;
   }
   static void Click(QWidget& dialog, const char* name) {
-    QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+    QTest::mouseClick(FindIn<QPushButton>(dialog, name), Qt::LeftButton);
   }
   // Fills the last row.
   static void Fill(QWidget& dialog, int kind, const char* host, const char* port, const char* extra) {
-    auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("netPortTable"));
+    auto* table = FindIn<QTableWidget>(dialog, "netPortTable");
     const int row = table->rowCount() - 1;
     qobject_cast<QComboBox*>(table->cellWidget(row, 0))->setCurrentIndex(kind);
     table->item(row, 1)->setText(U(host));
@@ -50,13 +50,7 @@ class NetPortsWindow : public ::testing::Test {
   struct Network : INetworkPorts {
     void SetNetworkPorts(const std::vector<NetPortSetting>& ports) override { last = ports; }
     std::vector<NetPortSetting> last;
-  } network_;
-  VirtualRuntime runtime_;
-  FakeSerialLib sio_{&runtime_};
-  FakePortDirectory ports_;
-  FakeSettings settings_;
-  FakeMessageBox messages_;
-  std::unique_ptr<frmMain> window_;
+  } handed_;
 };
 
 TEST_F(NetPortsWindow, RowsAreStoredAndHandedToTheSerialLibrary) {
@@ -70,7 +64,7 @@ TEST_F(NetPortsWindow, RowsAreStoredAndHandedToTheSerialLibrary) {
   Click(dialog, "cmdNetRemove");  // the empty last row goes
   Click(dialog, "cmdNetOk");
   const std::vector<NetPortSetting> expected = {{"rfc2217://ser2net.local:2217", 0}, {"modbus-tcp://[::1]:502", 300}};
-  EXPECT_EQ(network_.last, expected);
+  EXPECT_EQ(handed_.last, expected);
   EXPECT_EQ((settings_.values[{"NetworkPorts", "Count"}]), "2");
   EXPECT_EQ((settings_.values[{"NetworkPorts", "Url2"}]), "modbus-tcp://[::1]:502");
   EXPECT_EQ((settings_.values[{"NetworkPorts", "ExtraMs2"}]), "300");
@@ -111,7 +105,7 @@ TEST_F(NetPortsWindow, EveryControlIsNamedAndThePictureIsSaved) {
   settings_.values[{"NetworkPorts", "Url2"}] = "rfc2217://cabinet-7:2217";
   settings_.values[{"NetworkPorts", "ExtraMs2"}] = "300";
   frmNetPorts& dialog = Open();
-  auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("netPortTable"));
+  auto* table = FindIn<QTableWidget>(dialog, "netPortTable");
   ASSERT_EQ(table->rowCount(), 2);
   EXPECT_EQ(table->item(1, 1)->text(), U("cabinet-7"));
   EXPECT_EQ(table->item(1, 3)->text(), U("300"));

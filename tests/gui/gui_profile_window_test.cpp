@@ -25,13 +25,14 @@
 #include "gui/frm_main.h"
 #include "gui/frm_profile.h"
 #include "tests/support/qt_literals.h"
-#include "tests/support/console_rig.h"
+#include "tests/gui/support/fake_line_window.h"
 #include "tests/support/fake_module.h"
 
 namespace tqm::test {
 namespace {
 
-class ProfileWindow : public ::testing::Test {
+// The profile window of a window open at 9600 to station 1, a module answering there.
+class ProfileWindow : public FakeLineWindow {
  public:
   ProfileWindow() {
     sio_.AddPort(1);
@@ -39,38 +40,29 @@ class ProfileWindow : public ::testing::Test {
                     {reg::kInputType, 0},      {reg::kRelayUpper, 800}, {reg::kHardwareId, 2571},
                     {reg::kModuleTemperature, 312}, {reg::kChannelOffset + 1, static_cast<std::uint16_t>(-125)}};
     module_.AttachTo(*sio_.Find(1));
-    main_ = std::make_unique<frmMain>(ConsoleDeps{{sio_, nullptr, nullptr}, runtime_, settings_, messages_});
-    main_->show();
-    main_->findChild<QComboBox*>("Combt")->setCurrentIndex(kRatePosition9600);
-    main_->findChild<QPushButton*>("cmdOpenPort")->click();
-    main_->findChild<QLineEdit*>("Slaveaddr")->setText("1");
-    main_->ProfileAction()->trigger();
-    window_ = &main_->ShowProfileWindow();  // the one the menu entry opened
+    LoadAndOpen();
+    Type("Slaveaddr", "1");
+    window_->ProfileAction()->trigger();
+    profile_ = &window_->ShowProfileWindow();  // the one the menu entry opened
   }
+  // A control of the profile window.
   template <typename W = QWidget>
   W* Find(const char* name) const {
-    W* found = window_->findChild<W*>(QString::fromUtf8(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
+    return FindIn<W>(*profile_, name);
   }
   QString Cell(int row, int column) const { return Find<QTableWidget>("tblSettings")->item(row, column)->text(); }
   void RunToEnd() {
-    ASSERT_TRUE(runtime_.RunUntil([&] { return !window_->Session().Busy(); }, 100000));
+    ASSERT_TRUE(runtime_.RunUntil([&] { return !profile_->Session().Busy(); }, 100000));
   }
 
-  VirtualRuntime runtime_;
-  FakeSerialLib sio_{&runtime_};
-  FakeSettings settings_;
-  FakeMessageBox messages_;
   FakeModule module_;
-  std::unique_ptr<frmMain> main_;
-  frmProfile* window_ = nullptr;
+  frmProfile* profile_ = nullptr;
 };
 
 TEST_F(ProfileWindow, OpensFromTheToolsMenuWithItsControls) {
-  EXPECT_EQ(main_->ProfileAction()->text(), U("模块参数…"));
-  EXPECT_EQ(window_->windowTitle(), U("模块参数"));
-  EXPECT_TRUE(window_->isVisible());
+  EXPECT_EQ(window_->ProfileAction()->text(), U("模块参数…"));
+  EXPECT_EQ(profile_->windowTitle(), U("模块参数"));
+  EXPECT_TRUE(profile_->isVisible());
   EXPECT_EQ(Find<QLineEdit>("txtStation")->text(), U("1"));
   for (const char* name : {"cmdRead", "cmdWrite", "cmdSave", "cmdOpen", "cmdStop", "cmdBatch"}) Find(name);
   EXPECT_EQ(Find<QPushButton>("cmdRead")->text(), U("从模块读取"));
@@ -87,9 +79,9 @@ TEST_F(ProfileWindow, ReadShowsTheModulesValuesAndOnlyStopWorksMeanwhile) {
   Find<QPushButton>("cmdRead")->click();
   EXPECT_FALSE(Find<QPushButton>("cmdWrite")->isEnabled());
   EXPECT_TRUE(Find<QPushButton>("cmdStop")->isEnabled());
-  EXPECT_FALSE(main_->findChild<QPushButton*>("cmdIdRead")->isEnabled()) << "device buttons off";
+  EXPECT_FALSE(window_->findChild<QPushButton*>("cmdIdRead")->isEnabled()) << "device buttons off";
   RunToEnd();
-  EXPECT_TRUE(main_->findChild<QPushButton*>("cmdIdRead")->isEnabled());
+  EXPECT_TRUE(window_->findChild<QPushButton*>("cmdIdRead")->isEnabled());
   EXPECT_EQ(Cell(1, 2), U("9600"));
   EXPECT_EQ(Cell(5, 2), U("PT100三线"));
   EXPECT_EQ(Cell(13, 2), U("-12.5"));
@@ -101,14 +93,14 @@ TEST_F(ProfileWindow, ReadShowsTheModulesValuesAndOnlyStopWorksMeanwhile) {
   EXPECT_EQ(Find<QProgressBar>("progress")->value(), Find<QProgressBar>("progress")->maximum());
   const QString dir = QStringLiteral(TQM_LOOKS_DIR);
   QDir().mkpath(dir);
-  EXPECT_TRUE(window_->grab().save(dir + "/profile_window.png", "PNG"));
-  EXPECT_TRUE(main_->grab().save(dir + "/main_window_menu.png", "PNG"));
+  EXPECT_TRUE(profile_->grab().save(dir + "/profile_window.png", "PNG"));
+  EXPECT_TRUE(window_->grab().save(dir + "/main_window_menu.png", "PNG"));
 }
 
 TEST_F(ProfileWindow, SavingWhereNothingCanBeWrittenSaysSoAndKeepsTheValues) {
   Find<QPushButton>("cmdRead")->click();
   RunToEnd();
-  window_->SetFileChooser([](QWidget*, bool) { return QStringLiteral("/proc/no-such-folder/p.json"); });
+  profile_->SetFileChooser([](QWidget*, bool) { return QStringLiteral("/proc/no-such-folder/p.json"); });
   Find<QPushButton>("cmdSave")->click();
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_NE(messages_.shown[0].text.find("无法保存文件"), std::string::npos);
@@ -116,7 +108,7 @@ TEST_F(ProfileWindow, SavingWhereNothingCanBeWrittenSaysSoAndKeepsTheValues) {
 
   QTemporaryDir dir;
   const QString path = dir.filePath("p.json");
-  window_->SetFileChooser([&](QWidget*, bool) { return path; });
+  profile_->SetFileChooser([&](QWidget*, bool) { return path; });
   Find<QPushButton>("cmdSave")->click();
   EXPECT_EQ(messages_.shown.size(), 1u);
   QFile saved(path);
@@ -131,7 +123,7 @@ TEST_F(ProfileWindow, BadFileIsRefusedWithItsReasonAndNothingIsWritten) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(R"({"format": "tqm4820-profile", "version": 3})");
   file.close();
-  window_->SetFileChooser([&](QWidget*, bool) { return path; });
+  profile_->SetFileChooser([&](QWidget*, bool) { return path; });
   sio_.Find(1)->writes.clear();
   Find<QPushButton>("cmdOpen")->click();
   ASSERT_EQ(messages_.shown.size(), 1u);
@@ -151,7 +143,7 @@ TEST_F(ProfileWindow, FileThatIsTooLargeOrNoFileIsRefusedUnread) {
   file.close();
   for (const auto& [path, reason] : {std::pair{large, "文件过大 (大于 1 MiB)"}, std::pair{dir.path(), "不是普通文件"}}) {
     messages_.shown.clear();
-    window_->SetFileChooser([&](QWidget*, bool) { return path; });
+    profile_->SetFileChooser([&](QWidget*, bool) { return path; });
     Find<QPushButton>("cmdOpen")->click();
     ASSERT_EQ(messages_.shown.size(), 1u);
     // The message shows the path as the system writes it (backslashes on Windows).
@@ -170,14 +162,14 @@ TEST_F(ProfileWindow, StationOutsideOneTo254IsRefused) {
   Find<QLineEdit>("txtBatchStations")->setText("1-300");
   Find<QPushButton>("cmdBatch")->click();
   EXPECT_EQ(messages_.shown.size(), 2u);
-  EXPECT_FALSE(window_->Session().Busy());
+  EXPECT_FALSE(profile_->Session().Busy());
 }
 
 // Whichever window runs holds the module: the other's buttons that talk to it wait and say why,
 // and come back when the run ends.
 TEST_F(ProfileWindow, LiveReadoutAndProfileRunsWaitForEachOther) {
-  main_->ShowLiveWindow();
-  frmLive& live = *main_->LiveWindow();
+  window_->ShowLiveWindow();
+  frmLive& live = *window_->LiveWindow();
   auto* start = live.findChild<QPushButton*>(QStringLiteral("liveStart"));
   auto* notice = live.findChild<QLabel*>(QStringLiteral("liveNotice"));
   const QString dir = QStringLiteral(TQM_LOOKS_DIR);
@@ -193,7 +185,7 @@ TEST_F(ProfileWindow, LiveReadoutAndProfileRunsWaitForEachOther) {
   }
   EXPECT_TRUE(Find<QPushButton>("cmdOpen")->isEnabled()) << "files are not the module";
   EXPECT_EQ(Find<QLabel>("lblStatus")->text(), liveRuns);
-  EXPECT_TRUE(window_->grab().save(dir + "/profile_waits_for_live.png", "PNG"));
+  EXPECT_TRUE(profile_->grab().save(dir + "/profile_waits_for_live.png", "PNG"));
   live.findChild<QPushButton*>(QStringLiteral("liveStop"))->click();
   EXPECT_TRUE(Find<QPushButton>("cmdRead")->isEnabled());
   EXPECT_EQ(Find<QPushButton>("cmdRead")->toolTip(), QString());
@@ -214,8 +206,8 @@ TEST_F(ProfileWindow, LiveReadoutAndProfileRunsWaitForEachOther) {
 // interval the samples really come at and says why. Renders live_too_slow.png.
 TEST_F(ProfileWindow, LiveWindowShowsTheAchievedIntervalAndAModuleTooSlowForTheChosenOne) {
   module_.lateBy = [](int) { return std::uint64_t{690}; };
-  main_->ShowLiveWindow();
-  frmLive& live = *main_->LiveWindow();
+  window_->ShowLiveWindow();
+  frmLive& live = *window_->LiveWindow();
   live.resize(900, 560);
   auto* achieved = live.findChild<QLabel*>(QStringLiteral("liveAchieved"));
   ASSERT_NE(achieved, nullptr);
@@ -236,20 +228,20 @@ TEST_F(ProfileWindow, LiveWindowShowsTheAchievedIntervalAndAModuleTooSlowForTheC
 TEST_F(ProfileWindow, ClosingTheMainWindowStopsTheLiveReadoutAndItsLogAndClosesTheOthers) {
   QTemporaryDir dir;
   const QString logPath = dir.filePath(QStringLiteral("log.csv"));
-  main_->SetFileChooser([&](const QString&, const QString&, const QString&, bool) { return logPath; });
-  main_->ShowLiveWindow();
-  frmLive& live = *main_->LiveWindow();
+  window_->SetFileChooser([&](const QString&, const QString&, const QString&, bool) { return logPath; });
+  window_->ShowLiveWindow();
+  frmLive& live = *window_->LiveWindow();
   live.findChild<QCheckBox*>(QStringLiteral("liveLog"))->click();
   live.findChild<QPushButton*>(QStringLiteral("liveStart"))->click();
   ASSERT_TRUE(live.Readout().Running());
   runtime_.AdvanceBy(2500);  // three samples, the fourth under way
-  main_->ShowNetPortsWindow();
+  window_->ShowNetPortsWindow();
 
-  EXPECT_TRUE(main_->close());
+  EXPECT_TRUE(window_->close());
 
   EXPECT_FALSE(live.Readout().Running());
   EXPECT_FALSE(live.isVisible());
-  EXPECT_FALSE(window_->isVisible());
+  EXPECT_FALSE(profile_->isVisible());
   runtime_.AdvanceBy(5000);  // nothing reads on where nobody sees it
   EXPECT_EQ(live.Readout().Store().Size(), 3u);
   QFile log(logPath);
@@ -265,16 +257,16 @@ TEST_F(ProfileWindow, ClosingTheMainWindowStopsTheLiveReadoutAndItsLogAndClosesT
 TEST_F(ProfileWindow, ClosingTheMainWindowStopsAProfileRead) {
   Find<QPushButton>("cmdRead")->click();
   runtime_.AdvanceBy(200);
-  ASSERT_TRUE(window_->Session().Busy());
+  ASSERT_TRUE(profile_->Session().Busy());
 
   const std::size_t sent = sio_.Find(1)->writes.size();
 
-  EXPECT_TRUE(main_->close());
+  EXPECT_TRUE(window_->close());
 
-  EXPECT_FALSE(window_->isVisible());
+  EXPECT_FALSE(profile_->isVisible());
   RunToEnd();  // at once, or once an answer already coming in is in
   EXPECT_EQ(sio_.Find(1)->writes.size(), sent) << "nothing more is asked";
-  EXPECT_TRUE(main_->findChild<QPushButton*>("cmdIdRead")->isEnabled()) << "the module is let go";
+  EXPECT_TRUE(window_->findChild<QPushButton*>("cmdIdRead")->isEnabled()) << "the module is let go";
 }
 
 }  // namespace

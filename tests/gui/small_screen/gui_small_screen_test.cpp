@@ -21,24 +21,18 @@
 #include "gui/frm_main.h"
 #include "startup/frm_splash.h"
 #include "startup/module1.h"
-#include "tests/support/console_rig.h"
+#include "tests/gui/support/fake_line_window.h"
 
 namespace tqm::test {
 namespace {
 
-class SmallScreen : public ::testing::Test {
+class SmallScreen : public FakeLineWindow {
  protected:
   SmallScreen() {
     sio_.AddPort(1);
-    window_ = std::make_unique<frmMain>(ConsoleDeps{sio_, runtime_, settings_, messages_});
-    window_->show();
+    Load();
     QCoreApplication::processEvents();  // the layout follows the size the window took
   }
-  VirtualRuntime runtime_;
-  FakeSerialLib sio_{&runtime_};
-  FakeSettings settings_;
-  FakeMessageBox messages_;
-  std::unique_ptr<frmMain> window_;
 };
 
 TEST_F(SmallScreen, TheWindowFitsTheWorkAreaAndItsContentScrolls) {
