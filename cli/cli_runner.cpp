@@ -506,13 +506,9 @@ Json StationRecord(const ProfileSession& session, std::uint8_t station, int code
     const ProfileRow& row = session.Rows()[i];
     const SettingInfo& s = ProfileSettings()[i];
     const std::string key = SettingKey(s);
-    // The row's state in the chosen language: each of these begins with its entry's text.
-    const bool verifiedRow = row.state.starts_with(Say(txt::kProfileVerified));
-    if (row.state.starts_with(Say(txt::kProfileWritten)) || verifiedRow ||
-        row.state.starts_with(Lead(txt::kProfileVerifyFailed))) {
-      written.push_back(key);
-    }
-    if (verifiedRow) verified.push_back(key);
+    // Written: the module acknowledged the write, whether or not its read-back came or matched.
+    if (row.step == RowStep::Acknowledged || row.step == RowStep::ReadBack) written.push_back(key);
+    if (row.step == RowStep::ReadBack && row.mark == RowMark::Verified) verified.push_back(key);
     if (row.differs && row.module) differs[key] = Raw(SettingJson(s, *row.module));
     if (row.fault) failed[key] = OutcomeWord(*row.fault);
   }

@@ -35,8 +35,8 @@
 #include "gui/monitor_view.h"
 #include "gui/ui_font.h"
 #include "startup/frm_splash.h"
-#include "startup/module1.h"
 #include "tests/gui/support/fake_line_window.h"
+#include "tests/gui/support/started_splash.h"
 #include "tests/support/fake_module.h"
 #include "tests/support/fake_serial.h"
 #include "tests/support/virtual_runtime.h"
@@ -181,17 +181,9 @@ TEST(LooksCheckTest, SeesAMissingGlyphAndAClippedCaption) {
   EXPECT_EQ(MissingGlyphs(label->font(), QStringLiteral("温\U0001F321")), QStringLiteral("\U0001F321"));
 }
 
-class NoBrowser : public IUrlOpener {
- public:
-  void Open(const QString&) override {}
-};
-
 TEST(LooksTest, Splash) {
-  test::VirtualRuntime runtime;
-  NoBrowser urls;
-  Module1 module({runtime, urls, [] {}, [] {}});
-  module.Main();
-  frmSplash& splash = *module.Splash();
+  test::StartedSplash started;
+  frmSplash& splash = *started.splash();
   Render(splash, QStringLiteral("splash.png"));
   EXPECT_EQ(splash.size(), QSize(801, 712));
   ExpectEveryGlyphAndNoClipping(splash);

@@ -20,8 +20,8 @@
 
 #include "gui/frm_main.h"
 #include "startup/frm_splash.h"
-#include "startup/module1.h"
 #include "tests/gui/support/fake_line_window.h"
+#include "tests/gui/support/started_splash.h"
 
 namespace tqm::test {
 namespace {
@@ -64,18 +64,10 @@ TEST_F(SmallScreen, EveryControlCanBeScrolledIntoView) {
   EXPECT_GT(checked, 50);
 }
 
-class NoBrowser : public IUrlOpener {
- public:
-  void Open(const QString&) override {}
-};
-
 // The splash, taller than this work area at its full size, shows whole: its picture shrinks.
 TEST(SmallScreenSplash, TheWholeSplashIsInTheWorkArea) {
-  VirtualRuntime runtime;
-  NoBrowser urls;
-  Module1 module({runtime, urls, [] {}, [] {}});
-  module.Main();
-  frmSplash* splash = module.Splash();
+  StartedSplash started;
+  frmSplash* splash = started.splash();
   ASSERT_NE(splash, nullptr);
   const QRect workArea = splash->screen()->availableGeometry();
   ASSERT_LT(workArea.height(), frmSplash::kHeight) << "the screen is not small";
