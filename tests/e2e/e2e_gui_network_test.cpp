@@ -4,6 +4,7 @@
 // TQM4820_PORTS as URLs, as a script would give them; the window runs on the tool's router.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +29,9 @@ namespace tqm {
 namespace {
 
 constexpr int kReplyLimitMs = 5000;
+// A scan that finds the module on its second attempt ends in about 3 s; one that misses it tries
+// every rate and ends in well under 20 s.
+constexpr int kScanLimitMs = 20000;
 
 
 class NetworkThroughTheWindow : public test::ModuleWindow {
@@ -93,6 +97,32 @@ TEST_F(NetworkThroughTheWindow, RateSetOverRfc2217ReachesTheLine) {
   // At 9600 the module hears noise and stays silent: the rate really is the line's.
   ASSERT_TRUE(Open(0, kRatePosition9600));
   EXPECT_EQ(ReadAll(1500), QStringLiteral(" , , "));
+}
+
+// "自动查找" on an RFC 2217 port: ser2net opens the module's line at 9600 and the module runs at
+// 600, so only a rate the scan sets through the server reaches it. The attempt at 300 goes
+// unanswered, the one at 600 finds the module, and the panel's choice then opens and reads it.
+TEST_F(NetworkThroughTheWindow, ScanFindsTheModuleAtItsRateThroughRfc2217) {
+  ASSERT_TRUE(Start({"--rate", "600"}, "1=rfc2217://127.0.0.1:%RFC%"));
+  const std::string url = "rfc2217://127.0.0.1:" + std::to_string(ser2net_->Rfc2217Port());
+  auto* scan = Find<QPushButton>("Command1");
+  ASSERT_NE(scan, nullptr);
+  window_->ShowScanAction()->trigger();
+  QTest::mouseClick(scan, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return scan->isEnabled(); }, kScanLimitMs)) << "scan did not end";
+
+  const QString log = window_->MonitorText();
+  EXPECT_TRUE(log.contains(U(("完成检测: " + url + ", 波特率 = 300, 通讯超时\r\n").c_str()))) << log.toStdString();
+  EXPECT_TRUE(log.endsWith(U(("完成检测: " + url + ", 波特率 = 600, 通讯正常\r\n检测完成!\r\n").c_str())))
+      << log.toStdString();
+  EXPECT_EQ(Shown("ComboPort").toStdString(), url);
+  EXPECT_EQ(Shown("Combt"), "600");
+
+  Click("cmdOpenPort");
+  ASSERT_TRUE(window_->Core().Comm().PortOpen()) << window_->MonitorText().toStdString();
+  Type("Slaveaddr", "1");
+  EXPECT_EQ(ReadAll(), QStringLiteral("21.5,22.3,18.7"));
+  EXPECT_TRUE(messages_.shown.empty());
 }
 
 TEST_F(NetworkThroughTheWindow, SlowLinkWithExtraAnswerTimeLosesNoReply) {
