@@ -140,7 +140,13 @@ class ConsoleCore : private IRequestLine {
   void CreateIdleScanner();
   void ReleaseScanner();
   void SubscribeScanner();
-  std::vector<cAutoComm::LaterPort> NetworkPortsToScan();
+  // How the scanner tries the network ports: in the pass over ports 1..16 (the map may number
+  // them there) and after it.
+  struct NetworkScanPlan {
+    std::vector<cAutoComm::PortRates> ownInFirstPass;
+    std::vector<cAutoComm::PortRates> later;
+  };
+  NetworkScanPlan NetworkPortsToScan();
   std::string ScanPortName(std::int32_t port) const;
   void OnScanStartDetect(std::int32_t port, std::int32_t rate);
   void OnScanEndDetect(std::int32_t port, std::int32_t rate, bool isOK);

@@ -38,36 +38,44 @@ void ConsoleCore::ScanClicked() {
   pendingCommand_ = kScanning;
   ReleaseScanner();
   oAC_ = std::make_unique<cAutoComm>(deps_.runtime, ScanRates());
-  oAC_->SetLaterPorts(NetworkPortsToScan());
+  NetworkScanPlan plan = NetworkPortsToScan();
+  oAC_->SetOwnRatesInFirstPass(std::move(plan.ownInFirstPass));
+  oAC_->SetLaterPorts(std::move(plan.later));
   SubscribeScanner();
   oAC_->InitComm(*oComm_, *timer1_, std::move(probe));
   oAC_->StartAutoDetect();
 }
 
-// After ports 1..16: each RFC 2217 port at every rate, each raw TCP port once at the panel's
-// rate (its line's rate is set at the server). A gateway takes the probe's station 0 as a
-// broadcast and never answers it, so gateways are left out, and one monitor line says so.
-std::vector<cAutoComm::LaterPort> ConsoleCore::NetworkPortsToScan() {
-  std::vector<cAutoComm::LaterPort> later;
-  if (deps_.serial.ports == nullptr) return later;
+// Each RFC 2217 port at every rate, each raw TCP port once at the panel's rate (its line's rate
+// is set at the server). A gateway takes the probe's station 0 as a broadcast and never answers
+// it, so gateways are left out, and one monitor line says so. Wherever the map numbers a port:
+// after ports 1..16, or among them, where an RFC 2217 port is tried like a local one.
+ConsoleCore::NetworkScanPlan ConsoleCore::NetworkPortsToScan() {
+  NetworkScanPlan plan;
+  if (deps_.serial.ports == nullptr) return plan;
   std::string gateways;
   const std::int32_t panelRate = ParseBlankedWholeNumber(deps_.view.Text(Control::Combt)).value_or(0);
   for (const int port : deps_.serial.ports->UnprobedPorts()) {
-    if (port <= cAutoComm::kLastPort) continue;  // tried with ports 1..16
     const std::optional<NetPortUrl> url = ParseNetPortUrl(deps_.serial.ports->Describe(port).devicePath);
     if (!url) continue;
+    std::vector<std::int32_t> rates;
     switch (url->kind) {
-      case NetPortKind::Rfc2217: later.push_back({port, ScanRates()}); break;
+      case NetPortKind::Rfc2217: rates = ScanRates(); break;
       case NetPortKind::Tcp:
-        if (panelRate > 0) later.push_back({port, {panelRate}});
+        if (panelRate > 0) rates = {panelRate};
         break;
       case NetPortKind::ModbusTcp: gateways += (gateways.empty() ? "" : ", ") + FormatNetPortUrl(*url); break;
+    }
+    if (port > cAutoComm::kLastPort) {
+      plan.later.push_back({port, std::move(rates)});
+    } else if (url->kind != NetPortKind::Rfc2217) {
+      plan.ownInFirstPass.push_back({port, std::move(rates)});
     }
   }
   if (!gateways.empty()) {
     AppendMonitor(Say(txt::kScanSkipsGateways, {gateways}));
   }
-  return later;
+  return plan;
 }
 
 void ConsoleCore::SubscribeScanner() {

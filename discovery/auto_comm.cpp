@@ -41,8 +41,17 @@ void cAutoComm::StartAutoDetect() {
   oTimer_->Start();
 }
 
+const cAutoComm::PortRates* cAutoComm::OwnRatesInFirstPass(std::int32_t port) const {
+  for (const PortRates& own : firstPassOwn_) {
+    if (own.port == port) return &own;
+  }
+  return nullptr;
+}
+
 const std::vector<std::int32_t>& cAutoComm::CurrentRates() const {
-  return laterIndex_ < 0 ? baudList_ : laterPorts_[static_cast<std::size_t>(laterIndex_)].rates;
+  if (laterIndex_ >= 0) return laterPorts_[static_cast<std::size_t>(laterIndex_)].rates;
+  const PortRates* own = OwnRatesInFirstPass(comPort_);
+  return own != nullptr ? own->rates : baudList_;
 }
 
 std::int32_t cAutoComm::Baudrate() const {
@@ -52,9 +61,10 @@ std::int32_t cAutoComm::Baudrate() const {
 }
 
 bool cAutoComm::AdvancePort() {
-  if (laterIndex_ < 0 && comPort_ < kLastPort) {
+  while (laterIndex_ < 0 && comPort_ < kLastPort) {
     ++comPort_;
-    return true;
+    const PortRates* own = OwnRatesInFirstPass(comPort_);
+    if (own == nullptr || !own->rates.empty()) return true;  // one without rates has nothing to try
   }
   // A later port without rates has nothing to try.
   do {

@@ -43,14 +43,17 @@ class cAutoComm {
   // Closes the channel's port, stops the timer at 300 ms and handles both objects' events from
   // now on (after their owner's handlers). The timer stays stopped.
   void InitComm(cComm& oFrmComm, ITimer& oFrmTimer, Bytes arrSendBuff);
-  // Ports tried after 1..16, in this order, each at its own rates (network ports: an RFC 2217
-  // port at every rate, a raw TCP port at the one its server's line runs at). Set before the
-  // scan starts.
-  struct LaterPort {
+  // A port with rates of its own (network ports: an RFC 2217 port at every rate, a raw TCP port
+  // at the one its server's line runs at, a gateway at none).
+  struct PortRates {
     std::int32_t port = 0;
     std::vector<std::int32_t> rates;
   };
-  void SetLaterPorts(std::vector<LaterPort> ports) { laterPorts_ = std::move(ports); }
+  // Ports tried after 1..16, in this order, each at its own rates. Set before the scan starts.
+  void SetLaterPorts(std::vector<PortRates> ports) { laterPorts_ = std::move(ports); }
+  // Ports among 1..16 tried at their own rates instead of the list; one without rates is passed
+  // over. Set before the scan starts.
+  void SetOwnRatesInFirstPass(std::vector<PortRates> ports) { firstPassOwn_ = std::move(ports); }
   // Starts a scan from port 1; the first attempt comes one timer interval later.
   void StartAutoDetect();
 
@@ -92,8 +95,10 @@ class cAutoComm {
   // Processes pending events once; false when this object was destroyed meanwhile.
   bool Pump();
   void NextAttempt();
-  // The rates of the port being tried: the list for ports 1..16, a later port's own after them.
+  // The rates of the port being tried: the list for ports 1..16 (unless one has its own), a later
+  // port's own after them.
   const std::vector<std::int32_t>& CurrentRates() const;
+  const PortRates* OwnRatesInFirstPass(std::int32_t port) const;
   // On to the next port; false when none is left.
   bool AdvancePort();
   void TryAttempt();
@@ -116,7 +121,8 @@ class cAutoComm {
   std::vector<std::int32_t> baudList_;
   std::int32_t comPort_ = 0;
   std::int32_t baudIndex_ = 0;
-  std::vector<LaterPort> laterPorts_;
+  std::vector<PortRates> laterPorts_;
+  std::vector<PortRates> firstPassOwn_;
   std::int32_t laterIndex_ = -1;  // -1 while on ports 1..16
   Bytes probeFrame_;
   Bytes recvBytes_;

@@ -329,8 +329,12 @@ std::vector<std::pair<std::uint64_t, Bytes>> AgreeingRfc2217Server(const Bytes& 
   return {{5, out}};
 }
 
+// By the same rules among ports 1..16, where the map may number network ports too: port 1 raw
+// TCP, port 2 a gateway, port 3 RFC 2217; then the ports from the settings, from 101.
 TEST(NetworkPortConsole, ScanTriesRfc2217AtEveryRateRawTcpOnceAndNoGateway) {
-  NetRig net("tcp://127.0.0.1:7000");  // port 1: tried with ports 1..16 as it always was
+  NetRig net("tcp://127.0.0.1:7000");
+  net.rig.ports.described[2] = {"modbus-tcp://127.0.0.1:1502", "网络端口", 0};
+  net.rig.ports.described[3] = {"rfc2217://127.0.0.1:2218", "网络端口", 0};
   net.StoreNetworkPorts({"rfc2217://127.0.0.1:2217", "tcp://127.0.0.1:4001", "modbus-tcp://127.0.0.1"});
   net.server.answer = AgreeingRfc2217Server;
   net.Load();
@@ -343,11 +347,17 @@ TEST(NetworkPortConsole, ScanTriesRfc2217AtEveryRateRawTcpOnceAndNoGateway) {
     for (std::size_t at = monitor.find(text); at != std::string::npos; at = monitor.find(text, at + 1)) ++n;
     return n;
   };
-  EXPECT_EQ(count("开始检测: rfc2217://127.0.0.1:2217, 波特率 = "), ScanRates().size());
-  EXPECT_EQ(count("开始检测: tcp://127.0.0.1:4001, 波特率 = "), 1u);
-  EXPECT_EQ(count("开始检测: tcp://127.0.0.1:4001, 波特率 = 9600\r\n"), 1u);
-  EXPECT_EQ(count("完成检测: rfc2217://127.0.0.1:2217, 波特率 = 9600, 通讯超时"), 1u);
-  EXPECT_EQ(count("modbus-tcp://127.0.0.1:502"), 1u) << "named once, in the line that says gateways are not scanned";
+  for (const char* rfc2217 : {"rfc2217://127.0.0.1:2217", "rfc2217://127.0.0.1:2218"}) {
+    EXPECT_EQ(count(std::string("开始检测: ") + rfc2217 + ", 波特率 = "), ScanRates().size()) << rfc2217;
+    EXPECT_EQ(count(std::string("完成检测: ") + rfc2217 + ", 波特率 = 9600, 通讯超时"), 1u) << rfc2217;
+  }
+  for (const char* raw : {"tcp://127.0.0.1:7000", "tcp://127.0.0.1:4001"}) {
+    EXPECT_EQ(count(std::string("开始检测: ") + raw + ", 波特率 = "), 1u) << raw;
+    EXPECT_EQ(count(std::string("开始检测: ") + raw + ", 波特率 = 9600\r\n"), 1u) << raw;
+  }
+  for (const char* gateway : {"modbus-tcp://127.0.0.1:502", "modbus-tcp://127.0.0.1:1502"}) {
+    EXPECT_EQ(count(gateway), 1u) << gateway << ": named once, in the line that says gateways are not scanned";
+  }
   EXPECT_EQ(count("自动查找不检测 Modbus TCP 网关"), 1u);
   EXPECT_LT(monitor.find("COM-16"), monitor.find("rfc2217://127.0.0.1:2217, 波特率"));
 }
