@@ -634,9 +634,7 @@ std::string Runner::Where() const {
     where += lastStationDone_ ? Say(txt::kCliWhereLastStation, {std::to_string(*lastStationDone_)})
                               : Say(txt::kCliWhereNoStation);
   } else if (seq.Busy()) {
-    std::size_t done = 0;
-    for (const SeqResult& r : seq.Results()) done += r.outcome != SeqOutcome::NotTried ? 1 : 0;
-    where += Say(txt::kCliWhereRequest, {std::to_string(done + 1), std::to_string(seq.Total())});
+    where += Say(txt::kCliWhereRequest, {std::to_string(seq.Working() + 1), std::to_string(seq.Total())});
   } else if (options_.command == Command::Live) {
     where += Say(txt::kCliWhereSamples, {std::to_string(samples_)});
   }
