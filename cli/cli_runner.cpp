@@ -251,7 +251,7 @@ void Runner::Ports() {
   std::string text;
   for (int i = 0; i < view_->ListCount(Control::ComboPort); ++i) {
     const std::string name = view_->ListItem(Control::ComboPort, i);
-    const int number = std::stoi(name.substr(3));
+    const int number = core_->ListedPortNumber(i);
     const PortDescription d = host_.serial.ports ? host_.serial.ports->Describe(number) : PortDescription{};
     list.push_back(Json{{"port", name}, {"device", d.devicePath}, {"description", d.description}});
     text += Padded(name, 8) + Padded(d.devicePath, 24) + d.description + "\n";
