@@ -643,14 +643,21 @@ std::string Runner::Where() const {
   return where;
 }
 
+// A reply already arriving is taken first, as "停止" takes it: the program ends, and the port
+// closes, on a line that has gone quiet. Nothing more is sent either way.
 void Runner::Interrupt() {
   if (finished_) return;
-  const std::string where = Where();
+  const std::string message = Say(txt::kCliInterrupted, {Where()});
   sessionWaiting_ = false;
   listDone_ = nullptr;
-  Fail(kInterrupted, Say(txt::kCliInterrupted, {where}));
   if (session_ && session_->Busy()) session_->Stop();
-  core_->Sequencer().Cancel();
+  RequestSequencer& sequencer = core_->Sequencer();
+  sequencer.CancelAfterArrivingReply();
+  if (sequencer.Busy()) {
+    listDone_ = [this, message](SeqEnd) { Fail(kInterrupted, message); };
+    return;
+  }
+  Fail(kInterrupted, message);
 }
 
 }  // namespace tqm::cli

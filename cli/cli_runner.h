@@ -48,7 +48,8 @@ class Runner {
 
   // Runs the command; `finished` is called once, from the event loop or from here.
   void Start();
-  // Ctrl-C: ends at once (the frame on the line is already whole) and says where it stopped.
+  // Ctrl-C: ends at once (the frame on the line is already whole, a reply already arriving is
+  // taken first) and says where it stopped.
   void Interrupt();
 
  private:

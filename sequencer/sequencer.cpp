@@ -62,7 +62,7 @@ RequestSequencer::RequestSequencer(IRequestLine& line, IRuntime& runtime)
   arrivalSubscription_ = arrivalTimer_->Tick.Subscribe([this] { OnArrivalPoll(); });
 }
 
-RequestSequencer::~RequestSequencer() = default;
+RequestSequencer::~RequestSequencer() { StopArrivalWatch(); }
 
 // Both frames on the line at the port's rate and framing, in whole ms rounded up.
 std::uint32_t RequestSequencer::LineMs(const SeqRequest& request) const {
@@ -130,15 +130,35 @@ void RequestSequencer::SendCurrent() {
   const bool whole = path_ == SeqPath::WholeReply;
   timer_->SetInterval(whole ? WholeReplyTimeoutMs(requests_[next_]) : TimeoutMs(requests_[next_]));
   timer_->Start();
-  if (whole) arrivalTimer_->Start();
+  if (whole) WatchArrival();
   line_.SendRequest(requests_[next_].Frame());
+}
+
+// A whole-reply request reads its reply as the bytes arrive: the channel calls back when the
+// library says they came (no wake-ups while nothing comes). A library that cannot tell is read
+// on a short poll instead.
+void RequestSequencer::WatchArrival() {
+  watchingArrival_ = line_.Channel().WatchArrival([this] { OnArrival(); });
+  if (!watchingArrival_) arrivalTimer_->Start();
+}
+
+void RequestSequencer::OnArrival() {
+  watchingArrival_ = false;  // the channel calls a watcher once
+  OnArrivalPoll();
+  if (busy_ && waiting_ && !settling_ && path_ == SeqPath::WholeReply && !watchingArrival_) WatchArrival();
+}
+
+void RequestSequencer::StopArrivalWatch() {
+  arrivalTimer_->Stop();
+  if (watchingArrival_) line_.Channel().StopWatchingArrival();
+  watchingArrival_ = false;
 }
 
 // While a whole-reply request waits: what arrived is read at once, and a whole reply with a
 // valid check ends the request. A damaged frame waits for the timeout, which takes what came.
 void RequestSequencer::OnArrivalPoll() {
   if (!busy_ || !waiting_ || settling_ || path_ != SeqPath::WholeReply) {
-    arrivalTimer_->Stop();
+    StopArrivalWatch();
     return;
   }
   cComm& comm = line_.Channel();
@@ -155,7 +175,7 @@ void RequestSequencer::OnArrivalPoll() {
 // The owner shows the reply (its first `length` bytes; bytes after a whole reply are no part of
 // it) and hands it back through TakeReply.
 void RequestSequencer::ShowGathered(std::size_t length) {
-  arrivalTimer_->Stop();
+  StopArrivalWatch();
   Bytes reply(gathered_.begin(), gathered_.begin() + static_cast<std::ptrdiff_t>(std::min(length, gathered_.size())));
   gathered_.clear();
   line_.ShowReply(reply);
@@ -202,7 +222,7 @@ void RequestSequencer::OnTimeout() {
       ShowGathered(gathered_.size());
       return;
     }
-    arrivalTimer_->Stop();
+    StopArrivalWatch();
   } else if (ReplyInProgress()) {
     // Bytes are on their way: the reply path decodes them soon, and that decides.
     timer_->Start();
@@ -222,7 +242,7 @@ void RequestSequencer::OnTimeout() {
 void RequestSequencer::TakeReply(const Bytes& reply, bool checkPassed) {
   if (!busy_ || !waiting_ || settling_ || reply.empty()) return;
   timer_->Stop();
-  arrivalTimer_->Stop();
+  StopArrivalWatch();
   waiting_ = false;
   SeqResult result = Judge(requests_[next_], reply, checkPassed);
   if (RetryFault(result)) return;
@@ -314,7 +334,7 @@ void RequestSequencer::PortClosed() {
 // `current` is what the request in flight becomes; the ones after it stay NotTried.
 void RequestSequencer::Finish(SeqEnd end, SeqOutcome current) {
   timer_->Stop();
-  arrivalTimer_->Stop();
+  StopArrivalWatch();
   cancelAfterReply_ = false;
   const bool inFlight = waiting_ && next_ < requests_.size();
   waiting_ = false;

@@ -85,5 +85,26 @@ TEST(CliRunner, CtrlCInTheMiddleOfAListStopsAtOnceAndSaysWhichRequest) {
   EXPECT_TRUE(rig.out.empty()) << rig.out;
 }
 
+// A reply already arriving at Ctrl-C is taken before the program ends, so that the port closes
+// on a quiet line; nothing is sent after it.
+TEST(CliRunner, CtrlCTakesAReplyAlreadyArrivingFirst) {
+  RunnerRig rig;
+  rig.sio.Find(1)->responder = [&rig](const Bytes& request, std::int32_t) {
+    const Bytes reply = rig.module.Answer(request).front().bytes;
+    return std::vector<FakeSerialLib::Piece>{{5, Bytes(reply.begin(), reply.begin() + 2)},
+                                             {25, Bytes(reply.begin() + 2, reply.end())}};
+  };
+  rig.Start({"read"});
+  rig.runtime.AdvanceBy(10);  // the first reply's first two bytes are in
+  rig.runner->Interrupt();
+  EXPECT_FALSE(rig.code.has_value()) << "ended before the reply on its way was taken";
+  rig.runtime.AdvanceBy(20);
+  ASSERT_EQ(rig.code, cli::kInterrupted);
+  EXPECT_NE(rig.err.find("已中断: 读取, 第 1/28 个请求"), std::string::npos) << rig.err;
+  EXPECT_TRUE(rig.sio.Find(1)->rx.empty()) << "the whole reply was taken off the line";
+  rig.runtime.AdvanceBy(2000);
+  EXPECT_EQ(rig.sio.Find(1)->writes.size(), 1u) << "nothing is sent after Ctrl-C";
+}
+
 }  // namespace
 }  // namespace tqm::test

@@ -19,11 +19,13 @@ namespace tqm::test {
 namespace {
 
 // A line on COM1 at 9600, one stop bit, no parity. It sends each request with its check and
-// records it; a reply the sequencer took off the channel itself goes straight back to it.
+// records it and when it left; a reply the sequencer took off the channel itself goes straight
+// back to it. `Lib`: the scripted library, one that wakes a reader on arrival or one that does not.
+template <class Lib>
 class FakeRequestLine : public IRequestLine {
  public:
   explicit FakeRequestLine(VirtualRuntime& runtime)
-      : sio_(&runtime), poll_(runtime.CreateTimer()), comm_(sio_, runtime) {
+      : runtime_(runtime), sio_(&runtime), poll_(runtime.CreateTimer()), comm_(sio_, runtime) {
     comm_.InitObject(*poll_);
     sio_.AddPort(1);
     comm_.OpenComm(1, 9600, 0, 0);
@@ -33,6 +35,7 @@ class FakeRequestLine : public IRequestLine {
   bool ReplyAwaitingDecode() const override { return decoding; }
   void SendRequest(const Bytes& frame) override {
     sent.push_back(frame);
+    sentAtMs.push_back(runtime_.Now());
     comm_.SendData(AppendCheck(frame));
   }
   void ShowReply(const Bytes& reply) override {
@@ -45,24 +48,28 @@ class FakeRequestLine : public IRequestLine {
   bool free = true;       // false: something else (a scan) uses the line
   bool decoding = false;  // a reply came and waits for the owner's decode
   std::vector<Bytes> sent;
+  std::vector<std::uint64_t> sentAtMs;
   std::vector<Bytes> shown;
 
  private:
-  FakeSerialLib sio_;
+  VirtualRuntime& runtime_;
+  Lib sio_;
   std::unique_ptr<ITimer> poll_;
   cComm comm_;
 };
 
-struct Rig {
+template <class Lib>
+struct RigOf {
   VirtualRuntime runtime;
-  FakeRequestLine line{runtime};
+  FakeRequestLine<Lib> line{runtime};
   RequestSequencer seq{line, runtime};
   std::vector<SeqEnd> ends;
   Subscription endSubscription = seq.Ended.Subscribe([this](SeqEnd end) { ends.push_back(end); });
 
-  Rig() { line.sequencer = &seq; }
+  RigOf() { line.sequencer = &seq; }
   const SeqResult& Result(std::size_t i) const { return seq.Results().at(i); }
 };
+using Rig = RigOf<FakeSerialLib>;
 
 const SeqRequest kRead1E = SeqRequest::Read(1, 0x1E);
 const SeqRequest kRead1F = SeqRequest::Read(1, 0x1F);
@@ -175,6 +182,32 @@ TEST(SequencerAlone, WholeReplyEndsAtThePollAfterItsLastByteAndTakesOnlyTheReply
   EXPECT_EQ(rig.line.shown, std::vector<Bytes>{reply});
   EXPECT_EQ(rig.Result(0).words, Words{7});
   EXPECT_EQ(rig.Result(0).reply, reply);
+}
+
+// A library that tells when bytes arrive wakes the sequencer instead: the request ends in the
+// millisecond its reply's last byte arrives and the next one leaves then, and no short poll
+// ticks while the module has not answered.
+TEST(SequencerAlone, WholeReplyOnAWakingLibraryEndsAsItsLastByteArrives) {
+  RigOf<WakingFakeSerialLib> rig;
+  const Bytes reply = AppendCheck({1, 3, 2, 0, 7});
+  rig.line.Port().responder = AnswerWith({{5, Bytes(reply.begin(), reply.begin() + 2)},
+                                          {21, Bytes(reply.begin() + 2, reply.end())}});
+  const auto shortPollRuns = [&rig] {
+    for (const VirtualTimer* timer : rig.runtime.Timers()) {
+      if (timer->IsRunning() && timer->Interval() == RequestSequencer::kArrivalPollMs) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(rig.seq.Start({kRead1E, kRead1F}, nullptr, SeqPath::WholeReply));
+  EXPECT_FALSE(shortPollRuns());
+  rig.runtime.AdvanceBy(20);
+  EXPECT_EQ(rig.line.sent.size(), 1u) << "two bytes are no whole reply";
+  EXPECT_FALSE(shortPollRuns());
+  rig.runtime.AdvanceBy(1);
+  ASSERT_EQ(rig.line.sentAtMs.size(), 2u);
+  EXPECT_EQ(rig.line.sentAtMs[1], rig.line.sentAtMs[0] + 21);
+  EXPECT_EQ(rig.Result(0).words, Words{7});
+  EXPECT_FALSE(shortPollRuns());
 }
 
 TEST(SequencerAlone, NeitherStartsNorIsHeldWhileTheLineIsNotFree) {
