@@ -634,24 +634,28 @@ std::string Runner::Where() const {
     where += lastStationDone_ ? Say(txt::kCliWhereLastStation, {std::to_string(*lastStationDone_)})
                               : Say(txt::kCliWhereNoStation);
   } else if (seq.Busy()) {
-    std::size_t done = 0;
-    for (const SeqResult& r : seq.Results()) done += r.outcome != SeqOutcome::NotTried ? 1 : 0;
-    where += Say(txt::kCliWhereRequest, {std::to_string(done + 1), std::to_string(seq.Total())});
+    where += Say(txt::kCliWhereRequest, {std::to_string(seq.Working() + 1), std::to_string(seq.Total())});
   } else if (options_.command == Command::Live) {
     where += Say(txt::kCliWhereSamples, {std::to_string(samples_)});
   }
   return where;
 }
 
-// A reply already arriving is taken first, as "停止" takes it: the program ends, and the port
-// closes, on a line that has gone quiet. Nothing more is sent either way.
+// The reply to the frame in flight is taken first, as "停止" takes it (within the request's
+// timeout): the program ends, and the port closes, on a line that has gone quiet. A second Ctrl-C
+// does not wait. Nothing more is sent either way.
 void Runner::Interrupt() {
   if (finished_) return;
+  RequestSequencer& sequencer = core_->Sequencer();
+  if (interrupted_) {
+    sequencer.Cancel();  // its end fails the run, as the first Ctrl-C arranged
+    return;
+  }
+  interrupted_ = true;
   const std::string message = Say(txt::kCliInterrupted, {Where()});
   sessionWaiting_ = false;
   listDone_ = nullptr;
   if (session_ && session_->Busy()) session_->Stop();
-  RequestSequencer& sequencer = core_->Sequencer();
   sequencer.CancelAfterArrivingReply();
   if (sequencer.Busy()) {
     listDone_ = [this, message](SeqEnd) { Fail(kInterrupted, message); };
