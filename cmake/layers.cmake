@@ -26,6 +26,7 @@ set(TQM_LAYERS
   "tqm_console    console"
   "tqm_profiles   profiles"
   "tqm_live       live"
+  "tqm_survey     survey"
   "tqm_gui        gui"
   "tqm_startup    startup"
   "tqm_app        app"

@@ -64,12 +64,21 @@ RequestSequencer::RequestSequencer(IRequestLine& line, IRuntime& runtime)
 
 RequestSequencer::~RequestSequencer() = default;
 
-// Both frames on the line at the port's rate and framing, in whole ms rounded up.
-std::uint32_t RequestSequencer::LineMs(const SeqRequest& request) const {
+// `bytes` on the line at the port's rate and framing, in whole ms rounded up.
+std::uint32_t RequestSequencer::FrameMs(std::size_t bytes) const {
   const cComm& comm = line_.Channel();
   const std::int32_t rate = CodeToBaud(comm.BaudCode());
-  const std::uint64_t bits = (kFixedRequestLength + request.ReplyLength()) * BitsPerCharacter(comm);
+  const std::uint64_t bits = bytes * BitsPerCharacter(comm);
   return rate > 0 ? static_cast<std::uint32_t>((bits * 1000 + static_cast<std::uint64_t>(rate) - 1) / rate) : 0;
+}
+
+// Both frames on the line.
+std::uint32_t RequestSequencer::LineMs(const SeqRequest& request) const {
+  return FrameMs(kFixedRequestLength + request.ReplyLength());
+}
+
+std::uint32_t RequestSequencer::ProbeTimeoutMs(const SeqRequest&) const {
+  return FrameMs(kFixedRequestLength) + probeWindowMs_ + line_.Channel().ExtraAnswerMs();
 }
 
 // A network port's extra answer time counts twice on the reply path: once for the answer's way
@@ -127,8 +136,11 @@ void RequestSequencer::SendCurrent() {
   gathered_.clear();
   ++attempts_;
   waiting_ = true;
-  const bool whole = path_ == SeqPath::WholeReply;
-  timer_->SetInterval(whole ? WholeReplyTimeoutMs(requests_[next_]) : TimeoutMs(requests_[next_]));
+  probeExtended_ = false;
+  const bool whole = ReadsWhole();
+  timer_->SetInterval(path_ == SeqPath::Probe ? ProbeTimeoutMs(requests_[next_])
+                      : whole               ? WholeReplyTimeoutMs(requests_[next_])
+                                            : TimeoutMs(requests_[next_]));
   timer_->Start();
   if (whole) arrivalTimer_->Start();
   line_.SendRequest(requests_[next_].Frame());
@@ -137,7 +149,7 @@ void RequestSequencer::SendCurrent() {
 // While a whole-reply request waits: what arrived is read at once, and a whole reply with a
 // valid check ends the request. A damaged frame waits for the timeout, which takes what came.
 void RequestSequencer::OnArrivalPoll() {
-  if (!busy_ || !waiting_ || settling_ || path_ != SeqPath::WholeReply) {
+  if (!busy_ || !waiting_ || settling_ || !ReadsWhole()) {
     arrivalTimer_->Stop();
     return;
   }
@@ -173,7 +185,7 @@ bool RequestSequencer::RetryFault(const SeqResult& result) {
 bool RequestSequencer::ReplyInProgress() const {
   cComm& comm = line_.Channel();
   // A whole-reply list reads the line itself: the reply path's state belongs to earlier replies.
-  if (path_ == SeqPath::WholeReply) return !gathered_.empty() || comm.DataLen() > 0;
+  if (ReadsWhole()) return !gathered_.empty() || comm.DataLen() > 0;
   return comm.DataLen() > 0 || comm.RxPending() || line_.ReplyAwaitingDecode();
 }
 
@@ -194,10 +206,11 @@ void RequestSequencer::OnTimeout() {
     Finish(SeqEnd::PortClosed, SeqOutcome::PortClosed);
     return;
   }
-  if (path_ == SeqPath::WholeReply) {
+  if (ReadsWhole()) {
     // What came is no whole reply with a valid check: it is judged as it stands.
     OnArrivalPoll();
     if (!waiting_ || !busy_) return;
+    if (ProbeReplyNeedsTime()) return;
     if (!gathered_.empty()) {
       ShowGathered(gathered_.size());
       return;
@@ -212,11 +225,22 @@ void RequestSequencer::OnTimeout() {
     Finish(SeqEnd::Cancelled, SeqOutcome::Cancelled);
     return;
   }
-  if (attempts_ < 2) {
+  if (attempts_ < 2 && path_ != SeqPath::Probe) {
     SendCurrent();
     return;
   }
   Finish(SeqEnd::Silence, SeqOutcome::Silence);
+}
+
+// A probe whose answer had begun when the window ended waits once more, for the time a whole
+// reply takes on the line, so a module that answered in time is not judged by half its reply.
+bool RequestSequencer::ProbeReplyNeedsTime() {
+  if (path_ != SeqPath::Probe || probeExtended_ || gathered_.empty()) return false;
+  if (IsWholeReply(requests_[next_].Frame(), gathered_)) return false;  // all there, check or not
+  probeExtended_ = true;
+  timer_->SetInterval(FrameMs(requests_[next_].ReplyLength()) + kArrivalPollMs);
+  timer_->Start();
+  return true;
 }
 
 void RequestSequencer::TakeReply(const Bytes& reply, bool checkPassed) {
@@ -276,7 +300,7 @@ void RequestSequencer::Complete(SeqResult result) {
     // The first frame may still be answered late and its answer must not be credited to the
     // next request: the line gets one timeout to go quiet first.
     settling_ = true;
-    timer_->SetInterval(path_ == SeqPath::WholeReply ? WholeReplyTimeoutMs(requests_[index])
+    timer_->SetInterval(ReadsWhole() ? WholeReplyTimeoutMs(requests_[index])
                                                     : TimeoutMs(requests_[index]));
     timer_->Start();
     return;

@@ -233,6 +233,41 @@ inline constexpr Text kNetNoAnswerWithin = TQM_TEXT("NetNoAnswerWithin", ", %1 �
 inline constexpr Text kNetSettingNotAccepted = TQM_TEXT("NetSettingNotAccepted", "服务器不接受%1 %2, 它使用的是 %3");
 inline constexpr Text kNetworkPortDescription = TQM_TEXT("NetworkPortDescription", "网络端口");
 
+// --- survey: the bus survey, address assignment and the watch of a whole bus -----------------
+inline constexpr Text kBusLineBusy = TQM_TEXT("BusLineBusy", "串口正忙 (查找或读取正在进行), 请稍后再试");
+inline constexpr Text kStationListEmpty = TQM_TEXT("StationListEmpty", "请输入站地址范围, 如 1-254 或 1-32,100");
+// %1: the part that is wrong.
+inline constexpr Text kStationListBad = TQM_TEXT("StationListBad", "站地址范围有误: %1 (站地址为 1~254, 如 1-32,100)");
+inline constexpr Text kSurveyBusy = TQM_TEXT("SurveyBusy", "总线巡检正在读取模块");
+inline constexpr Text kSurveyOk = TQM_TEXT("SurveyOk", "正常");
+// %1: about how many ms after the request the answer began.
+inline constexpr Text kSurveySlow = TQM_TEXT("SurveySlow", "应答慢 (约 %1 ms)");
+inline constexpr Text kSurveyConflict = TQM_TEXT("SurveyConflict", "疑似地址冲突或线路干扰");
+// %1: what the module said ("异常 02 (非法数据地址)").
+inline constexpr Text kSurveyException = TQM_TEXT("SurveyException", "异常应答: %1");
+// %1: the stations, %2: the rate, %3: the answer window in ms.
+inline constexpr Text kSurveyStarted = TQM_TEXT("SurveyStarted", "总线巡检: 站 %1, 波特率 %2, 应答窗口 %3 ms");
+// %1: the station the answer names, %2: the station asked.
+inline constexpr Text kSurveyForeign = TQM_TEXT("SurveyForeign", "询问站 %2 时收到站 %1 的应答, 不计入任何一站");
+// %1: the station, %2: its state, %3: its hardware identifier.
+inline constexpr Text kSurveyFoundLine = TQM_TEXT("SurveyFoundLine", "站 %1: %2, 硬件标识 %3");
+// %1: the station, %2: its state, %3: the bytes received.
+inline constexpr Text kSurveyConflictLine = TQM_TEXT("SurveyConflictLine", "站 %1: %2, 收到 %3");
+inline constexpr Text kSurveyRateSkipped = TQM_TEXT("SurveyRateSkipped", "无法设置波特率 %1, 已跳过");
+// %1: stations asked, %2: stations found, %3: seconds.
+inline constexpr Text kSurveyDone = TQM_TEXT("SurveyDone", "总线巡检结束: 询问 %1 个站, 找到 %2 个, 用时 %3 s");
+inline constexpr Text kSurveyStopped = TQM_TEXT("SurveyStopped", "总线巡检已停止: 询问 %1 个站, 找到 %2 个, 用时 %3 s");
+
+inline constexpr Text kAssignBusy = TQM_TEXT("AssignBusy", "逐个编址正在进行");
+// %1: the station a fresh module answers at.
+inline constexpr Text kAssignWaiting = TQM_TEXT("AssignWaiting", "等待站 %1 的模块应答…");
+// %1: the target station.
+inline constexpr Text kAssignTargetAnswers = TQM_TEXT("AssignTargetAnswers", "站 %1 已有模块应答");
+// %1: the hardware identifier, %2: the station written.
+inline constexpr Text kAssignLost = TQM_TEXT("AssignLost", "硬件标识 %1 的模块写入站 %2 后无应答");
+inline constexpr Text kAssignDone = TQM_TEXT("AssignDone", "已编址: 硬件标识 %1 → 站 %2. 请接入下一个模块");
+inline constexpr Text kWatchBusy = TQM_TEXT("WatchBusy", "总线巡检正在持续读取");
+
 // --- cli: the command line's usage faults (option names and setting names stay as typed) -----
 // %1: the fault; the hint to --help follows it.
 inline constexpr Text kCliUsageFault = TQM_TEXT("CliUsageFault", "%1 (tqm4820-cli --help 列出用法)");

@@ -2,10 +2,52 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>AssignBusy</name>
+    <message>
+        <source>逐个编址正在进行</source>
+        <translation>address assignment is running</translation>
+    </message>
+</context>
+<context>
+    <name>AssignDone</name>
+    <message>
+        <source>已编址: 硬件标识 %1 → 站 %2. 请接入下一个模块</source>
+        <translation>Assigned: hardware id %1 → station %2. Plug in the next module</translation>
+    </message>
+</context>
+<context>
+    <name>AssignLost</name>
+    <message>
+        <source>硬件标识 %1 的模块写入站 %2 后无应答</source>
+        <translation>the module with hardware id %1 did not answer after station %2 was written</translation>
+    </message>
+</context>
+<context>
+    <name>AssignTargetAnswers</name>
+    <message>
+        <source>站 %1 已有模块应答</source>
+        <translation>a module already answers at station %1</translation>
+    </message>
+</context>
+<context>
+    <name>AssignWaiting</name>
+    <message>
+        <source>等待站 %1 的模块应答…</source>
+        <translation>waiting for a module to answer at station %1…</translation>
+    </message>
+</context>
+<context>
     <name>BadStationAddress</name>
     <message>
         <source>请输入正确的站地址</source>
         <translation>Enter a valid station address</translation>
+    </message>
+</context>
+<context>
+    <name>BusLineBusy</name>
+    <message>
+        <source>串口正忙 (查找或读取正在进行), 请稍后再试</source>
+        <translation>the port is busy (a scan or a read is running); try again later</translation>
     </message>
 </context>
 <context>
@@ -2265,6 +2307,104 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
     </message>
 </context>
 <context>
+    <name>StationListBad</name>
+    <message>
+        <source>站地址范围有误: %1 (站地址为 1~254, 如 1-32,100)</source>
+        <translation>bad station range: %1 (stations are 1 to 254, e.g. 1-32,100)</translation>
+    </message>
+</context>
+<context>
+    <name>StationListEmpty</name>
+    <message>
+        <source>请输入站地址范围, 如 1-254 或 1-32,100</source>
+        <translation>enter a station range, e.g. 1-254 or 1-32,100</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyBusy</name>
+    <message>
+        <source>总线巡检正在读取模块</source>
+        <translation>the bus survey is reading the modules</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyConflict</name>
+    <message>
+        <source>疑似地址冲突或线路干扰</source>
+        <translation>address conflict or line noise suspected</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyConflictLine</name>
+    <message>
+        <source>站 %1: %2, 收到 %3</source>
+        <translation>station %1: %2, received %3</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyDone</name>
+    <message>
+        <source>总线巡检结束: 询问 %1 个站, 找到 %2 个, 用时 %3 s</source>
+        <translation>Bus survey done: %1 stations asked, %2 found, %3 s</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyException</name>
+    <message>
+        <source>异常应答: %1</source>
+        <translation>exception reply: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyForeign</name>
+    <message>
+        <source>询问站 %2 时收到站 %1 的应答, 不计入任何一站</source>
+        <translation>an answer from station %1 came while station %2 was asked; credited to neither</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyFoundLine</name>
+    <message>
+        <source>站 %1: %2, 硬件标识 %3</source>
+        <translation>station %1: %2, hardware id %3</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyOk</name>
+    <message>
+        <source>正常</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyRateSkipped</name>
+    <message>
+        <source>无法设置波特率 %1, 已跳过</source>
+        <translation>cannot set the rate %1; skipped</translation>
+    </message>
+</context>
+<context>
+    <name>SurveySlow</name>
+    <message>
+        <source>应答慢 (约 %1 ms)</source>
+        <translation>slow answer (about %1 ms)</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyStarted</name>
+    <message>
+        <source>总线巡检: 站 %1, 波特率 %2, 应答窗口 %3 ms</source>
+        <translation>Bus survey: stations %1, rate %2, answer window %3 ms</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyStopped</name>
+    <message>
+        <source>总线巡检已停止: 询问 %1 个站, 找到 %2 个, 用时 %3 s</source>
+        <translation>Bus survey stopped: %1 stations asked, %2 found, %3 s</translation>
+    </message>
+</context>
+<context>
     <name>TenthsOutOfRange</name>
     <message>
         <source>请输入-3276.8~3276.7之间的数值</source>
@@ -2276,6 +2416,13 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
     <message>
         <source>警告</source>
         <translation>Warning</translation>
+    </message>
+</context>
+<context>
+    <name>WatchBusy</name>
+    <message>
+        <source>总线巡检正在持续读取</source>
+        <translation>the bus survey is reading continuously</translation>
     </message>
 </context>
 <context>
