@@ -330,12 +330,17 @@ inline constexpr Text kCliUsage = TQM_TEXT("CliUsage",
     "                                 写入不同的参数并读回; 列表如 1-5,8\n"
     "  live [--interval 秒] [--count N] [--module]\n"
     "                                 以 CSV 输出实时温度\n"
+    "  live --stations 列表 [--count N]  依次读取每个站的六路温度 (CSV), N 为轮数\n"
+    "  survey [--stations 列表] [--window-ms N] [--all-rates]\n"
+    "                                 总线巡检: 列出应答的每个站 (默认 1-254)\n"
+    "  assign --from N [--count K] [--at 站]\n"
+    "                                 逐个编址: 给依次接入站 1 (或 --at) 的模块分配站地址\n"
     "  restart | reset-line           重启模块 | 通信参数复位\n"
     "\n"
     "参数名称: station, rate, parity, stop_bits, backlight, input_type, chN.enabled, chN.offset,\n"
     "  relayN.mode, relayN.source, relayN.upper, relayN.lower; 只读: hardware_id, module_temperature\n"
     "退出码: 0 成功, 1 用法错误, 2 串口错误, 3 无应答, 4 模块异常应答, 5 读回不符,\n"
-    "  6 配置文件或参数值无效, 7 应答校验错误或不符, 130 已中断\n");
+    "  6 配置文件或参数值无效, 7 应答校验错误或不符, 8 目标站已有模块应答, 130 已中断\n");
 
 // --- cli: the command line's results and failures --------------------------------------------
 // Why a request failed, after its one retry. %1 (exception): its outcome text.
@@ -388,6 +393,27 @@ inline constexpr Text kCliWhereLastStation = TQM_TEXT("CliWhereLastStation", ", 
 inline constexpr Text kCliWhereNoStation = TQM_TEXT("CliWhereNoStation", ", 还没有站完成");
 inline constexpr Text kCliWhereRequest = TQM_TEXT("CliWhereRequest", ", 第 %1/%2 个请求");
 inline constexpr Text kCliWhereSamples = TQM_TEXT("CliWhereSamples", ", 已输出 %1 个样本");
+// The bus commands. %1: the value given.
+inline constexpr Text kCliBadWindow = TQM_TEXT("CliBadWindow", "--window-ms 的值 %1 无效, 应为 1~60000 的整数");
+// %1: the option, %2: the value given.
+inline constexpr Text kCliBadAssignNumber = TQM_TEXT("CliBadAssignNumber", "%1 的值 %2 无效, 应为 1~254 的整数");
+inline constexpr Text kCliAssignNeedsFrom = TQM_TEXT("CliAssignNeedsFrom", "命令 assign 需要 --from N (第一个要分配的站地址, 1~254)");
+inline constexpr Text kCliAssignNoStationLeft = TQM_TEXT("CliAssignNoStationLeft", "--from 与 --count 超出了站地址 254");
+// %1: the port.
+inline constexpr Text kCliAllRatesLocalOnly = TQM_TEXT("CliAllRatesLocalOnly", "--all-rates 只能用于本地串口或 RFC 2217 端口, 不能用于 %1");
+// %1: stations asked, %2: in all.
+inline constexpr Text kCliStageSurvey = TQM_TEXT("CliStageSurvey", "总线巡检 %1/%2");
+// %1: modules assigned so far.
+inline constexpr Text kCliStageAssign = TQM_TEXT("CliStageAssign", "逐个编址, 已编址 %1 个");
+// %1: seconds.
+inline constexpr Text kCliSurveyLeft = TQM_TEXT("CliSurveyLeft", ", 剩余约 %1 s");
+inline constexpr Text kCliSurveyColumns = TQM_TEXT("CliSurveyColumns", "站\t硬件ID\t波特率\t校验\t停止位\t输入类型\t模块温度\tCH1\tCH2\tCH3\tCH4\tCH5\tCH6\t状态");
+// %1: stations asked before the port went away.
+inline constexpr Text kCliSurveyPortGone = TQM_TEXT("CliSurveyPortGone", "串口已断开, 总线巡检在询问 %1 个站后停止");
+// %1: asked, %2: found, %3: flagged, %4: seconds.
+inline constexpr Text kCliSurveySummary = TQM_TEXT("CliSurveySummary", "询问 %1 个站, 找到 %2 个, 其中 %3 个需注意, 用时 %4 s");
+// %1: the cycle's time in ms.
+inline constexpr Text kCliWatchCycle = TQM_TEXT("CliWatchCycle", "一轮用时 %1 ms");
 inline constexpr Text kCliInterrupted = TQM_TEXT("CliInterrupted", "已中断: %1");
 
 }  // namespace tqm::txt
