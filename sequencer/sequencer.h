@@ -138,7 +138,9 @@ class RequestSequencer {
   // path; and on the whole-reply path (unless SetWholeReplyTimeoutMs gave a time).
   std::uint32_t TimeoutMs(const SeqRequest& request) const;
   std::uint32_t WholeReplyTimeoutMs(const SeqRequest& request) const;
-  // A fixed wait for whole-reply lists (a command line's --timeout-ms); nullopt: the computed one.
+  // A fixed wait for whole-reply lists (a command line's --timeout-ms), in place of the frames'
+  // time and the margin; a network port's extra answer time is added to either. nullopt: the
+  // computed one.
   void SetWholeReplyTimeoutMs(std::optional<std::uint32_t> ms) { wholeReplyTimeoutMs_ = ms; }
   std::optional<std::uint32_t> WholeReplyTimeoutOverride() const { return wholeReplyTimeoutMs_; }
   // The module starts its answer about 10 ms after a request's end (the virtual module's answer
