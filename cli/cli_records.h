@@ -35,13 +35,15 @@ class ActionRecords {
                const std::string& stationJson);
   void Confirmed(std::string_view action, int station, int exitCode);
 
+  // Any other action (a bus survey's station, an address assigned: records::action::kSurvey,
+  // kAssignAddress): `details` is a JSON object's text.
+  void Record(std::string_view action, int station, std::optional<std::int64_t> hardwareId, int exitCode,
+              std::string details);
+
   // The exit code's word in the event's result column ("ok", "differs", "no_answer" ...).
   static std::string ResultWord(int exitCode);
 
  private:
-  void Record(std::string_view action, int station, std::optional<std::int64_t> hardwareId, int exitCode,
-              std::string details);
-
   records::Recorder& recorder_;
   const Options& options_;
   std::function<std::string(const std::string&)> digest_;
