@@ -48,7 +48,8 @@ class Runner {
 
   // Runs the command; `finished` is called once, from the event loop or from here.
   void Start();
-  // Ctrl-C: ends at once (the frame on the line is already whole) and says where it stopped.
+  // Ctrl-C: ends once the reply to the frame in flight is taken (a second Ctrl-C: at once) and
+  // says where it stopped.
   void Interrupt();
 
  private:
@@ -81,6 +82,9 @@ class Runner {
   std::pair<int, std::string> FirstFailure(const std::vector<SeqResult>& results) const;
   std::pair<int, std::string> RowsFailure(const std::vector<std::size_t>& rows) const;
   std::string Where() const;
+  // The port as the user knows it: a network port by its URL, else as given with --port.
+  std::string PortShown() const;
+  void PrintBatchSummary(int code);
 
   Host host_;
   Options options_;
@@ -95,6 +99,7 @@ class Runner {
   std::unique_ptr<ITimer> sampleTimer_;
   long samples_ = 0;
   bool finished_ = false;
+  bool interrupted_ = false;  // Ctrl-C came; the run ends when the reply in flight is taken
   bool sessionWaiting_ = false;
   std::function<void()> afterSession_;
   // Batch bookkeeping.
