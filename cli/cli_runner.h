@@ -37,6 +37,7 @@ struct Host {
 
 class CliView;
 class CliHostParts;
+class BusCommand;
 
 class Runner {
  public:
@@ -82,6 +83,9 @@ class Runner {
   std::pair<int, std::string> FirstFailure(const std::vector<SeqResult>& results) const;
   std::pair<int, std::string> RowsFailure(const std::vector<std::size_t>& rows) const;
   std::string Where() const;
+  // The port as the user knows it: a network port by its URL, else as given with --port.
+  std::string PortShown() const;
+  void PrintBatchSummary(int code);
 
   Host host_;
   Options options_;
@@ -104,6 +108,7 @@ class Runner {
   std::optional<std::uint8_t> lastStationDone_;
   int batchSucceeded_ = 0;
   std::string stage_;  // what runs now, for Ctrl-C's message
+  std::unique_ptr<BusCommand> bus_;  // survey, assign, live --stations (cli_bus.cpp)
 };
 
 }  // namespace tqm::cli
