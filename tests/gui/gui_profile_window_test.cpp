@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
+#include <QStyle>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,6 +75,38 @@ TEST_F(ProfileWindow, OpensFromTheToolsMenuWithItsControls) {
   EXPECT_EQ(Cell(0, 0), U("站地址"));
   EXPECT_EQ(Cell(12, 1), U("02F8"));
   EXPECT_FALSE(Find<QPushButton>("cmdStop")->isEnabled());
+}
+
+// Every heading and every entry of the table's first four columns is whole in its column, in
+// both languages, also once the module column names its station ("In the module (station 1)").
+TEST_F(ProfileWindow, HeadingsAndEntriesAreWholeInTheirColumns) {
+  const auto expectWhole = [](const QTableWidget& table) {
+    const QHeaderView& header = *table.horizontalHeader();
+    const int headerMargin = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    const int cellMargin = 2 * (table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1);
+    for (int c = 0; c < 4; ++c) {
+      const QString heading = table.horizontalHeaderItem(c)->text();
+      EXPECT_LE(header.fontMetrics().horizontalAdvance(heading) + headerMargin, table.columnWidth(c)) << heading.toStdString();
+      for (int r = 0; r < table.rowCount(); ++r) {
+        const QString entry = table.item(r, c)->text();
+        EXPECT_LE(table.fontMetrics().horizontalAdvance(entry) + cellMargin, table.columnWidth(c)) << entry.toStdString();
+      }
+    }
+  };
+  profile_->ReadClicked();
+  RunToEnd();
+  expectWhole(*Find<QTableWidget>("tblSettings"));
+#ifdef TQM_ENGLISH_CHECKS
+  const InEnglish english;
+  frmProfile inEnglish(window_->Core(), *window_, messages_);
+  inEnglish.show();
+  inEnglish.ReadClicked();
+  ASSERT_TRUE(runtime_.RunUntil([&] { return !inEnglish.Session().Busy(); }, 100000));
+  auto* table = FindIn<QTableWidget>(inEnglish, "tblSettings");
+  EXPECT_EQ(table->horizontalHeaderItem(2)->text(), "In the module (station 1)");
+  EXPECT_EQ(table->item(0, 0)->text(), "Station address");
+  expectWhole(*table);
+#endif
 }
 
 TEST_F(ProfileWindow, ReadShowsTheModulesValuesAndOnlyStopWorksMeanwhile) {
