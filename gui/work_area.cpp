@@ -20,6 +20,10 @@ class WorkAreaKeeper : public QObject {
   WorkAreaKeeper(QWidget* window, Placement placement, std::function<void(const QSize&)> fit)
       : QObject(window), window_(window), placement_(placement), fit_(std::move(fit)) {
     window_->installEventFilter(this);
+    // X11 tells the frame a while after the window is mapped, often without moving or resizing it:
+    // look for it a few times.
+    frameWatch_.setInterval(kFrameWatchMs);
+    connect(&frameWatch_, &QTimer::timeout, this, [this] { WatchFrame(); });
   }
 
  protected:
@@ -31,6 +35,8 @@ class WorkAreaKeeper : public QObject {
         Apply();
         // A message box sizes itself in its own showEvent, after this filter: look again then.
         QTimer::singleShot(0, this, [this] { Apply(); });
+        frameLooks_ = 0;
+        frameWatch_.start();
         break;
       case QEvent::Move:
       case QEvent::Resize:
@@ -48,6 +54,16 @@ class WorkAreaKeeper : public QObject {
     if (watching_ || window_->windowHandle() == nullptr) return;
     watching_ = true;
     connect(window_->windowHandle(), &QWindow::screenChanged, this, [this] { Apply(); });
+  }
+
+  void WatchFrame() {
+    if (!window_->isVisible() || ++frameLooks_ > kFrameLooks) {
+      frameWatch_.stop();
+      return;
+    }
+    if (FrameMargins(*window_) == fittedWith_) return;
+    frameWatch_.stop();
+    Apply();
   }
 
   void Apply() {
@@ -77,6 +93,10 @@ class WorkAreaKeeper : public QObject {
   bool placed_ = false;
   bool applying_ = false;
   bool watching_ = false;
+  static constexpr int kFrameWatchMs = 50;
+  static constexpr int kFrameLooks = 40;  // 2 s
+  QTimer frameWatch_;
+  int frameLooks_ = 0;
 };
 
 }  // namespace
