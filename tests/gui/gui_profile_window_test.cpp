@@ -5,6 +5,7 @@
 // other (profile_waits_for_live.png, live_waits_for_profile.png).
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -107,6 +108,43 @@ TEST_F(ProfileWindow, HeadingsAndEntriesAreWholeInTheirColumns) {
   EXPECT_EQ(table->item(0, 0)->text(), "Station address");
   expectWhole(*table);
 #endif
+}
+
+// A screen reader on a control keeps it while the window updates during a read: every control's
+// accessibility object stays the same one, at the same place among its parent's children.
+TEST_F(ProfileWindow, ControlsKeepTheirAccessibilityObjectsWhileAReadRuns) {
+  struct Seen {
+    QWidget* widget;
+    QAccessible::Id id;
+    int index;
+  };
+  std::vector<Seen> seen;
+  for (QWidget* w : profile_->findChildren<QWidget*>()) {
+    if (w->objectName().isEmpty() || !w->isVisible()) continue;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    ASSERT_NE(a, nullptr);
+    seen.push_back({w, QAccessible::uniqueId(a), a->parent() != nullptr ? a->parent()->indexOfChild(a) : -1});
+  }
+  ASSERT_NE(std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.widget->objectName() == "chkCommunication"; }),
+            seen.end());
+  profile_->ReadClicked();
+  int looks = 0;
+  while (profile_->Session().Busy() && looks < 400) {
+    runtime_.AdvanceBy(20);
+    ++looks;
+    for (const Seen& s : seen) {
+      QAccessibleInterface* now = QAccessible::accessibleInterface(s.id);
+      ASSERT_NE(now, nullptr) << s.widget->objectName().toStdString() << " after " << looks * 20 << " ms";
+      EXPECT_TRUE(now->isValid());
+      EXPECT_EQ(now->object(), s.widget);
+      EXPECT_EQ(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(s.widget)), s.id);
+      if (now->parent() != nullptr) {
+        EXPECT_EQ(now->parent()->indexOfChild(now), s.index) << s.widget->objectName().toStdString();
+      }
+    }
+  }
+  EXPECT_GT(looks, 10) << "the read ran a while";
+  EXPECT_FALSE(profile_->Session().Busy());
 }
 
 TEST_F(ProfileWindow, ReadShowsTheModulesValuesAndOnlyStopWorksMeanwhile) {
