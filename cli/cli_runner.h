@@ -37,6 +37,7 @@ struct Host {
 
 class CliView;
 class CliHostParts;
+class BusCommand;
 
 class Runner {
  public:
@@ -107,6 +108,7 @@ class Runner {
   std::optional<std::uint8_t> lastStationDone_;
   int batchSucceeded_ = 0;
   std::string stage_;  // what runs now, for Ctrl-C's message
+  std::unique_ptr<BusCommand> bus_;  // survey, assign, live --stations (cli_bus.cpp)
 };
 
 }  // namespace tqm::cli
