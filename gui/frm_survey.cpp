@@ -19,6 +19,7 @@
 #include "gui/file_dialogs.h"
 #include "gui/qt_text.h"
 #include "gui/ui_font.h"
+#include "gui/work_area.h"
 #include "live/live_csv.h"
 #include "netport/net_url.h"
 #include "survey/station_list.h"
@@ -88,7 +89,7 @@ void frmSurvey::Build() {
   setObjectName("frmSurvey");
   setWindowTitle(U(QT_TRANSLATE_NOOP("frmSurvey", "总线巡检")));
   setFont(UiFont(kFontPt));
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(ScrollingContent(this));
 
   auto* top = new QHBoxLayout;
   auto* stationsLabel = new QLabel(U(QT_TRANSLATE_NOOP("frmSurvey", "站地址范围")));
@@ -146,7 +147,8 @@ void frmSurvey::Build() {
   connect(assignButton_, &QPushButton::clicked, this, [this] { AssignClicked(); });
   connect(watchButton_, &QPushButton::clicked, this, [this] { WatchClicked(); });
   connect(logButton_, &QPushButton::clicked, this, [this] { LogClicked(); });
-  resize(880, 460);
+  resize(840, 460);
+  KeepInWorkArea(this);
 }
 
 void frmSurvey::BuildTable() {
@@ -368,7 +370,7 @@ frmAssign::frmAssign(ConsoleCore& core, IRuntime& runtime, QWidget* parent)
   setObjectName("frmAssign");
   setWindowTitle(U(QT_TRANSLATE_NOOP("frmSurvey", "逐个编址")));
   setFont(UiFont(kFontPt));
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(ScrollingContent(this));
   auto* row = new QHBoxLayout;
   auto* firstLabel = new QLabel(U(QT_TRANSLATE_NOOP("frmSurvey", "第一个地址")));
   first_ = new QSpinBox;
@@ -400,6 +402,7 @@ frmAssign::frmAssign(ConsoleCore& core, IRuntime& runtime, QWidget* parent)
   }));
   subscriptions_.push_back(assigner_->Ended.Subscribe([this](AssignEnd) { Refresh(); }));
   Refresh();
+  KeepInWorkArea(this, Placement::Keep);
 }
 
 frmAssign::~frmAssign() {

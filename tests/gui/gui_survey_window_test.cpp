@@ -102,7 +102,7 @@ TEST_F(SurveyWindow, ListsTheStationsThatAnswerWithTheirStateAndExportsThem) {
   EXPECT_TRUE(json.readAll().contains("\"state\": \"conflict\""));
 
   // 1366 x 768 at 150 % leaves about 910 x 480 for a window.
-  EXPECT_LE(survey_->width(), 900);
+  EXPECT_LE(survey_->width(), 850);
   EXPECT_LE(survey_->height(), 470);
   EXPECT_LE(survey_->minimumSizeHint().width(), 900);
   const QString looks = QStringLiteral(TQM_LOOKS_DIR);
