@@ -10,6 +10,9 @@
 
 #include <csignal>
 #endif
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -23,6 +26,7 @@
 #ifndef _WIN32
 #include "sim/gateway_server.h"
 #endif
+#include "sim/bus_config.h"
 #include "sim/options.h"
 
 namespace {
@@ -127,16 +131,6 @@ int LastError() { return errno; }
 std::string ErrorText(int error) { return std::strerror(error); }
 #endif
 
-// The modules of `config` on a bus of their own.
-void FillBus(const tqm::sim::SimConfig& config, tqm::sim::Bus& bus) {
-  if (config.stations.empty()) bus.Add(config.module, config.responder);
-  for (const std::uint16_t station : config.stations) {
-    tqm::sim::ModuleState state = config.module;
-    state.stored.station = state.active.station = station;
-    bus.Add(state, config.responder);
-  }
-}
-
 std::function<std::uint64_t()> ModuleClock() {
   const auto started = std::chrono::steady_clock::now();
   return [started] {
@@ -159,7 +153,7 @@ void OnGatewayEnd(int) {
 
 int RunGateway(const tqm::sim::SimConfig& config) {
   tqm::sim::Bus bus;
-  FillBus(config, bus);
+  tqm::sim::FillBus(config, bus);
   std::function<void(const std::string&)> log;
   if (!config.quiet) log = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
   tqm::sim::GatewayServer gateway(bus, ModuleClock(), log);
@@ -208,7 +202,7 @@ int main(int argc, char** argv) {
   }
 
   tqm::sim::Bus bus;
-  FillBus(config, bus);
+  tqm::sim::FillBus(config, bus);
   tqm::sim::LineConfig lineConfig;
   lineConfig.kind = config.device.empty() ? tqm::sim::LineKind::PtyMaster : tqm::sim::LineKind::Device;
   lineConfig.pacing = config.pacing;
@@ -219,6 +213,11 @@ int main(int argc, char** argv) {
   LineServer server(line.fd, bus, lineConfig);
   gServer = &server;
   InstallSignalHandlers();
+#ifdef __linux__
+  // The answer's bytes leave on the deadlines of a wire, not up to 50 us late (Linux's default
+  // timer slack): a late module would make the master look slow beside the line's own time.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
 
   std::printf("%s\n", line.path.c_str());
   std::fflush(stdout);

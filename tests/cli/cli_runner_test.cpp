@@ -3,6 +3,7 @@
 // middle of a list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,6 +111,35 @@ TEST(CliRunner, ASecondCtrlCEndsWithoutWaitingForTheReply) {
   EXPECT_NE(rig.err.find("已中断: 读取, 第 1/28 个请求"), std::string::npos) << rig.err;
   rig.runtime.AdvanceBy(2000);
   EXPECT_EQ(rig.sio.Find(1)->writes.size(), 1u) << "no retry after Ctrl-C";
+}
+
+// Only ports and scan list the ports, which opens each: any other command touches the named
+// port alone, so another program's line is left as it is.
+TEST(CliRunner, OnlyPortsAndScanTryTheOtherPorts) {
+  for (const bool listing : {false, true}) {
+    RunnerRig rig;
+    rig.sio.AddPort(2);
+    EXPECT_EQ(rig.Run(listing ? std::vector<std::string>{"ports"} : std::vector<std::string>{"read", "backlight"}),
+              cli::kOk);
+    const auto& calls = rig.sio.calls;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "sio_open(2)"), listing ? 1 : 0) << (listing ? "ports" : "read");
+  }
+}
+
+// After a retry the line is given time for a late answer; Ctrl-C then names the request whose
+// answers it waits for, not one past the end of the list.
+TEST(CliRunner, CtrlCWhileTheLineSettlesAfterARetryNamesThatRequest) {
+  RunnerRig rig;
+  int writes = 0;
+  rig.sio.Find(1)->responder = [&rig, &writes](const Bytes& request, std::int32_t) {
+    return ++writes == 1 ? std::vector<FakeSerialLib::Piece>{} : rig.module.Answer(request);
+  };
+  rig.Start({"temps"});
+  rig.runtime.AdvanceBy(250);  // the retry left at 127 ms and was answered: the line settles
+  ASSERT_EQ(rig.sio.Find(1)->writes.size(), 2u);
+  rig.runner->Interrupt();
+  ASSERT_EQ(rig.code, cli::kInterrupted);
+  EXPECT_NE(rig.err.find("已中断: 读取温度, 第 1/1 个请求"), std::string::npos) << rig.err;
 }
 
 }  // namespace
