@@ -24,10 +24,12 @@ namespace tqm::cli {
 struct Host {
   SerialBackend serial;
   IRuntime& runtime;
-  std::function<void(const std::string&)> out;  // standard output, written at once
+  // Standard output, written at once; returns why the text could not be written whole ("" when it
+  // was). The first such failure ends the run with kBadValue.
+  std::function<std::string(const std::string&)> out;
   std::function<void(const std::string&)> err;  // standard error
   bool progress = false;                        // standard error is a terminal: show progress
-  // Whole-file read and write; false with `error` saying why.
+  // Whole-file read and write (the file layer's); false with `error` saying why.
   std::function<bool(const std::string& path, std::string& text, std::string& error)> readFile;
   std::function<bool(const std::string& path, const std::string& text, std::string& error)> writeFile;
   std::function<std::string()> now;      // ISO 8601 local time with its offset, for read_at
@@ -54,6 +56,7 @@ class Runner {
  private:
   void Finish(int code);
   void Fail(int code, const std::string& message);
+  void OutputLost(const std::string& why);
   void FailAfterResult(int code, const std::string& message);
   void ConfigureSequencer();
   bool Open();
@@ -95,6 +98,7 @@ class Runner {
   std::unique_ptr<ITimer> sampleTimer_;
   long samples_ = 0;
   bool finished_ = false;
+  bool outputLost_ = false;  // standard output failed: nothing more is written to it
   bool sessionWaiting_ = false;
   std::function<void()> afterSession_;
   // Batch bookkeeping.

@@ -3,12 +3,9 @@
 // port named on the command line, and Ctrl-C.
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
-#include <QSaveFile>
 #include <QTimer>
 #include <atomic>
 #include <csignal>
-#include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -17,12 +14,16 @@
 #include "cli/cli_options.h"
 #include "cli/cli_runner.h"
 #include "codec/numbers.h"
+#include "files/files.h"
+#include "files/output_stream.h"
 #include "live/live_csv.h"
+#include "profiles/profile.h"
 #include "serial/port_router.h"
 #include "serial/qt/port_map.h"
 #include "serial/qt/qt_net_connection.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
+#include "texts/catalogue.h"
 #include "texts/qt/languages.h"
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -64,9 +65,22 @@ void CatchInterrupt() {
 bool StderrIsTerminal() { return isatty(STDERR_FILENO) != 0; }
 #endif
 
-void Write(std::FILE* stream, const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fflush(stream);
+// Standard output and error through the file layer: every write checked.
+std::string Out(const std::string& text) {
+  static files::OutputStream stream(files::StandardOutput());
+  return stream.Write(text);
+}
+void Err(const std::string& text) {
+  static files::OutputStream stream(files::StandardError());
+  stream.Write(text);  // nowhere left to say that standard error failed
+}
+
+// What --help and --version print; a standard output that cannot take it gives exit 6.
+int Print(const std::string& text) {
+  const std::string why = Out(text);
+  if (why.empty()) return cli::kOk;
+  Err("tqm4820-cli: " + Say(txt::kCliCannotWriteOutput, {why}) + "\n");
+  return cli::kBadValue;
 }
 
 // The port named on the command line in the map the window uses: COMn by its number, a device
@@ -104,23 +118,17 @@ std::string NowText() {
   return text.erase(19, 4);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) {
-    error = file.errorString().toStdString();
-    return false;
-  }
-  text = file.readAll().toStdString();
-  return true;
+// A profile file through the file layer: regular files only, never read past the limit.
+bool ReadProfileFile(const std::string& path, std::string& text, std::string& error) {
+  files::FileRead read = files::ReadSmall(path, kProfileFileLimit);
+  error = std::move(read.failure);
+  text = std::move(read.bytes);
+  return error.empty();
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error) {
-  QSaveFile file(QString::fromStdString(path));
-  const bool ok = file.open(QIODevice::WriteOnly) &&
-                  file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
-                  file.commit();
-  if (!ok) error = file.errorString().toStdString();
-  return ok;
+bool WriteProfileFile(const std::string& path, const std::string& text, std::string& error) {
+  error = files::WriteWhole(path, text);
+  return error.empty();
 }
 
 }  // namespace
@@ -141,19 +149,13 @@ int main(int argc, char** argv) {
   if (const auto* error = std::get_if<cli::ParseError>(&parsed)) {
     bool json = false;
     for (const std::string& a : args) json = json || a == "--json";
-    if (json) Write(stdout, nlohmann::json{{"error", error->message}, {"exit", error->exit}}.dump() + "\n");
-    Write(stderr, "tqm4820-cli: " + error->message + "\n");
+    if (json) Out(nlohmann::json{{"error", error->message}, {"exit", error->exit}}.dump() + "\n");
+    Err("tqm4820-cli: " + error->message + "\n");
     return error->exit;
   }
   const cli::Options options = std::get<cli::Options>(parsed);
-  if (options.help) {
-    Write(stdout, cli::UsageText());
-    return cli::kOk;
-  }
-  if (options.version) {
-    Write(stdout, "tqm4820-cli " TQM_PACKAGE_VERSION "\n");
-    return cli::kOk;
-  }
+  if (options.help) return Print(cli::UsageText());
+  if (options.version) return Print("tqm4820-cli " TQM_PACKAGE_VERSION "\n");
 
   CatchInterrupt();
   QtRuntime runtime;
@@ -164,11 +166,11 @@ int main(int argc, char** argv) {
   PortRouter ports(serial, connector, runtime);
   cli::Host host{ports.Backend(),
                  runtime,
-                 [](const std::string& text) { Write(stdout, text); },
-                 [](const std::string& text) { Write(stderr, text); },
+                 Out,
+                 Err,
                  StderrIsTerminal(),
-                 ReadWholeFile,
-                 WriteWholeFile,
+                 ReadProfileFile,
+                 WriteProfileFile,
                  NowText,
                  WallClock,
                  [](int code) { QCoreApplication::exit(code); }};
