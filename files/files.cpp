@@ -80,7 +80,7 @@ std::string SaveTargetProblem(const std::string& path) {
   const sys::PathInfo info = sys::Look(path);
   if (std::string problem = Problem(info, true); !problem.empty()) return problem;
   int code = 0;
-  if (info.kind == Kind::Missing && !sys::FolderExists(path, &code)) return FailureReason(code, true);
+  if (!sys::FolderExists(info.kind == Kind::Regular ? info.target : path, &code)) return FailureReason(code, true);
   return {};
 }
 

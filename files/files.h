@@ -24,7 +24,8 @@ namespace tqm::files {
 std::string WriteWhole(const std::string& path, std::string_view bytes, IFileCalls& calls = SystemFileCalls());
 
 // What would stop a save to `path` before any of it is made: something there that is no regular
-// file, or a folder that does not exist. Empty when a save may be tried.
+// file, or a folder that does not exist (on POSIX also one that takes no new file: read-only,
+// someone else's). Empty when a save may be tried.
 std::string SaveTargetProblem(const std::string& path);
 
 // Why `path` must not be opened: something is there, but no regular file (or a link that loops).

@@ -1,6 +1,6 @@
 #include "files/output_stream.h"
 
-#include <cerrno>
+#include <cstdio>
 
 #include "files/files.h"
 #include "files/system_calls.h"

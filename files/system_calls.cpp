@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 
 #include "files/file_calls.h"
 
@@ -55,11 +56,9 @@ int ErrnoOf(DWORD error) {
 
 // NUL, CON, COM1, \\.\PhysicalDrive0: the system turns a device's name into "\\.\NAME".
 bool IsDevice(const std::wstring& path) {
-  const DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (n == 0) return false;
-  std::wstring full(n, L'\0');
-  GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
-  return full.rfind(L"\\\\.\\", 0) == 0;
+  wchar_t full[4 * MAX_PATH];
+  const DWORD n = GetFullPathNameW(path.c_str(), 4 * MAX_PATH, full, nullptr);
+  return n >= 4 && n < 4 * MAX_PATH && std::wcsncmp(full, L"\\\\.\\", 4) == 0;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -280,13 +279,19 @@ PathInfo Look(const std::string& path) {
 }
 
 bool FolderExists(const std::string& path, int* code) {
+  const std::string folder = FolderOf(path);
   struct stat st {};
-  if (::stat(FolderOf(path).c_str(), &st) != 0) {
+  if (::stat(folder.c_str(), &st) != 0) {
     *code = errno;
     return false;
   }
   if (!S_ISDIR(st.st_mode)) {
     *code = ENOTDIR;
+    return false;
+  }
+  // A read-only medium or a folder of someone else's: said now, not after the module was read.
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    *code = errno;
     return false;
   }
   return true;

@@ -24,7 +24,8 @@ struct PathInfo {
 };
 PathInfo Look(const std::string& path);
 
-// The folder a path names its file in exists; false with `*code` when not.
+// The folder a path names its file in exists (and, on POSIX, takes new files); false with
+// `*code` when not.
 bool FolderExists(const std::string& path, int* code);
 
 // Opened for reading without waiting (a FIFO) and without becoming a controlling terminal.

@@ -18,9 +18,7 @@
 #include "files/output_stream.h"
 
 #ifndef _WIN32
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 namespace tqm::files {
@@ -91,6 +89,14 @@ void Put(const std::string& path, const std::string& bytes) {
 }
 
 bool StartsWith(const std::string& text, const char* lead) { return text.rfind(lead, 0) == 0; }
+
+int Descriptor(std::FILE* file) {
+#ifdef _WIN32
+  return _fileno(file);
+#else
+  return fileno(file);
+#endif
+}
 
 
 class Files : public ::testing::Test {
@@ -257,10 +263,10 @@ TEST_F(Files, ALinkToAFileKeepsTheLinkAndReplacesItsTarget) {
 }
 
 TEST(FilesOutput, AFullDeviceIsAFailureWithTheSystemsWords) {
-  const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-  if (fd < 0) GTEST_SKIP() << "no /dev/full";
-  const std::string why = OutputStream(fd).Write("time,ch1\r\n");
-  ::close(fd);
+  std::FILE* full = std::fopen("/dev/full", "w");
+  if (full == nullptr) GTEST_SKIP() << "no /dev/full";
+  const std::string why = OutputStream(Descriptor(full)).Write("time,ch1\r\n");
+  std::fclose(full);
   EXPECT_EQ(why, std::string("磁盘已满 (") + std::strerror(ENOSPC) + ")");
 }
 #else
@@ -283,7 +289,7 @@ TEST_F(Files, OutputCutBackToItsLastWholeTextWhenAWriteFails) {
 #endif
   ASSERT_NE(file, nullptr);
   FaultyDisk disk(25);
-  OutputStream out(fileno(file), disk);
+  OutputStream out(Descriptor(file), disk);
   EXPECT_EQ(out.Write("2027-01-01T08:00,21.5\r\n"), "");
   const std::string why = out.Write("2027-01-01T08:01,21.6\r\n");  // 2 bytes of it fit
   std::fclose(file);
