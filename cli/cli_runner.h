@@ -50,7 +50,8 @@ class Runner {
 
   // Runs the command; `finished` is called once, from the event loop or from here.
   void Start();
-  // Ctrl-C: ends at once (the frame on the line is already whole) and says where it stopped.
+  // Ctrl-C: ends once the reply to the frame in flight is taken (a second Ctrl-C: at once) and
+  // says where it stopped.
   void Interrupt();
 
  private:
@@ -99,6 +100,7 @@ class Runner {
   long samples_ = 0;
   bool finished_ = false;
   bool outputLost_ = false;  // standard output failed: nothing more is written to it
+  bool interrupted_ = false;  // Ctrl-C came; the run ends when the reply in flight is taken
   bool sessionWaiting_ = false;
   std::function<void()> afterSession_;
   // Batch bookkeeping.
