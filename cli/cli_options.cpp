@@ -2,6 +2,8 @@
 // anything is opened or sent.
 #include "cli/cli_options.h"
 
+#include "cli/cli_bus_options.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -9,6 +11,7 @@
 
 #include "codec/numbers.h"
 #include "console/field_numbers.h"
+#include "netport/net_url.h"
 #include "profiles/profile_session.h"
 #include "protocol/registers.h"
 #include "serial/rates.h"
@@ -28,7 +31,7 @@ const std::map<std::string, Command>& Commands() {
       {"ports", Command::Ports}, {"scan", Command::Scan},   {"read", Command::Read},
       {"temps", Command::Temps}, {"write", Command::Write}, {"save", Command::Save},
       {"apply", Command::Apply}, {"live", Command::Live},   {"restart", Command::Restart},
-      {"reset-line", Command::ResetLine}};
+      {"reset-line", Command::ResetLine}, {"survey", Command::Survey}, {"assign", Command::Assign}};
   return commands;
 }
 
@@ -36,7 +39,8 @@ ParseError Usage(const std::string& message) { return {kUsage, Say(txt::kCliUsag
 
 // The global options that take a value; the others are flags.
 constexpr std::string_view kValueOptions[] = {"--port",    "--rate",       "--parity", "--stop-bits",
-                                              "--station", "--timeout-ms", "--model",  "--lang"};
+                                              "--station", "--timeout-ms", "--model",  "--lang",
+                                              "--extra-ms"};
 bool TakesValue(std::string_view name) {
   return std::find(std::begin(kValueOptions), std::end(kValueOptions), name) != std::end(kValueOptions);
 }
@@ -84,6 +88,32 @@ std::string KnownNames() {
   return names;
 }
 
+std::string UrlFaultText(NetUrlFault fault) {
+  switch (fault) {
+    case NetUrlFault::NotUrlForm: return Say(txt::kNetUrlNotUrlForm);
+    case NetUrlFault::UnknownKind: return Say(txt::kNetUrlUnknownKind);
+    case NetUrlFault::UserInfo: return Say(txt::kNetUrlUserInfo);
+    case NetUrlFault::NoHost: return Say(txt::kNetUrlNoHost);
+    case NetUrlFault::BadHost: return Say(txt::kNetUrlBadHost);
+    case NetUrlFault::Ipv6Brackets: return Say(txt::kNetUrlIpv6Brackets);
+    case NetUrlFault::NoPort: return Say(txt::kNetUrlNoPort);
+    case NetUrlFault::BadPort: return Say(txt::kNetUrlBadPort);
+    case NetUrlFault::Trailing: return Say(txt::kNetUrlTrailing);
+  }
+  return {};
+}
+
+// A port meant as a network port's URL that is none: it cannot be opened (exit 2), and the
+// message says how the address is wrong instead of calling it a missing device.
+std::optional<ParseError> MalformedPort(const std::string& port) {
+  if (!LooksLikeNetPortUrl(port)) return std::nullopt;
+  const auto parsed = ParseNetPortUrlOrFault(port);
+  if (const auto* fault = std::get_if<NetUrlFault>(&parsed)) {
+    return ParseError{kPortFailed, Say(txt::kCliPortMalformed, {port, UrlFaultText(*fault)})};
+  }
+  return std::nullopt;
+}
+
 const ModuleModel* ModelLetter(const std::string& text) {
   for (const ModuleModel& m : ModuleModels()) {
     const std::string name = m.name;
@@ -113,6 +143,7 @@ std::optional<ParseError> ParseGlobal(Cursor& c, Options& o) {
     if (!v) return Usage(Say(txt::kCliOptionNeedsValue, {name}));
     if (name == "--port") {
       if (v->empty()) return Usage(Say(txt::kCliPortEmpty));
+      if (auto e = MalformedPort(*v)) return e;
       o.port = *v;
     } else if (name == "--rate") {
       const auto rate = WholeIn(*v, 1, 1'000'000'000);
@@ -139,6 +170,10 @@ std::optional<ParseError> ParseGlobal(Cursor& c, Options& o) {
       const auto ms = WholeIn(*v, 1, 600'000);
       if (!ms) return Usage(Say(txt::kCliBadTimeout, {*v}));
       o.timeoutMs = static_cast<std::uint32_t>(*ms);
+    } else if (name == "--extra-ms") {
+      const auto ms = WholeIn(*v, 0, 60'000);
+      if (!ms) return Usage(Say(txt::kCliBadExtraMs, {*v}));
+      o.extraMs = static_cast<std::uint32_t>(*ms);
     } else if (name == "--lang") {
       o.language = LanguageFromCode(*v);
       if (!o.language) return Usage(Say(txt::kCliBadLanguage, {*v}));
@@ -182,7 +217,9 @@ std::optional<ParseError> ParseCommandOptions(Cursor& c, Options& o, const std::
     const bool temps = o.command == Command::Temps;
     const bool live = o.command == Command::Live;
     const bool apply = o.command == Command::Apply;
-    if ((temps || live) && name == "--module" && !inlineValue) {
+    if (auto bus = ParseBusOption(o, name, value)) {
+      if (*bus) return *bus;
+    } else if ((temps || live) && name == "--module" && !inlineValue) {
       o.withModule = true;
     } else if (apply && name == "--include-line-settings" && !inlineValue) {
       o.includeLineSettings = true;
@@ -210,7 +247,7 @@ std::optional<ParseError> ParseCommandOptions(Cursor& c, Options& o, const std::
   if ((o.command == Command::Save || o.command == Command::Apply) && o.file.empty()) {
     return Usage(Say(txt::kCliCommandNeedsFile, {command}));
   }
-  return std::nullopt;
+  return CheckBusOptions(o);
 }
 
 bool WritesToModule(Command c) {

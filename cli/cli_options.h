@@ -25,10 +25,21 @@ enum Exit : int {
   kDiffers = 5,
   kBadValue = 6,
   kBadReply = 7,
+  kTargetAnswers = 8,  // assign: the next target station already answers (the message names it)
   kInterrupted = 130,  // Ctrl-C, as shells report a program ended by SIGINT
 };
 
-enum class Command { Ports, Scan, Read, Temps, Write, Save, Apply, Live, Restart, ResetLine };
+enum class Command { Ports, Scan, Read, Temps, Write, Save, Apply, Live, Restart, ResetLine, Survey, Assign };
+
+// The bus commands' own options (cli_bus_options.cpp): survey, assign, live --stations.
+struct BusOptions {
+  std::vector<std::uint8_t> stations;      // survey (1-254 by default), live --stations
+  std::optional<std::uint32_t> windowMs;   // survey --window-ms
+  bool allRates = false;                   // survey --all-rates
+  int from = 0;                            // assign --from
+  int count = 1;                           // assign --count
+  int at = 1;                              // assign --at
+};
 
 // A setting the command line names: one of the profile's, or a read-only one.
 struct NamedSetting {
@@ -48,6 +59,7 @@ struct Options {
   const ModuleModel* model = nullptr;  // --model, R by default
   bool json = false;
   std::optional<std::uint32_t> timeoutMs;
+  std::optional<std::uint32_t> extraMs;  // a network port's extra answer time, as the window's ExtraMs
   bool verbose = false;
   std::optional<Language> language;  // --lang; Chinese without it
   bool help = false;
@@ -61,6 +73,7 @@ struct Options {
   bool includeLineSettings = false;    // apply --include-line-settings
   double intervalS = 1.0;              // live --interval
   std::optional<long> count;           // live --count
+  BusOptions bus;
 };
 
 struct ParseError {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "cli/cli_bus.h"
 #include "cli/cli_view.h"
 #include "codec/frame.h"
 #include "console/decoder.h"
@@ -86,13 +87,13 @@ int ExitFor(SeqOutcome outcome) {
   return kOk;
 }
 
-std::string ResultText(const SeqResult& r) {
+std::string ResultText(const SeqResult& r, const std::string& port) {
   switch (r.outcome) {
     case SeqOutcome::Silence: return Say(txt::kCliNoAnswer);
     case SeqOutcome::Exception: return Say(txt::kCliException, {OutcomeText(r)});
     case SeqOutcome::BadCheck: return Say(txt::kCliBadCheck);
     case SeqOutcome::Mismatch: return Say(txt::kCliMismatch);
-    case SeqOutcome::PortClosed: return Say(txt::kCliPortGone);
+    case SeqOutcome::PortClosed: return Say(txt::kCliPortGone, {port});
     default: return OutcomeText(r);
   }
 }
@@ -106,8 +107,8 @@ std::string ReadOnlyName(const std::string& key) {
 Runner::Runner(Host host, Options options, int portNumber)
     : host_(std::move(host)), options_(std::move(options)), portNumber_(portNumber),
       view_(std::make_unique<CliView>()), parts_(std::make_unique<CliHostParts>()) {
-  host_.out = [this, write = std::move(host_.out)](const std::string& text) {
-    if (outputLost_) return std::string{};
+  host_.out = [this, write = std::move(host_.out)](const std::string& text) -> std::string {
+    if (outputLost_) return {};
     std::string why = write(text);
     if (!why.empty()) OutputLost(why);
     return why;
@@ -119,6 +120,7 @@ Runner::Runner(Host host, Options options, int portNumber)
 }
 
 Runner::~Runner() {
+  bus_.reset();
   subscriptions_.clear();
   listEnd_.Reset();
   session_.reset();
@@ -190,6 +192,11 @@ void Runner::Start() {
   if (options_.command == Command::Ports) return Ports();
   if (options_.command == Command::Scan) return Scan();
   if (!Open()) return;
+  if (IsBusCommand(options_)) {
+    bus_ = std::make_unique<BusCommand>(host_, options_, *core_, *view_, [this](int code) { Finish(code); },
+                                        [this](int code, const std::string& message) { Fail(code, message); });
+    return bus_->Start();
+  }
   switch (options_.command) {
     case Command::Read: return Read();
     case Command::Temps: return Temps();
@@ -206,8 +213,17 @@ void Runner::Start() {
 // The command line's requests end when their reply is whole, and wait --timeout-ms when given.
 void Runner::ConfigureSequencer() { core_->Sequencer().SetWholeReplyTimeoutMs(options_.timeoutMs); }
 
+std::string Runner::PortShown() const {
+  const std::string url = NetworkUrlOf(host_.serial.ports, portNumber_);
+  return url.empty() ? options_.port : url;
+}
+
 bool Runner::Open() {
   stage_ = Say(txt::kCliStageOpen);
+  if (options_.extraMs.value_or(0) > 0 && NetworkUrlOf(host_.serial.ports, portNumber_).empty()) {
+    Fail(kUsage, Say(txt::kCliExtraMsLocal));
+    return false;
+  }
   view_->SetText(Control::ComboPort, "COM" + std::to_string(portNumber_));
   view_->SetText(Control::Combt, std::to_string(options_.rate));
   view_->SetListIndex(Control::StopBit, options_.stopBitsIndex);
@@ -242,7 +258,7 @@ void Runner::RunList(std::vector<SeqRequest> requests, std::function<void(SeqEnd
 std::pair<int, std::string> Runner::FirstFailure(const std::vector<SeqResult>& results) const {
   for (const SeqResult& r : results) {
     if (r.outcome != SeqOutcome::Value && r.outcome != SeqOutcome::NotTried) {
-      return {ExitFor(r.outcome), ResultText(r)};
+      return {ExitFor(r.outcome), ResultText(r, PortShown())};
     }
   }
   return {kOk, {}};
@@ -567,16 +583,19 @@ void Runner::ApplyBatch() {
   stage_ = Say(txt::kCliStageBatch);
   afterSession_ = [this] {
     if (finished_) return;
-    const std::size_t total = options_.stations.size();
-    Json summary{{"summary", {{"stations", total}, {"succeeded", batchSucceeded_}, {"result", batchExit_}}}};
-    host_.out(options_.json ? summary.dump() + "\n"
-                            : Say(txt::kCliBatchDone, {std::to_string(total), std::to_string(batchSucceeded_)}) +
-                                  "\n");
+    PrintBatchSummary(batchExit_);
     if (batchExit_ != kOk) return FailAfterResult(batchExit_, Say(txt::kCliBatchFailed));
     Finish(kOk);
   };
   if (!session_->Batch(options_.stations, options_.includeLineSettings)) return Fail(kPortFailed, session_->Status());
   sessionWaiting_ = true;
+}
+
+void Runner::PrintBatchSummary(int code) {
+  const std::size_t total = options_.stations.size();
+  Json summary{{"summary", {{"stations", total}, {"succeeded", batchSucceeded_}, {"result", code}}}};
+  host_.out(options_.json ? summary.dump() + "\n"
+                          : Say(txt::kCliBatchDone, {std::to_string(total), std::to_string(batchSucceeded_)}) + "\n");
 }
 
 void Runner::OnBatchStation(std::uint8_t station, SeqEnd end) {
@@ -585,7 +604,8 @@ void Runner::OnBatchStation(std::uint8_t station, SeqEnd end) {
     sessionWaiting_ = false;
     const std::string last = lastStationDone_ ? Say(txt::kCliLastStationDone, {std::to_string(*lastStationDone_)})
                                               : Say(txt::kCliNoStationDone);
-    return Fail(kPortFailed, Say(txt::kCliBatchPortGone, {std::to_string(station), last}));
+    PrintBatchSummary(kPortFailed);  // the summary line says the result: the reason goes to standard error
+    return FailAfterResult(kPortFailed, Say(txt::kCliBatchPortGone, {PortShown(), std::to_string(station), last}));
   }
   if (end == SeqEnd::Cancelled) return;
   const auto [code, message] = RowsFailure(session_->Planned());
@@ -616,7 +636,7 @@ void Runner::LiveSample() {
   if (options_.withModule) requests.push_back(SeqRequest::Read(Station(), reg::kModuleTemperature));
   const SampleTime at = host_.wallClock();
   RunList(std::move(requests), [this, at](SeqEnd end) {
-    if (end == SeqEnd::PortClosed) return Fail(kPortFailed, Say(txt::kCliLivePortGone, {std::to_string(samples_ + 1)}));
+    if (end == SeqEnd::PortClosed) return Fail(kPortFailed, Say(txt::kCliLivePortGone, {PortShown(), std::to_string(samples_ + 1)}));
     if (end == SeqEnd::Cancelled) return;
     const auto& results = core_->Sequencer().Results();
     tqm::LiveSample sample;
@@ -650,6 +670,7 @@ void Runner::LiveSample() {
 
 std::string Runner::Where() const {
   const RequestSequencer& seq = core_->Sequencer();
+  if (bus_) return bus_->Stage();
   std::string where = stage_;
   if (!options_.stations.empty()) {
     where += lastStationDone_ ? Say(txt::kCliWhereLastStation, {std::to_string(*lastStationDone_)})
@@ -674,6 +695,7 @@ void Runner::Interrupt() {
   }
   interrupted_ = true;
   const std::string message = Say(txt::kCliInterrupted, {Where()});
+  if (bus_) bus_->Interrupt();
   sessionWaiting_ = false;
   listDone_ = nullptr;
   if (session_ && session_->Busy()) session_->Stop();

@@ -4,11 +4,13 @@
 // printed and which exit code a result gives.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "cli/cli_options.h"
@@ -20,13 +22,37 @@
 
 namespace tqm::cli {
 
+// Where standard output goes: a callable taking the text. One that returns a std::string gives the
+// reason the text could not be written whole ("" when it was); one that returns nothing always
+// takes it (a test's string).
+class OutputSink {
+ public:
+  OutputSink() = default;
+  template <class F>
+    requires std::invocable<F&, const std::string&>
+  OutputSink(F write) {  // not explicit: a Host is written with a plain lambda
+    if constexpr (std::is_void_v<std::invoke_result_t<F&, const std::string&>>) {
+      write_ = [write = std::move(write)](const std::string& text) mutable {
+        write(text);
+        return std::string{};
+      };
+    } else {
+      write_ = std::move(write);
+    }
+  }
+  std::string operator()(const std::string& text) const { return write_(text); }
+
+ private:
+  std::function<std::string(const std::string&)> write_;
+};
+
 // What the program around the runner provides.
 struct Host {
   SerialBackend serial;
   IRuntime& runtime;
   // Standard output, written at once; returns why the text could not be written whole ("" when it
   // was). The first such failure ends the run with kBadValue.
-  std::function<std::string(const std::string&)> out;
+  OutputSink out;
   std::function<void(const std::string&)> err;  // standard error
   bool progress = false;                        // standard error is a terminal: show progress
   // Whole-file read and write (the file layer's); false with `error` saying why.
@@ -39,6 +65,7 @@ struct Host {
 
 class CliView;
 class CliHostParts;
+class BusCommand;
 
 class Runner {
  public:
@@ -85,6 +112,9 @@ class Runner {
   std::pair<int, std::string> FirstFailure(const std::vector<SeqResult>& results) const;
   std::pair<int, std::string> RowsFailure(const std::vector<std::size_t>& rows) const;
   std::string Where() const;
+  // The port as the user knows it: a network port by its URL, else as given with --port.
+  std::string PortShown() const;
+  void PrintBatchSummary(int code);
 
   Host host_;
   Options options_;
@@ -108,6 +138,7 @@ class Runner {
   std::optional<std::uint8_t> lastStationDone_;
   int batchSucceeded_ = 0;
   std::string stage_;  // what runs now, for Ctrl-C's message
+  std::unique_ptr<BusCommand> bus_;  // survey, assign, live --stations (cli_bus.cpp)
 };
 
 }  // namespace tqm::cli

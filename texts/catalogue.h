@@ -256,6 +256,41 @@ inline constexpr Text kNetNoAnswerWithin = TQM_TEXT("NetNoAnswerWithin", ", %1 �
 inline constexpr Text kNetSettingNotAccepted = TQM_TEXT("NetSettingNotAccepted", "服务器不接受%1 %2, 它使用的是 %3");
 inline constexpr Text kNetworkPortDescription = TQM_TEXT("NetworkPortDescription", "网络端口");
 
+// --- survey: the bus survey, address assignment and the watch of a whole bus -----------------
+inline constexpr Text kBusLineBusy = TQM_TEXT("BusLineBusy", "串口正忙 (查找或读取正在进行), 请稍后再试");
+inline constexpr Text kStationListEmpty = TQM_TEXT("StationListEmpty", "请输入站地址范围, 如 1-254 或 1-32,100");
+// %1: the part that is wrong.
+inline constexpr Text kStationListBad = TQM_TEXT("StationListBad", "站地址范围有误: %1 (站地址为 1~254, 如 1-32,100)");
+inline constexpr Text kSurveyBusy = TQM_TEXT("SurveyBusy", "总线巡检正在读取模块");
+inline constexpr Text kSurveyOk = TQM_TEXT("SurveyOk", "正常");
+// %1: about how many ms after the request the answer began.
+inline constexpr Text kSurveySlow = TQM_TEXT("SurveySlow", "应答慢 (约 %1 ms)");
+inline constexpr Text kSurveyConflict = TQM_TEXT("SurveyConflict", "疑似地址冲突或线路干扰");
+// %1: what the module said ("异常 02 (非法数据地址)").
+inline constexpr Text kSurveyException = TQM_TEXT("SurveyException", "异常应答: %1");
+// %1: the stations, %2: the rate, %3: the answer window in ms.
+inline constexpr Text kSurveyStarted = TQM_TEXT("SurveyStarted", "总线巡检: 站 %1, 波特率 %2, 应答窗口 %3 ms");
+// %1: the station the answer names, %2: the station asked.
+inline constexpr Text kSurveyForeign = TQM_TEXT("SurveyForeign", "询问站 %2 时收到站 %1 的应答, 不计入任何一站");
+// %1: the station, %2: its state, %3: its hardware identifier.
+inline constexpr Text kSurveyFoundLine = TQM_TEXT("SurveyFoundLine", "站 %1: %2, 硬件标识 %3");
+// %1: the station, %2: its state, %3: the bytes received.
+inline constexpr Text kSurveyConflictLine = TQM_TEXT("SurveyConflictLine", "站 %1: %2, 收到 %3");
+inline constexpr Text kSurveyRateSkipped = TQM_TEXT("SurveyRateSkipped", "无法设置波特率 %1, 已跳过");
+// %1: stations asked, %2: stations found, %3: seconds.
+inline constexpr Text kSurveyDone = TQM_TEXT("SurveyDone", "总线巡检结束: 询问 %1 个站, 找到 %2 个, 用时 %3 s");
+inline constexpr Text kSurveyStopped = TQM_TEXT("SurveyStopped", "总线巡检已停止: 询问 %1 个站, 找到 %2 个, 用时 %3 s");
+
+inline constexpr Text kAssignBusy = TQM_TEXT("AssignBusy", "逐个编址正在进行");
+// %1: the station a fresh module answers at.
+inline constexpr Text kAssignWaiting = TQM_TEXT("AssignWaiting", "等待站 %1 的模块应答…");
+// %1: the target station.
+inline constexpr Text kAssignTargetAnswers = TQM_TEXT("AssignTargetAnswers", "站 %1 已有模块应答");
+// %1: the hardware identifier, %2: the station written.
+inline constexpr Text kAssignLost = TQM_TEXT("AssignLost", "硬件标识 %1 的模块写入站 %2 后无应答");
+inline constexpr Text kAssignDone = TQM_TEXT("AssignDone", "已编址: 硬件标识 %1 → 站 %2. 请接入下一个模块");
+inline constexpr Text kWatchBusy = TQM_TEXT("WatchBusy", "总线巡检正在持续读取");
+
 // --- records: the commissioning records' database, spool and history ---------------------------
 inline constexpr Text kRecordsBadUrl = TQM_TEXT("RecordsBadUrl",
     "无效的调试记录数据库地址 %1 (应为 postgresql://用户@主机:5432/数据库、sqlite:路径 或 off)");
@@ -294,6 +329,19 @@ inline constexpr Text kCliBadStopBits = TQM_TEXT("CliBadStopBits", "--stop-bits 
 inline constexpr Text kCliBadStation = TQM_TEXT("CliBadStation", "--station 的值 %1 不是 0~255 之间的站地址");
 inline constexpr Text kCliBadModel = TQM_TEXT("CliBadModel", "--model 的值 %1 无效, 应为 R, P 或 K");
 inline constexpr Text kCliBadTimeout = TQM_TEXT("CliBadTimeout", "--timeout-ms 的值 %1 不是 1~600000 之间的毫秒数");
+inline constexpr Text kCliBadExtraMs = TQM_TEXT("CliBadExtraMs", "--extra-ms 的值 %1 不是 0~60000 之间的毫秒数");
+inline constexpr Text kCliExtraMsLocal = TQM_TEXT("CliExtraMsLocal", "--extra-ms 只用于网络端口 (tcp://, rfc2217://, modbus-tcp://)");
+// %1: the port as given, %2: what is wrong with its address (one of the kNetUrl texts).
+inline constexpr Text kCliPortMalformed = TQM_TEXT("CliPortMalformed", "端口地址有误: %1 (%2)");
+inline constexpr Text kNetUrlNotUrlForm = TQM_TEXT("NetUrlNotUrlForm", "类型后须为 ://");
+inline constexpr Text kNetUrlUnknownKind = TQM_TEXT("NetUrlUnknownKind", "类型须为 tcp, rfc2217 或 modbus-tcp");
+inline constexpr Text kNetUrlUserInfo = TQM_TEXT("NetUrlUserInfo", "不能含用户信息 (@)");
+inline constexpr Text kNetUrlNoHost = TQM_TEXT("NetUrlNoHost", "缺少主机");
+inline constexpr Text kNetUrlBadHost = TQM_TEXT("NetUrlBadHost", "主机名或地址含无效字符");
+inline constexpr Text kNetUrlIpv6Brackets = TQM_TEXT("NetUrlIpv6Brackets", "IPv6 地址须放在方括号中 ([::1])");
+inline constexpr Text kNetUrlNoPort = TQM_TEXT("NetUrlNoPort", "缺少端口号");
+inline constexpr Text kNetUrlBadPort = TQM_TEXT("NetUrlBadPort", "端口号须为 1~65535 之间的整数");
+inline constexpr Text kNetUrlTrailing = TQM_TEXT("NetUrlTrailing", "端口号后不能有路径、/ 或查询");
 inline constexpr Text kCliBadLanguage = TQM_TEXT("CliBadLanguage", "--lang 的值 %1 无效, 应为 zh (中文) 或 en (English)");
 inline constexpr Text kCliWriteNeedsPair = TQM_TEXT("CliWriteNeedsPair", "write 需要 名称=值, 而不是 %1");
 // %1: the name as typed, %2: the names there are.
@@ -328,6 +376,7 @@ inline constexpr Text kCliUsage = TQM_TEXT("CliUsage",
     "  --model R|P|K         型号 (R)\n"
     "  --json                机器可读的输出 (JSON)\n"
     "  --timeout-ms N        每个请求等待应答的时间, 之后重试一次\n"
+    "  --extra-ms N          网络端口的额外应答时间 (0; 同窗口的额外应答时间)\n"
     "  --verbose             在标准错误上显示收发的每一帧\n"
     "  --lang zh|en          输出的语言: 中文 (zh, 默认) 或英文 (en); JSON 的键不变\n"
     "  --help, --version\n"
@@ -343,12 +392,17 @@ inline constexpr Text kCliUsage = TQM_TEXT("CliUsage",
     "                                 写入不同的参数并读回; 列表如 1-5,8\n"
     "  live [--interval 秒] [--count N] [--module]\n"
     "                                 以 CSV 输出实时温度\n"
+    "  live --stations 列表 [--count N]  依次读取每个站的六路温度 (CSV), N 为轮数\n"
+    "  survey [--stations 列表] [--window-ms N] [--all-rates]\n"
+    "                                 总线巡检: 列出应答的每个站 (默认 1-254)\n"
+    "  assign --from N [--count K] [--at 站]\n"
+    "                                 逐个编址: 给依次接入站 1 (或 --at) 的模块分配站地址\n"
     "  restart | reset-line           重启模块 | 通信参数复位\n"
     "\n"
     "参数名称: station, rate, parity, stop_bits, backlight, input_type, chN.enabled, chN.offset,\n"
     "  relayN.mode, relayN.source, relayN.upper, relayN.lower; 只读: hardware_id, module_temperature\n"
     "退出码: 0 成功, 1 用法错误, 2 串口错误, 3 无应答, 4 模块异常应答, 5 读回不符,\n"
-    "  6 配置文件或参数值无效, 7 应答校验错误或不符, 130 已中断\n");
+    "  6 配置文件或参数值无效, 7 应答校验错误或不符, 8 目标站已有模块应答, 130 已中断\n");
 
 // --- cli: the command line's results and failures --------------------------------------------
 // Why a request failed, after its one retry. %1 (exception): its outcome text.
@@ -356,7 +410,8 @@ inline constexpr Text kCliNoAnswer = TQM_TEXT("CliNoAnswer", "模块无应答 (�
 inline constexpr Text kCliException = TQM_TEXT("CliException", "模块异常应答: %1");
 inline constexpr Text kCliBadCheck = TQM_TEXT("CliBadCheck", "应答校验错误 (已重试一次)");
 inline constexpr Text kCliMismatch = TQM_TEXT("CliMismatch", "应答与请求不符 (站地址、功能码或长度; 已重试一次)");
-inline constexpr Text kCliPortGone = TQM_TEXT("CliPortGone", "串口已断开");
+// %1: the port as given, a network port by its URL.
+inline constexpr Text kCliPortGone = TQM_TEXT("CliPortGone", "串口已断开 (%1)");
 inline constexpr Text kCliHardwareId = TQM_TEXT("CliHardwareId", "硬件ID");
 // What runs, for progress and for where Ctrl-C stopped it.
 inline constexpr Text kCliStageOpen = TQM_TEXT("CliStageOpen", "打开串口");
@@ -392,17 +447,38 @@ inline constexpr Text kCliSaved = TQM_TEXT("CliSaved", "已保存 %1 (站 %2, %3
 // %1: how many stations, %2: how many took the file.
 inline constexpr Text kCliBatchDone = TQM_TEXT("CliBatchDone", "批量写入结束: %1 个站, 成功 %2 个");
 inline constexpr Text kCliBatchFailed = TQM_TEXT("CliBatchFailed", "批量写入有站未成功, 退出码为第一个失败的站的");
-// %1: the station where the port went away, %2: kCliLastStationDone or kCliNoStationDone.
-inline constexpr Text kCliBatchPortGone = TQM_TEXT("CliBatchPortGone", "串口已断开, 批量写入在站 %1 停止; %2");
+// %1: the port, %2: the station where it went away, %3: kCliLastStationDone or kCliNoStationDone.
+inline constexpr Text kCliBatchPortGone = TQM_TEXT("CliBatchPortGone", "串口已断开 (%1), 批量写入在站 %2 停止; %3");
 inline constexpr Text kCliLastStationDone = TQM_TEXT("CliLastStationDone", "最后完成的站: %1");
 inline constexpr Text kCliNoStationDone = TQM_TEXT("CliNoStationDone", "没有站已完成");
-// %1: the sample that was not taken.
-inline constexpr Text kCliLivePortGone = TQM_TEXT("CliLivePortGone", "串口已断开, 实时读取在第 %1 个样本停止");
+// %1: the port, %2: the sample that was not taken.
+inline constexpr Text kCliLivePortGone = TQM_TEXT("CliLivePortGone", "串口已断开 (%1), 实时读取在第 %2 个样本停止");
 // Where Ctrl-C stopped: the stage, then one of these.
 inline constexpr Text kCliWhereLastStation = TQM_TEXT("CliWhereLastStation", ", 最后完成的站 %1");
 inline constexpr Text kCliWhereNoStation = TQM_TEXT("CliWhereNoStation", ", 还没有站完成");
 inline constexpr Text kCliWhereRequest = TQM_TEXT("CliWhereRequest", ", 第 %1/%2 个请求");
 inline constexpr Text kCliWhereSamples = TQM_TEXT("CliWhereSamples", ", 已输出 %1 个样本");
+// The bus commands. %1: the value given.
+inline constexpr Text kCliBadWindow = TQM_TEXT("CliBadWindow", "--window-ms 的值 %1 无效, 应为 1~60000 的整数");
+// %1: the option, %2: the value given.
+inline constexpr Text kCliBadAssignNumber = TQM_TEXT("CliBadAssignNumber", "%1 的值 %2 无效, 应为 1~254 的整数");
+inline constexpr Text kCliAssignNeedsFrom = TQM_TEXT("CliAssignNeedsFrom", "命令 assign 需要 --from N (第一个要分配的站地址, 1~254)");
+inline constexpr Text kCliAssignNoStationLeft = TQM_TEXT("CliAssignNoStationLeft", "--from 与 --count 超出了站地址 254");
+// %1: the port.
+inline constexpr Text kCliAllRatesLocalOnly = TQM_TEXT("CliAllRatesLocalOnly", "--all-rates 只能用于本地串口或 RFC 2217 端口, 不能用于 %1");
+// %1: stations asked, %2: in all.
+inline constexpr Text kCliStageSurvey = TQM_TEXT("CliStageSurvey", "总线巡检 %1/%2");
+// %1: modules assigned so far.
+inline constexpr Text kCliStageAssign = TQM_TEXT("CliStageAssign", "逐个编址, 已编址 %1 个");
+// %1: seconds.
+inline constexpr Text kCliSurveyLeft = TQM_TEXT("CliSurveyLeft", ", 剩余约 %1 s");
+inline constexpr Text kCliSurveyColumns = TQM_TEXT("CliSurveyColumns", "站\t硬件ID\t波特率\t校验\t停止位\t输入类型\t模块温度\tCH1\tCH2\tCH3\tCH4\tCH5\tCH6\t状态");
+// %1: stations asked before the port went away.
+inline constexpr Text kCliSurveyPortGone = TQM_TEXT("CliSurveyPortGone", "串口已断开, 总线巡检在询问 %1 个站后停止");
+// %1: asked, %2: found, %3: flagged, %4: seconds.
+inline constexpr Text kCliSurveySummary = TQM_TEXT("CliSurveySummary", "询问 %1 个站, 找到 %2 个, 其中 %3 个需注意, 用时 %4 s");
+// %1: the cycle's time in ms.
+inline constexpr Text kCliWatchCycle = TQM_TEXT("CliWatchCycle", "一轮用时 %1 ms");
 inline constexpr Text kCliInterrupted = TQM_TEXT("CliInterrupted", "已中断: %1");
 
 }  // namespace tqm::txt

@@ -2,10 +2,52 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>AssignBusy</name>
+    <message>
+        <source>逐个编址正在进行</source>
+        <translation>address assignment is running</translation>
+    </message>
+</context>
+<context>
+    <name>AssignDone</name>
+    <message>
+        <source>已编址: 硬件标识 %1 → 站 %2. 请接入下一个模块</source>
+        <translation>Assigned: hardware id %1 → station %2. Plug in the next module</translation>
+    </message>
+</context>
+<context>
+    <name>AssignLost</name>
+    <message>
+        <source>硬件标识 %1 的模块写入站 %2 后无应答</source>
+        <translation>the module with hardware id %1 did not answer after station %2 was written</translation>
+    </message>
+</context>
+<context>
+    <name>AssignTargetAnswers</name>
+    <message>
+        <source>站 %1 已有模块应答</source>
+        <translation>a module already answers at station %1</translation>
+    </message>
+</context>
+<context>
+    <name>AssignWaiting</name>
+    <message>
+        <source>等待站 %1 的模块应答…</source>
+        <translation>waiting for a module to answer at station %1…</translation>
+    </message>
+</context>
+<context>
     <name>BadStationAddress</name>
     <message>
         <source>请输入正确的站地址</source>
         <translation>Enter a valid station address</translation>
+    </message>
+</context>
+<context>
+    <name>BusLineBusy</name>
+    <message>
+        <source>串口正忙 (查找或读取正在进行), 请稍后再试</source>
+        <translation>the port is busy (a scan or a read is running); try again later</translation>
     </message>
 </context>
 <context>
@@ -30,6 +72,34 @@
     </message>
 </context>
 <context>
+    <name>CliAllRatesLocalOnly</name>
+    <message>
+        <source>--all-rates 只能用于本地串口或 RFC 2217 端口, 不能用于 %1</source>
+        <translation>--all-rates works on a local port or an RFC 2217 port only, not on %1</translation>
+    </message>
+</context>
+<context>
+    <name>CliAssignNeedsFrom</name>
+    <message>
+        <source>命令 assign 需要 --from N (第一个要分配的站地址, 1~254)</source>
+        <translation>command assign needs --from N (the first address to give, 1 to 254)</translation>
+    </message>
+</context>
+<context>
+    <name>CliAssignNoStationLeft</name>
+    <message>
+        <source>--from 与 --count 超出了站地址 254</source>
+        <translation>--from and --count run past station 254</translation>
+    </message>
+</context>
+<context>
+    <name>CliBadAssignNumber</name>
+    <message>
+        <source>%1 的值 %2 无效, 应为 1~254 的整数</source>
+        <translation>the value %2 of %1 is not a whole number from 1 to 254</translation>
+    </message>
+</context>
+<context>
     <name>CliBadCheck</name>
     <message>
         <source>应答校验错误 (已重试一次)</source>
@@ -41,6 +111,13 @@
     <message>
         <source>--count 的值 %1 不是正整数</source>
         <translation>--count %1 is not a positive whole number</translation>
+    </message>
+</context>
+<context>
+    <name>CliBadExtraMs</name>
+    <message>
+        <source>--extra-ms 的值 %1 不是 0~60000 之间的毫秒数</source>
+        <translation>--extra-ms %1 is not a number of milliseconds from 0 to 60000</translation>
     </message>
 </context>
 <context>
@@ -121,6 +198,13 @@
     </message>
 </context>
 <context>
+    <name>CliBadWindow</name>
+    <message>
+        <source>--window-ms 的值 %1 无效, 应为 1~60000 的整数</source>
+        <translation>the value %1 of --window-ms is not a whole number from 1 to 60000</translation>
+    </message>
+</context>
+<context>
     <name>CliBatchDone</name>
     <message>
         <source>批量写入结束: %1 个站, 成功 %2 个</source>
@@ -137,8 +221,8 @@
 <context>
     <name>CliBatchPortGone</name>
     <message>
-        <source>串口已断开, 批量写入在站 %1 停止; %2</source>
-        <translation>the port went away; the batch write stopped at station %1; %2</translation>
+        <source>串口已断开 (%1), 批量写入在站 %2 停止; %3</source>
+        <translation>the port went away (%1); the batch write stopped at station %2; %3</translation>
     </message>
 </context>
 <context>
@@ -212,6 +296,13 @@
     </message>
 </context>
 <context>
+    <name>CliExtraMsLocal</name>
+    <message>
+        <source>--extra-ms 只用于网络端口 (tcp://, rfc2217://, modbus-tcp://)</source>
+        <translation>--extra-ms is for network ports only (tcp://, rfc2217://, modbus-tcp://)</translation>
+    </message>
+</context>
+<context>
     <name>CliFound</name>
     <message>
         <source>找到模块: %1, 波特率 %2</source>
@@ -249,8 +340,8 @@
 <context>
     <name>CliLivePortGone</name>
     <message>
-        <source>串口已断开, 实时读取在第 %1 个样本停止</source>
-        <translation>the port went away; the live readout stopped at sample %1</translation>
+        <source>串口已断开 (%1), 实时读取在第 %2 个样本停止</source>
+        <translation>the port went away (%1); the live readout stopped at sample %2</translation>
     </message>
 </context>
 <context>
@@ -319,8 +410,15 @@
 <context>
     <name>CliPortGone</name>
     <message>
-        <source>串口已断开</source>
-        <translation>the port went away</translation>
+        <source>串口已断开 (%1)</source>
+        <translation>the port went away (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>CliPortMalformed</name>
+    <message>
+        <source>端口地址有误: %1 (%2)</source>
+        <translation>the port's address is malformed: %1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -373,6 +471,13 @@
     </message>
 </context>
 <context>
+    <name>CliStageAssign</name>
+    <message>
+        <source>逐个编址, 已编址 %1 个</source>
+        <translation>address assignment, %1 assigned</translation>
+    </message>
+</context>
+<context>
     <name>CliStageBatch</name>
     <message>
         <source>批量写入</source>
@@ -408,6 +513,13 @@
     </message>
 </context>
 <context>
+    <name>CliStageSurvey</name>
+    <message>
+        <source>总线巡检 %1/%2</source>
+        <translation>bus survey %1/%2</translation>
+    </message>
+</context>
+<context>
     <name>CliStageTemps</name>
     <message>
         <source>读取温度</source>
@@ -433,6 +545,34 @@
     <message>
         <source>--stop-bits 1.5: 本软件的串口只支持 1 或 2 个停止位</source>
         <translation>--stop-bits 1.5: the tool&apos;s ports take 1 or 2 stop bits only</translation>
+    </message>
+</context>
+<context>
+    <name>CliSurveyColumns</name>
+    <message>
+        <source>站	硬件ID	波特率	校验	停止位	输入类型	模块温度	CH1	CH2	CH3	CH4	CH5	CH6	状态</source>
+        <translation>station	hardware ID	rate	parity	stop bits	input type	module temp.	CH1	CH2	CH3	CH4	CH5	CH6	state</translation>
+    </message>
+</context>
+<context>
+    <name>CliSurveyLeft</name>
+    <message>
+        <source>, 剩余约 %1 s</source>
+        <translation>, about %1 s left</translation>
+    </message>
+</context>
+<context>
+    <name>CliSurveyPortGone</name>
+    <message>
+        <source>串口已断开, 总线巡检在询问 %1 个站后停止</source>
+        <translation>the port went away; the bus survey stopped after %1 stations</translation>
+    </message>
+</context>
+<context>
+    <name>CliSurveySummary</name>
+    <message>
+        <source>询问 %1 个站, 找到 %2 个, 其中 %3 个需注意, 用时 %4 s</source>
+        <translation>%1 stations asked, %2 found, %3 of them flagged, %4 s</translation>
     </message>
 </context>
 <context>
@@ -471,6 +611,7 @@
   --model R|P|K         型号 (R)
   --json                机器可读的输出 (JSON)
   --timeout-ms N        每个请求等待应答的时间, 之后重试一次
+  --extra-ms N          网络端口的额外应答时间 (0; 同窗口的额外应答时间)
   --verbose             在标准错误上显示收发的每一帧
   --lang zh|en          输出的语言: 中文 (zh, 默认) 或英文 (en); JSON 的键不变
   --help, --version
@@ -486,12 +627,17 @@
                                  写入不同的参数并读回; 列表如 1-5,8
   live [--interval 秒] [--count N] [--module]
                                  以 CSV 输出实时温度
+  live --stations 列表 [--count N]  依次读取每个站的六路温度 (CSV), N 为轮数
+  survey [--stations 列表] [--window-ms N] [--all-rates]
+                                 总线巡检: 列出应答的每个站 (默认 1-254)
+  assign --from N [--count K] [--at 站]
+                                 逐个编址: 给依次接入站 1 (或 --at) 的模块分配站地址
   restart | reset-line           重启模块 | 通信参数复位
 
 参数名称: station, rate, parity, stop_bits, backlight, input_type, chN.enabled, chN.offset,
   relayN.mode, relayN.source, relayN.upper, relayN.lower; 只读: hardware_id, module_temperature
 退出码: 0 成功, 1 用法错误, 2 串口错误, 3 无应答, 4 模块异常应答, 5 读回不符,
-  6 配置文件或参数值无效, 7 应答校验错误或不符, 130 已中断
+  6 配置文件或参数值无效, 7 应答校验错误或不符, 8 目标站已有模块应答, 130 已中断
 </source>
         <translation>Usage: tqm4820-cli [options] command [arguments]
 
@@ -505,6 +651,7 @@ Options:
   --model R|P|K         the module&apos;s model (R)
   --json                machine-readable output (JSON)
   --timeout-ms N        how long each request waits for its reply before its one retry
+  --extra-ms N          a network port's extra answer time in ms (0; as in the window)
   --verbose             every frame sent and received on standard error
   --lang zh|en          output language: Chinese (zh, default) or English (en); JSON keys stay
   --help, --version
@@ -520,12 +667,17 @@ Commands:
                                  write the settings that differ, then read back; LIST like 1-5,8
   live [--interval S] [--count N] [--module]
                                  live temperatures as CSV
+  live --stations LIST [--count N]  the six temperatures of each station in turn (CSV); N cycles
+  survey [--stations LIST] [--window-ms N] [--all-rates]
+                                 bus survey: every station that answers (1-254 by default)
+  assign --from N [--count K] [--at STATION]
+                                 give modules plugged in one at a time at station 1 (or --at) their addresses
   restart | reset-line           restart the module | restore its line settings
 
 Setting names: station, rate, parity, stop_bits, backlight, input_type, chN.enabled, chN.offset,
   relayN.mode, relayN.source, relayN.upper, relayN.lower; read-only: hardware_id, module_temperature
 Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read back differs,
-  6 bad profile file or value, 7 bad or mismatched reply, 130 interrupted
+  6 bad profile file or value, 7 bad or mismatched reply, 8 target station already answers, 130 interrupted
 </translation>
     </message>
 </context>
@@ -534,6 +686,13 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
     <message>
         <source>%1 (tqm4820-cli --help 列出用法)</source>
         <translation>%1 (tqm4820-cli --help lists the usage)</translation>
+    </message>
+</context>
+<context>
+    <name>CliWatchCycle</name>
+    <message>
+        <source>一轮用时 %1 ms</source>
+        <translation>cycle time %1 ms</translation>
     </message>
 </context>
 <context>
@@ -1636,6 +1795,69 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
     </message>
 </context>
 <context>
+    <name>NetUrlBadHost</name>
+    <message>
+        <source>主机名或地址含无效字符</source>
+        <translation>the host name or address holds a character it cannot</translation>
+    </message>
+</context>
+<context>
+    <name>NetUrlBadPort</name>
+    <message>
+        <source>端口号须为 1~65535 之间的整数</source>
+        <translation>the port number must be a whole number from 1 to 65535</translation>
+    </message>
+</context>
+<context>
+    <name>NetUrlIpv6Brackets</name>
+    <message>
+        <source>IPv6 地址须放在方括号中 ([::1])</source>
+        <translation>an IPv6 address must be in brackets ([::1])</translation>
+    </message>
+</context>
+<context>
+    <name>NetUrlNoHost</name>
+    <message>
+        <source>缺少主机</source>
+        <translation>the host is missing</translation>
+    </message>
+</context>
+<context>
+    <name>NetUrlNoPort</name>
+    <message>
+        <source>缺少端口号</source>
+        <translation>the port number is missing</translation>
+    </message>
+</context>
+<context>
+    <name>NetUrlNotUrlForm</name>
+    <message>
+        <source>类型后须为 ://</source>
+        <translation>the kind must be followed by ://</translation>
+    </message>
+</context>
+<context>
+    <name>NetUrlTrailing</name>
+    <message>
+        <source>端口号后不能有路径、/ 或查询</source>
+        <translation>no path, / or query may follow the port number</translation>
+    </message>
+</context>
+<context>
+    <name>NetUrlUnknownKind</name>
+    <message>
+        <source>类型须为 tcp, rfc2217 或 modbus-tcp</source>
+        <translation>the kind must be tcp, rfc2217 or modbus-tcp</translation>
+    </message>
+</context>
+<context>
+    <name>NetUrlUserInfo</name>
+    <message>
+        <source>不能含用户信息 (@)</source>
+        <translation>user info (@) is not allowed</translation>
+    </message>
+</context>
+<context>
     <name>NetworkPortDescription</name>
     <message>
         <source>网络端口</source>
@@ -2456,6 +2678,104 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
     </message>
 </context>
 <context>
+    <name>StationListBad</name>
+    <message>
+        <source>站地址范围有误: %1 (站地址为 1~254, 如 1-32,100)</source>
+        <translation>bad station range: %1 (stations are 1 to 254, e.g. 1-32,100)</translation>
+    </message>
+</context>
+<context>
+    <name>StationListEmpty</name>
+    <message>
+        <source>请输入站地址范围, 如 1-254 或 1-32,100</source>
+        <translation>enter a station range, e.g. 1-254 or 1-32,100</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyBusy</name>
+    <message>
+        <source>总线巡检正在读取模块</source>
+        <translation>the bus survey is reading the modules</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyConflict</name>
+    <message>
+        <source>疑似地址冲突或线路干扰</source>
+        <translation>address conflict or line noise suspected</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyConflictLine</name>
+    <message>
+        <source>站 %1: %2, 收到 %3</source>
+        <translation>station %1: %2, received %3</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyDone</name>
+    <message>
+        <source>总线巡检结束: 询问 %1 个站, 找到 %2 个, 用时 %3 s</source>
+        <translation>Bus survey done: %1 stations asked, %2 found, %3 s</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyException</name>
+    <message>
+        <source>异常应答: %1</source>
+        <translation>exception reply: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyForeign</name>
+    <message>
+        <source>询问站 %2 时收到站 %1 的应答, 不计入任何一站</source>
+        <translation>an answer from station %1 came while station %2 was asked; credited to neither</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyFoundLine</name>
+    <message>
+        <source>站 %1: %2, 硬件标识 %3</source>
+        <translation>station %1: %2, hardware id %3</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyOk</name>
+    <message>
+        <source>正常</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyRateSkipped</name>
+    <message>
+        <source>无法设置波特率 %1, 已跳过</source>
+        <translation>cannot set the rate %1; skipped</translation>
+    </message>
+</context>
+<context>
+    <name>SurveySlow</name>
+    <message>
+        <source>应答慢 (约 %1 ms)</source>
+        <translation>slow answer (about %1 ms)</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyStarted</name>
+    <message>
+        <source>总线巡检: 站 %1, 波特率 %2, 应答窗口 %3 ms</source>
+        <translation>Bus survey: stations %1, rate %2, answer window %3 ms</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyStopped</name>
+    <message>
+        <source>总线巡检已停止: 询问 %1 个站, 找到 %2 个, 用时 %3 s</source>
+        <translation>Bus survey stopped: %1 stations asked, %2 found, %3 s</translation>
+    </message>
+</context>
+<context>
     <name>TenthsOutOfRange</name>
     <message>
         <source>请输入-3276.8~3276.7之间的数值</source>
@@ -2467,6 +2787,13 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
     <message>
         <source>警告</source>
         <translation>Warning</translation>
+    </message>
+</context>
+<context>
+    <name>WatchBusy</name>
+    <message>
+        <source>总线巡检正在持续读取</source>
+        <translation>the bus survey is reading continuously</translation>
     </message>
 </context>
 <context>
