@@ -3106,6 +3106,14 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
         <translation>&lt;p&gt;&lt;b&gt;%1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Version %2 (%3)&lt;br&gt;Qt %4&lt;/p&gt;&lt;p&gt;Maker: &lt;a href=&quot;%5&quot;&gt;%5&lt;/a&gt;&lt;/p&gt;&lt;p&gt;Licence: the source code is under the MIT licence. The programs as distributed (the Windows setup and zip, the Debian package) use Qt (LGPL-3.0) and Qt Charts (GPL-3.0) and are therefore, as a whole, under the terms of the GNU General Public License version 3 (GPL-3.0); the terms of every part come with the programs.&lt;/p&gt;</translation>
     </message>
     <message>
+        <source>&lt;p&gt;源代码：自您收到本程序之日起三年内，厂商向任何索取者提供程序的完整对应源代码（包括所用 Qt 库的源代码），只收取复制和寄送的成本。请发送电子邮件至 &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt; 或通过上述网址索取。&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Source code: for three years from the day you received the programs, the maker gives anyone who asks their complete corresponding source code (including the source of the Qt libraries used), for no more than the cost of copying and sending it. Ask by e-mail to &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt; or through the address above.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;源代码下载：&lt;a href=&quot;%1&quot;&gt;%1&lt;/a&gt;&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Source code download: &lt;a href=&quot;%1&quot;&gt;%1&lt;/a&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
         <source>未找到使用说明 (manual.html)，请重新安装本软件。</source>
         <translation>The manual (manual.html) was not found; please install the tool again.</translation>
     </message>
