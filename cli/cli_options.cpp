@@ -106,11 +106,7 @@ std::string UrlFaultText(NetUrlFault fault) {
 // A port meant as a network port's URL that is none: it cannot be opened (exit 2), and the
 // message says how the address is wrong instead of calling it a missing device.
 std::optional<ParseError> MalformedPort(const std::string& port) {
-  if (!LooksLikeNetPortUrl(port)) return std::nullopt;
-  const auto parsed = ParseNetPortUrlOrFault(port);
-  if (const auto* fault = std::get_if<NetUrlFault>(&parsed)) {
-    return ParseError{kPortFailed, Say(txt::kCliPortMalformed, {port, UrlFaultText(*fault)})};
-  }
+  if (const auto message = MalformedPortMessage(port)) return ParseError{kPortFailed, *message};
   return std::nullopt;
 }
 
@@ -278,6 +274,13 @@ std::variant<Options, ParseError> ParseOptions(const std::vector<std::string>& a
     return Usage(Say(txt::kCliStationZeroNeedsBroadcast, {command}));
   }
   return o;
+}
+
+std::optional<std::string> MalformedPortMessage(const std::string& port) {
+  if (!LooksLikeNetPortUrl(port)) return std::nullopt;
+  const auto parsed = ParseNetPortUrlOrFault(port);
+  if (const auto* fault = std::get_if<NetUrlFault>(&parsed)) return Say(txt::kCliPortMalformed, {port, UrlFaultText(*fault)});
+  return std::nullopt;
 }
 
 std::string UsageText() { return Say(txt::kCliUsage); }

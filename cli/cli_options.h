@@ -83,6 +83,10 @@ struct ParseError {
 
 std::variant<Options, ParseError> ParseOptions(const std::vector<std::string>& args);
 
+// For a port meant as a network port's URL that is malformed, the message that says how
+// ("端口地址有误: tcp://10.0.0.7 (缺少端口号)"); nullopt for a well-formed URL or any other port.
+std::optional<std::string> MalformedPortMessage(const std::string& port);
+
 // The text of --help.
 std::string UsageText();
 

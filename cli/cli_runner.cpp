@@ -8,6 +8,7 @@
 #include "cli/cli_bus.h"
 #include "cli/cli_view.h"
 #include "codec/frame.h"
+#include "codec/numbers.h"
 #include "console/decoder.h"
 #include "discovery/auto_comm.h"
 #include "files/files.h"
@@ -221,6 +222,17 @@ std::string Runner::PortShown() const {
   return url.empty() ? options_.port : url;
 }
 
+std::optional<std::string> Runner::MalformedMapEntry() const {
+  if (host_.serial.ports == nullptr) return std::nullopt;
+  for (const std::string& entry : host_.serial.ports->MalformedPorts()) {
+    const std::size_t eq = entry.find('=');
+    if (eq == std::string::npos || ParseBlankedWholeNumber(entry.substr(0, eq)) != portNumber_) continue;
+    const std::size_t url = entry.find_first_not_of(' ', eq + 1);
+    return MalformedPortMessage(entry.substr(url == std::string::npos ? entry.size() : url));
+  }
+  return std::nullopt;
+}
+
 bool Runner::Open() {
   stage_ = Say(txt::kCliStageOpen);
   if (options_.extraMs.value_or(0) > 0 && NetworkUrlOf(host_.serial.ports, portNumber_).empty()) {
@@ -240,6 +252,10 @@ bool Runner::Open() {
   core_->OpenClicked();
   view_->onMonitorLine = keep;
   if (core_->Comm().PortOpen()) return true;
+  if (const auto malformed = MalformedMapEntry()) {
+    Fail(kPortFailed, *malformed);
+    return false;
+  }
   const std::string prefix = Lead(txt::kOpenFailed);
   if (reason.starts_with(prefix)) reason.erase(0, prefix.size());
   Fail(kPortFailed, Say(txt::kCliCannotOpen, {reason.empty() ? options_.port : reason}));

@@ -114,6 +114,8 @@ class Runner {
   std::string Where() const;
   // The port as the user knows it: a network port by its URL, else as given with --port.
   std::string PortShown() const;
+  // Why the port did not open when the port map skipped its entry as a malformed URL.
+  std::optional<std::string> MalformedMapEntry() const;
   void PrintBatchSummary(int code);
 
   Host host_;
