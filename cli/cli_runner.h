@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/cli_options.h"
+#include "cli/cli_records.h"
 #include "console/console_core.h"
 #include "live/live_sample.h"
 #include "profiles/profile_session.h"
@@ -61,6 +62,7 @@ struct Host {
   std::function<std::string()> now;      // ISO 8601 local time with its offset, for read_at
   std::function<SampleTime()> wallClock;  // for live samples
   std::function<void(int exitCode)> finished;
+  ActionRecords* records = nullptr;  // the commissioning records; null: not recorded
 };
 
 class CliView;
