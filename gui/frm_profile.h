@@ -57,6 +57,7 @@ class frmProfile : public QWidget {
   // A change in the middle of a run is drawn once the event loop runs again, after the next
   // request has left; anything else at once (the start and end of a run, the buttons with them).
   void RefreshSoon();
+  void WidenToContents(int column);
   std::optional<std::uint8_t> Station();
   void Tell(const QString& text);
 
