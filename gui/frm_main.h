@@ -18,6 +18,7 @@
 #include "console/console_core.h"
 #include "console/host_interfaces.h"
 #include "console/console_view.h"
+#include "texts/language.h"
 #include "gui/file_output.h"
 #include "gui/frm_live.h"
 #include "gui/work_area.h"
@@ -46,6 +47,7 @@ class FileFolders;
 class frmProfile;
 class frmRecords;
 class WindowRecords;
+class frmSurvey;
 class frmNetPorts;
 class MonitorView;
 
@@ -92,6 +94,8 @@ class frmMain : public QWidget, public IConsoleView {
   // "调试记录": the window's commissioning records and their window (frm_main_records.cpp).
   frmRecords& ShowRecordsWindow();
   WindowRecords& Records() { return *records_; }
+  // "工具" -> "总线巡检…" (frm_main_survey.cpp): made at its first opening and shown (or raised).
+  frmSurvey& ShowSurveyWindow();
   // "工具" → "网络端口…" (a fresh window each time, on the stored list).
   frmNetPorts& ShowNetPortsWindow();
   QAction* ProfileAction() const { return profileAction_; }
@@ -115,9 +119,9 @@ class frmMain : public QWidget, public IConsoleView {
   static QString AboutText();
   static QString SourceOfferText();
   void ShowAbout();
-  // The installed manual (the README as HTML) for a program in `programDir`; empty when there is
-  // none. "帮助" -> "使用说明" opens it, or says that it is missing.
-  static QString ManualPath(const QString& programDir);
+  // The installed manual's page in `language` for a program in `programDir`; empty when there is
+  // none. "帮助" -> "使用说明" opens the one of the UI's language, or says that it is missing.
+  static QString ManualPath(const QString& programDir, Language language);
   void ManualClicked();
 
   // IConsoleView
@@ -206,6 +210,7 @@ class frmMain : public QWidget, public IConsoleView {
   std::unique_ptr<frmRecords> recordsWindow_;
   QLabel* recordsStatus_ = nullptr;
   std::unique_ptr<frmProfile> profileWindow_;  // before core_ is gone: it works through the core
+  std::unique_ptr<frmSurvey> surveyWindow_;    // likewise, and before the profile window it opens
 };
 
 }  // namespace tqm

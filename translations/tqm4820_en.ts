@@ -296,6 +296,13 @@
     </message>
 </context>
 <context>
+    <name>CliCannotWriteOutput</name>
+    <message>
+        <source>无法写入标准输出: %1</source>
+        <translation>cannot write to standard output: %1</translation>
+    </message>
+</context>
+<context>
     <name>CliCannotSave</name>
     <message>
         <source>无法保存 %1: %2</source>
@@ -1127,54 +1134,122 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
     </message>
 </context>
 <context>
-    <name>FileOutput</name>
-    <message>
-        <source>不是普通文件 (设备、管道或文件夹), 未写入</source>
-        <translation>Not a regular file (a device, pipe or folder); nothing written</translation>
-    </message>
-    <message>
-        <source>写入失败</source>
-        <translation>write failed</translation>
-    </message>
+    <name>FileDiskFull</name>
     <message>
         <source>磁盘已满</source>
         <translation>disk full</translation>
     </message>
-    <message>
-        <source>超出磁盘配额</source>
-        <translation>disk quota exceeded</translation>
-    </message>
-    <message>
-        <source>磁盘为只读</source>
-        <translation>disk is read-only</translation>
-    </message>
-    <message>
-        <source>没有写入权限</source>
-        <translation>no permission to write</translation>
-    </message>
-    <message>
-        <source>文件夹不存在</source>
-        <translation>the folder does not exist</translation>
-    </message>
-    <message>
-        <source>这是一个文件夹</source>
-        <translation>this is a folder</translation>
-    </message>
+</context>
+<context>
+    <name>FileIoError</name>
     <message>
         <source>磁盘读写错误</source>
         <translation>disk input/output error</translation>
     </message>
+</context>
+<context>
+    <name>FileIsFolder</name>
     <message>
-        <source>；原有文件未改动</source>
-        <translation>; the old file is unchanged</translation>
+        <source>这是一个文件夹</source>
+        <translation>this is a folder</translation>
     </message>
+</context>
+<context>
+    <name>FileLinkBroken</name>
+    <message>
+        <source>符号链接指向的文件不存在</source>
+        <translation>the symbolic link points to nothing</translation>
+    </message>
+</context>
+<context>
+    <name>FileLinkLoop</name>
+    <message>
+        <source>符号链接循环</source>
+        <translation>symbolic link loop</translation>
+    </message>
+</context>
+<context>
+    <name>FileNoFolder</name>
+    <message>
+        <source>文件夹不存在</source>
+        <translation>the folder does not exist</translation>
+    </message>
+</context>
+<context>
+    <name>FileNoReadPermission</name>
+    <message>
+        <source>没有读取权限</source>
+        <translation>no permission to read</translation>
+    </message>
+</context>
+<context>
+    <name>FileNoWritePermission</name>
+    <message>
+        <source>没有写入权限</source>
+        <translation>no permission to write</translation>
+    </message>
+</context>
+<context>
+    <name>FileNotFound</name>
+    <message>
+        <source>文件不存在</source>
+        <translation>the file does not exist</translation>
+    </message>
+</context>
+<context>
+    <name>FileNotRegular</name>
     <message>
         <source>不是普通文件 (设备、管道或文件夹)</source>
         <translation>not a regular file (a device, pipe or folder)</translation>
     </message>
+</context>
+<context>
+    <name>FileNotRegularNotWritten</name>
+    <message>
+        <source>不是普通文件 (设备、管道或文件夹), 未写入</source>
+        <translation>Not a regular file (a device, pipe or folder); nothing written</translation>
+    </message>
+</context>
+<context>
+    <name>FileOldKept</name>
+    <message>
+        <source>；原有文件未改动</source>
+        <translation>; the old file is unchanged</translation>
+    </message>
+</context>
+<context>
+    <name>FileQuota</name>
+    <message>
+        <source>超出磁盘配额</source>
+        <translation>disk quota exceeded</translation>
+    </message>
+</context>
+<context>
+    <name>FileReadFailed</name>
+    <message>
+        <source>读取失败</source>
+        <translation>read failed</translation>
+    </message>
+</context>
+<context>
+    <name>FileReadOnly</name>
+    <message>
+        <source>磁盘为只读</source>
+        <translation>disk is read-only</translation>
+    </message>
+</context>
+<context>
+    <name>FileTooLarge</name>
     <message>
         <source>文件过大 (大于 %1 %2)</source>
         <translation>file too large (over %1 %2)</translation>
+    </message>
+</context>
+<context>
+    <name>FileWriteFailed</name>
+    <message>
+        <source>写入失败</source>
+        <translation>write failed</translation>
     </message>
 </context>
 <context>
@@ -1289,6 +1364,13 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
     <message>
         <source>settings.input_type (输入类型) 的值 %1 不是 %2 的输入类型代码</source>
         <translation>settings.input_type (input type): %1 is no input type code of the %2</translation>
+    </message>
+</context>
+<context>
+    <name>JsonEmpty</name>
+    <message>
+        <source>不是有效的 JSON 文件 (文件为空)</source>
+        <translation>Not a valid JSON file (the file is empty)</translation>
     </message>
 </context>
 <context>
@@ -2499,6 +2581,10 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
         <source>写入失败</source>
         <translation>write failed</translation>
     </message>
+    <message>
+        <source>是无法解析的符号链接 (%1)</source>
+        <translation>a symbolic link that cannot be resolved (%1)</translation>
+    </message>
 </context>
 <context>
     <name>RateNotSupported</name>
@@ -3298,6 +3384,10 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
         <translation>The manual (manual.html) was not found; please install the tool again.</translation>
     </message>
     <message>
+        <source>总线巡检…</source>
+        <translation>Bus survey…</translation>
+    </message>
+    <message>
         <source>调试记录…</source>
         <translation>Commissioning records…</translation>
     </message>
@@ -3658,6 +3748,169 @@ sqlite:PATH; empty for this PC&apos;s default file</translation>
     <message>
         <source>产品图片：六通道温度变送模块，RS-485 通讯；CH1 至 CH6 六路输入，支持 PT100、PT1000 及 K、J、R、S、T、E、B、N 型热电偶；两路继电器输出</source>
         <translation>Product picture: six-channel temperature transmitter on RS-485; inputs CH1 to CH6 for PT100, PT1000 and type K, J, R, S, T, E, B and N thermocouples; two relay outputs</translation>
+    </message>
+</context>
+<context>
+    <name>frmSurvey</name>
+    <message>
+        <source>站</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>硬件标识</source>
+        <translation>Hardware ID</translation>
+    </message>
+    <message>
+        <source>输入类型</source>
+        <translation>Input type</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>校验</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>模块温度</source>
+        <translation>Module temp.</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>巡检波特率</source>
+        <translation>Found at</translation>
+    </message>
+    <message>
+        <source>总线巡检</source>
+        <translation>Bus survey</translation>
+    </message>
+    <message>
+        <source>站地址范围</source>
+        <translation>Stations</translation>
+    </message>
+    <message>
+        <source>如 1-254 或 1-32,100</source>
+        <translation>e.g. 1-254 or 1-32,100</translation>
+    </message>
+    <message>
+        <source>应答窗口 (ms)</source>
+        <translation>Answer window (ms)</translation>
+    </message>
+    <message>
+        <source>全部波特率</source>
+        <translation>All rates</translation>
+    </message>
+    <message>
+        <source>依次以扫描的每个波特率巡检 (仅本地串口或 RFC 2217 端口)</source>
+        <translation>Survey at each rate of the scan in turn (local or RFC 2217 ports only)</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>巡检进度</source>
+        <translation>Survey progress</translation>
+    </message>
+    <message>
+        <source>导出…</source>
+        <translation>Export…</translation>
+    </message>
+    <message>
+        <source>逐个编址…</source>
+        <translation>Assign addresses…</translation>
+    </message>
+    <message>
+        <source>持续读取</source>
+        <translation>Read continuously</translation>
+    </message>
+    <message>
+        <source>记录到文件…</source>
+        <translation>Log to file…</translation>
+    </message>
+    <message>
+        <source>应答的站</source>
+        <translation>Stations that answer</translation>
+    </message>
+    <message>
+        <source>%1 / %2 个站, 剩余约 %3 s</source>
+        <translation>%1 / %2 stations, about %3 s left</translation>
+    </message>
+    <message>
+        <source>持续读取 %1 个站, 一轮用时 %2 ms</source>
+        <translation>Reading %1 stations, cycle time %2 ms</translation>
+    </message>
+    <message>
+        <source>询问 %1 个站, 找到 %2 个, 用时 %3 s</source>
+        <translation>%1 stations asked, %2 found, %3 s</translation>
+    </message>
+    <message>
+        <source>无应答, 最后应答 %1</source>
+        <translation>No answer, last seen %1</translation>
+    </message>
+    <message>
+        <source>记录到文件已停止: %1</source>
+        <translation>Logging stopped: %1</translation>
+    </message>
+    <message>
+        <source>记录到文件</source>
+        <translation>Log to file</translation>
+    </message>
+    <message>
+        <source>总线巡检.csv</source>
+        <translation>bus-survey.csv</translation>
+    </message>
+    <message>
+        <source>CSV 文件 (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>CSV 文件 (*.csv);;JSON 文件 (*.json)</source>
+        <translation>CSV files (*.csv);;JSON files (*.json)</translation>
+    </message>
+    <message>
+        <source>用于主窗口</source>
+        <translation>Use in main window</translation>
+    </message>
+    <message>
+        <source>模块参数…</source>
+        <translation>Module settings…</translation>
+    </message>
+    <message>
+        <source>实时曲线…</source>
+        <translation>Live chart…</translation>
+    </message>
+    <message>
+        <source>逐个编址</source>
+        <translation>Assign addresses</translation>
+    </message>
+    <message>
+        <source>第一个地址</source>
+        <translation>First address</translation>
+    </message>
+    <message>
+        <source>数量</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>模块出厂时为站 1, 请逐个接入</source>
+        <translation>Modules come from the factory at station 1: plug them in one at a time</translation>
     </message>
 </context>
 </TS>
