@@ -8,6 +8,7 @@
 #include "cli/cli_bus.h"
 #include "cli/cli_view.h"
 #include "codec/frame.h"
+#include "codec/numbers.h"
 #include "console/decoder.h"
 #include "discovery/auto_comm.h"
 #include "live/live_csv.h"
@@ -205,6 +206,17 @@ std::string Runner::PortShown() const {
   return url.empty() ? options_.port : url;
 }
 
+std::optional<std::string> Runner::MalformedMapEntry() const {
+  if (host_.serial.ports == nullptr) return std::nullopt;
+  for (const std::string& entry : host_.serial.ports->MalformedPorts()) {
+    const std::size_t eq = entry.find('=');
+    if (eq == std::string::npos || ParseBlankedWholeNumber(entry.substr(0, eq)) != portNumber_) continue;
+    const std::size_t url = entry.find_first_not_of(' ', eq + 1);
+    return MalformedPortMessage(entry.substr(url == std::string::npos ? entry.size() : url));
+  }
+  return std::nullopt;
+}
+
 bool Runner::Open() {
   stage_ = Say(txt::kCliStageOpen);
   if (options_.extraMs.value_or(0) > 0 && NetworkUrlOf(host_.serial.ports, portNumber_).empty()) {
@@ -224,6 +236,10 @@ bool Runner::Open() {
   core_->OpenClicked();
   view_->onMonitorLine = keep;
   if (core_->Comm().PortOpen()) return true;
+  if (const auto malformed = MalformedMapEntry()) {
+    Fail(kPortFailed, *malformed);
+    return false;
+  }
   const std::string prefix = Lead(txt::kOpenFailed);
   if (reason.starts_with(prefix)) reason.erase(0, prefix.size());
   Fail(kPortFailed, Say(txt::kCliCannotOpen, {reason.empty() ? options_.port : reason}));
@@ -359,6 +375,7 @@ void Runner::ReadAll(std::function<void()> then) {
     const auto [code, message] = RowsFailure(all);
     const bool complete = std::all_of(session_->Rows().begin(), session_->Rows().end(),
                                       [](const ProfileRow& r) { return r.module.has_value(); });
+    if (host_.records) host_.records->ReadAll(*session_, options_.station, code != kOk ? code : complete ? kOk : kNoAnswer);
     if (code != kOk || !complete) {
       return Fail(code != kOk ? code : kNoAnswer, Say(txt::kCliReadIncomplete, {std::to_string(options_.station), message}));
     }
@@ -468,6 +485,7 @@ void Runner::Write() {
       code = kDiffers;
       message = Say(txt::kCliReadBackDiffers);
     }
+    if (host_.records) host_.records->Wrote(options_.station, std::nullopt, code, list.dump());
     host_.out(options_.json ? Json{{"station", options_.station}, {"result", code}, {"settings", list}}.dump() + "\n"
                             : text);
     if (code != kOk) return FailAfterResult(code, message);
@@ -478,9 +496,12 @@ void Runner::Write() {
 void Runner::Confirmed(std::uint16_t address, std::uint16_t value, const std::string& what) {
   stage_ = what;
   RunList({SeqRequest::Write(Station(), address, value)}, [this, what](SeqEnd) {
-    if (const auto [code, message] = FirstFailure(core_->Sequencer().Results()); code != kOk) {
-      return Fail(code, message);
+    const auto [code, message] = FirstFailure(core_->Sequencer().Results());
+    if (host_.records) {
+      host_.records->Confirmed(options_.command == Command::Restart ? records::action::kRestart : records::action::kResetLine,
+                               options_.station, code);
     }
+    if (code != kOk) return Fail(code, message);
     host_.out(options_.json ? Json{{"station", options_.station}, {"command", options_.command == Command::Restart
                                                                                    ? "restart"
                                                                                    : "reset-line"},
@@ -512,6 +533,7 @@ void Runner::Apply() {
   std::string error;
   if (!host_.readFile(options_.file, text, error)) return Fail(kBadValue, Say(txt::kCliCannotReadFile, {options_.file, error}));
   if (const auto bad = session_->Open(text)) return Fail(kBadValue, options_.file + ": " + *bad);
+  if (host_.records) host_.records->ProfileFile(options_.file, text);
   if (options_.stations.empty()) return ApplyOne();
   ApplyBatch();
 }
@@ -541,6 +563,11 @@ void Runner::ApplyOne() {
     afterSession_ = [this] {
       const auto [code, message] = RowsFailure(session_->Planned());
       const Json record = StationRecord(*session_, Station(), code);
+      if (host_.records) {
+        const auto id = session_->ModuleHardwareId();
+        host_.records->Applied(records::action::kApply, options_.station, id ? std::optional<std::int64_t>(*id) : std::nullopt,
+                               code, record.dump());
+      }
       if (options_.json) {
         host_.out(record.dump() + "\n");
       } else {
@@ -595,6 +622,10 @@ void Runner::OnBatchStation(std::uint8_t station, SeqEnd end) {
   if (stationCode == kOk) ++batchSucceeded_;
   if (batchExit_ == kOk) batchExit_ = stationCode;
   lastStationDone_ = station;
+  if (host_.records) {
+    host_.records->Applied(records::action::kBatchStation, station, std::nullopt, stationCode,
+                           StationRecord(*session_, station, stationCode).dump());
+  }
   host_.out(options_.json ? StationRecord(*session_, station, stationCode).dump() + "\n"
                           : session_->Summary().back() + "\n");
 }
