@@ -61,6 +61,8 @@ QAction* frmMain::AddMenuEntry(MainMenu which, const QString& text, std::functio
 void frmMain::AddToolWindows() {
   profileAction_ = AddMenuEntry(MainMenu::Tools, U(QT_TRANSLATE_NOOP("frmMain", "模块参数…")), [this] { ShowProfileWindow(); });
   profileAction_->setObjectName("actProfile");
+  AddMenuEntry(MainMenu::Tools, U(QT_TRANSLATE_NOOP("frmMain", "总线巡检…")), [this] { ShowSurveyWindow(); })
+      ->setObjectName("actSurvey");
 }
 
 // The choice is stored at once and takes effect at the next start: the windows, the core's lists

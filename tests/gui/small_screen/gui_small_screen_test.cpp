@@ -32,6 +32,7 @@
 #include "gui/frm_main.h"
 #include "gui/frm_net_ports.h"
 #include "gui/frm_profile.h"
+#include "gui/frm_survey.h"
 #include "gui/qt_message_box.h"
 #include "gui/work_area.h"
 #include "startup/frm_splash.h"
@@ -181,6 +182,12 @@ TEST_P(SmallScreen, TheMainWindowFitsTheWorkAreaAndItsContentScrolls) {
 }
 
 TEST_P(SmallScreen, TheProfileWindowFits) { ExpectFits(window_->ShowProfileWindow(), 12); }
+
+TEST_P(SmallScreen, TheSurveyWindowFits) {
+  frmSurvey& survey = window_->ShowSurveyWindow();
+  ExpectFits(survey, 12);
+  ExpectFits(survey.AssignClicked(), 4);
+}
 
 TEST_P(SmallScreen, TheLiveWindowFits) {
   window_->ShowLiveWindow();
