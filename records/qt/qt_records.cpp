@@ -13,6 +13,10 @@
 namespace tqm::records {
 
 std::string RecordsFolder() {
+  // TQM4820_RECORDS_DIR names another folder (a portable copy's, a test's own).
+  if (const QString chosen = qEnvironmentVariable("TQM4820_RECORDS_DIR"); !chosen.isEmpty()) {
+    return QDir::toNativeSeparators(chosen).toStdString();
+  }
   // The window's name picks the folder: the command line keeps its records in the same file.
   const QString own = QCoreApplication::applicationName();
   QCoreApplication::setApplicationName(QStringLiteral("tqm4820"));

@@ -10,6 +10,8 @@ const std::string& PgServer::Reason() {
 }
 std::string NoPostgres() { return "no PostgreSQL server for the tests: " + PgServer::Reason(); }
 PgServer::~PgServer() = default;
+std::string PgServer::NewDatabase() { return {}; }
+std::string PgServer::Url(const std::string&) const { return {}; }
 }  // namespace tqm::test
 #else
 #include <unistd.h>
