@@ -8,6 +8,7 @@
 #include <QMessageBox>
 
 #include "console/brand.h"
+#include "gui/deferred.h"
 #include "gui/file_dialogs.h"
 #include "gui/frm_main.h"
 #include "gui/frm_profile.h"
@@ -83,8 +84,7 @@ void frmMain::AddLanguageEntries() {
     QAction* action = AddMenuEntry(MainMenu::Language, U(e.caption), [this, e] {
       deps_.settings.Write(kLanguageSection, kLanguageKey, LanguageCode(e.language));
       if (e.language == CurrentLanguage()) return;
-      QMetaObject::invokeMethod(this, [this, e] { ShowLanguageNotice(QString::fromUtf8(e.notice), QString::fromUtf8(e.ok)); },
-                                Qt::QueuedConnection);
+      Later(this, [this, e] { ShowLanguageNotice(QString::fromUtf8(e.notice), QString::fromUtf8(e.ok)); });
     });
     action->setObjectName(e.objectName);
     action->setCheckable(true);
@@ -106,6 +106,7 @@ frmProfile& frmMain::ShowProfileWindow() {
   if (!profileWindow_) {
     profileWindow_ = std::make_unique<frmProfile>(*core_, *this, deps_.messages);
     profileWindow_->SetFileChooser(ProfileFileChooser(folders_.get()));
+    WatchProfileForRecords();
   }
   profileWindow_->show();
   profileWindow_->raise();

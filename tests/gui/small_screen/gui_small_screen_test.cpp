@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -202,6 +203,8 @@ TEST_P(SmallScreen, TheNetworkPortsWindowFits) {
 TEST_P(SmallScreen, TheBoxesFit) {
   ExpectModalFits([&] { window_->ShowAbout(); }, 2);
   ExpectModalFits([&] { QtMessageBox(window_.get()).Show(LongText().toStdString(), MessageIcon::Information, ""); }, 2);
+  QAction* otherLanguage = Find<QAction>(GetParam() == Language::Chinese ? "actEnglish" : "actChinese");
+  ExpectModalFits([&] { otherLanguage->trigger(); }, 2);  // the language notice
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, SmallScreen, ::testing::Values(Language::Chinese, Language::English),
