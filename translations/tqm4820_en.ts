@@ -184,10 +184,31 @@
     </message>
 </context>
 <context>
+    <name>CliDryRunNothing</name>
+    <message>
+        <source>站 %1: 无需写入 (试运行)</source>
+        <translation>station %1: nothing to write (dry run)</translation>
+    </message>
+</context>
+<context>
+    <name>CliDryRunWouldWrite</name>
+    <message>
+        <source>站 %1: 将写入 %2 项 (试运行, 未写入)</source>
+        <translation>station %1: would write %2 settings (dry run, nothing written)</translation>
+    </message>
+</context>
+<context>
     <name>CliException</name>
     <message>
         <source>模块异常应答: %1</source>
         <translation>the module answered with an exception: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CliFileOtherModel</name>
+    <message>
+        <source>%1 是 %2 的配置文件, 而 --model 为 %3</source>
+        <translation>%1 is a profile for %2, but --model is %3</translation>
     </message>
 </context>
 <context>
@@ -212,6 +233,20 @@
     </message>
 </context>
 <context>
+    <name>CliInputTypeNotOfModel</name>
+    <message>
+        <source>模块报告的输入类型代码 %1 不属于 %2, 只有 %3 有此代码; 请用 --model 选择模块的型号</source>
+        <translation>the module reports input-type code %1, which %2 does not have; only %3 has it: give the module&apos;s model with --model</translation>
+    </message>
+</context>
+<context>
+    <name>CliInputTypeOfNoModel</name>
+    <message>
+        <source>模块报告的输入类型代码 %1 不属于任何型号</source>
+        <translation>the module reports input-type code %1, which no model has</translation>
+    </message>
+</context>
+<context>
     <name>CliInterrupted</name>
     <message>
         <source>已中断: %1</source>
@@ -223,6 +258,13 @@
     <message>
         <source>最后完成的站: %1</source>
         <translation>last station done: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CliLiveNeverAnswered</name>
+    <message>
+        <source>模块在 %1 个样本中都没有应答</source>
+        <translation>the module answered none of %1 samples</translation>
     </message>
 </context>
 <context>
@@ -289,6 +331,13 @@
     </message>
 </context>
 <context>
+    <name>CliOptionTwice</name>
+    <message>
+        <source>选项 %1 重复出现</source>
+        <translation>option %1 is given twice</translation>
+    </message>
+</context>
+<context>
     <name>CliPortEmpty</name>
     <message>
         <source>--port 的值为空</source>
@@ -345,6 +394,13 @@
     </message>
 </context>
 <context>
+    <name>CliSettingTwice</name>
+    <message>
+        <source>参数 %1 重复出现</source>
+        <translation>setting %1 is named twice</translation>
+    </message>
+</context>
+<context>
     <name>CliStageBatch</name>
     <message>
         <source>批量写入</source>
@@ -391,6 +447,13 @@
     <message>
         <source>写入</source>
         <translation>write</translation>
+    </message>
+</context>
+<context>
+    <name>CliStationProgress</name>
+    <message>
+        <source>站 %1: %2/%3</source>
+        <translation>station %1: %2/%3</translation>
     </message>
 </context>
 <context>
@@ -445,7 +508,7 @@
   --timeout-ms N        每个请求等待应答的时间, 之后重试一次
   --verbose             在标准错误上显示收发的每一帧
   --lang zh|en          输出的语言: 中文 (zh, 默认) 或英文 (en); JSON 的键不变
-  --help, --version
+  -h, --help, --version
 
 命令:
   ports                          列出串口
@@ -454,8 +517,9 @@
   temps [--module]               读取六路温度 (及模块温度)
   write 名称=值...               写入并读回
   save 文件                      读取全部参数并保存为配置文件
-  apply 文件 [--stations 列表] [--include-line-settings]
-                                 写入不同的参数并读回; 列表如 1-5,8
+  apply 文件 [--stations 列表] [--include-line-settings] [--dry-run]
+                                 写入不同的参数并读回; 列表如 1-5,8;
+                                 --dry-run 只读取模块, 列出将写入的参数
   live [--interval 秒] [--count N] [--module]
                                  以 CSV 输出实时温度
   restart | reset-line           重启模块 | 通信参数复位
@@ -479,7 +543,7 @@ Options:
   --timeout-ms N        how long each request waits for its reply before its one retry
   --verbose             every frame sent and received on standard error
   --lang zh|en          output language: Chinese (zh, default) or English (en); JSON keys stay
-  --help, --version
+  -h, --help, --version
 
 Commands:
   ports                          list the ports
@@ -488,8 +552,9 @@ Commands:
   temps [--module]               read the six temperatures (and the module temperature)
   write NAME=VALUE...            write, then read back
   save FILE                      read every setting into a profile file
-  apply FILE [--stations LIST] [--include-line-settings]
-                                 write the settings that differ, then read back; LIST like 1-5,8
+  apply FILE [--stations LIST] [--include-line-settings] [--dry-run]
+                                 write the settings that differ, then read back; LIST like 1-5,8;
+                                 --dry-run only reads the module and lists what would be written
   live [--interval S] [--count N] [--module]
                                  live temperatures as CSV
   restart | reset-line           restart the module | restore its line settings
