@@ -243,7 +243,7 @@ void Runner::Ports() {
   std::string text;
   for (int i = 0; i < view_->ListCount(Control::ComboPort); ++i) {
     const std::string name = view_->ListItem(Control::ComboPort, i);
-    const int number = std::stoi(name.substr(3));
+    const int number = core_->ListedPortNumber(i);
     const PortDescription d = host_.serial.ports ? host_.serial.ports->Describe(number) : PortDescription{};
     list.push_back(Json{{"port", name}, {"device", d.devicePath}, {"description", d.description}});
     text += Padded(name, 8) + Padded(d.devicePath, 24) + d.description + "\n";
@@ -622,9 +622,7 @@ std::string Runner::Where() const {
     where += lastStationDone_ ? Say(txt::kCliWhereLastStation, {std::to_string(*lastStationDone_)})
                               : Say(txt::kCliWhereNoStation);
   } else if (seq.Busy()) {
-    std::size_t done = 0;
-    for (const SeqResult& r : seq.Results()) done += r.outcome != SeqOutcome::NotTried ? 1 : 0;
-    where += Say(txt::kCliWhereRequest, {std::to_string(done + 1), std::to_string(seq.Total())});
+    where += Say(txt::kCliWhereRequest, {std::to_string(seq.Working() + 1), std::to_string(seq.Total())});
   } else if (options_.command == Command::Live) {
     where += Say(txt::kCliWhereSamples, {std::to_string(samples_)});
   }

@@ -76,6 +76,9 @@ class ConsoleCore : private IRequestLine {
   void SetNetworkPorts(const std::vector<NetPortSetting>& ports);
   // The network ports the settings keep, in their order.
   std::vector<NetPortSetting> StoredNetworkPorts() const;
+  // The port number behind the port list's entry at `position` (0: no such entry). Entries are
+  // names for people ("COM3", a network port's URL): the number is never read out of them.
+  std::int32_t ListedPortNumber(int position) const;
 
   // The single path by which frames leave the window: a whole frame, check included. The
   // monitor's line is made from these bytes, the ones that went out.

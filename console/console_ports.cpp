@@ -18,4 +18,9 @@ void ConsoleCore::RefreshPortList() {
   deps_.view.SetListIndex(Control::ComboPort, keep);
 }
 
+std::int32_t ConsoleCore::ListedPortNumber(int position) const {
+  if (position < 0 || static_cast<std::size_t>(position) >= listedNumbers_.size()) return 0;
+  return listedNumbers_[static_cast<std::size_t>(position)];
+}
+
 }  // namespace tqm

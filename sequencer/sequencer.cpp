@@ -56,7 +56,7 @@ std::string OutcomeText(const SeqResult& result) {
 }
 
 RequestSequencer::RequestSequencer(IRequestLine& line, IRuntime& runtime)
-    : line_(line), timer_(runtime.CreateTimer()), arrivalTimer_(runtime.CreateTimer()) {
+    : line_(line), runtime_(runtime), timer_(runtime.CreateTimer()), arrivalTimer_(runtime.CreateTimer()) {
   timerSubscription_ = timer_->Tick.Subscribe([this] { OnTimeout(); });
   arrivalTimer_->SetInterval(kArrivalPollMs);
   arrivalSubscription_ = arrivalTimer_->Tick.Subscribe([this] { OnArrivalPoll(); });
@@ -81,6 +81,10 @@ std::uint32_t RequestSequencer::TimeoutMs(const SeqRequest& request) const {
 // A whole reply waits for no silence: the extra answer time counts once.
 std::uint32_t RequestSequencer::WholeReplyTimeoutMs(const SeqRequest& request) const {
   return wholeReplyTimeoutMs_.value_or(LineMs(request) + kWholeReplyMarginMs + line_.Channel().ExtraAnswerMs());
+}
+
+std::uint32_t RequestSequencer::PathTimeoutMs(const SeqRequest& request) const {
+  return path_ == SeqPath::WholeReply ? WholeReplyTimeoutMs(request) : TimeoutMs(request);
 }
 
 bool RequestSequencer::Start(std::vector<SeqRequest> requests, const SeqHolder* by, SeqPath path) {
@@ -127,24 +131,32 @@ void RequestSequencer::SendCurrent() {
   gathered_.clear();
   ++attempts_;
   waiting_ = true;
-  const bool whole = path_ == SeqPath::WholeReply;
-  timer_->SetInterval(whole ? WholeReplyTimeoutMs(requests_[next_]) : TimeoutMs(requests_[next_]));
+  sentAt_ = runtime_.TickCount();
+  timer_->SetInterval(PathTimeoutMs(requests_[next_]));
   timer_->Start();
-  if (whole) arrivalTimer_->Start();
+  if (path_ == SeqPath::WholeReply) arrivalTimer_->Start();
   line_.SendRequest(requests_[next_].Frame());
 }
 
 // While a whole-reply request waits: what arrived is read at once, and a whole reply with a
-// valid check ends the request. A damaged frame waits for the timeout, which takes what came.
+// valid check ends the request. A damaged frame waits for the timeout, which takes what came;
+// more bytes than the channel's buffer holds are no reply and are judged at once. While the line
+// settles after a retry the bytes are read the same way (SecondAnswerArrived).
 void RequestSequencer::OnArrivalPoll() {
-  if (!busy_ || !waiting_ || settling_ || path_ != SeqPath::WholeReply) {
+  if (!busy_ || !(waiting_ || settling_) || path_ != SeqPath::WholeReply) {
     arrivalTimer_->Stop();
     return;
   }
   cComm& comm = line_.Channel();
   comm.GatherArrived();
   const Bytes arrived = comm.GetData();
+  if (!arrived.empty()) lastArrival_ = runtime_.TickCount();
   gathered_.insert(gathered_.end(), arrived.begin(), arrived.end());
+  if (settling_) {
+    if (SecondAnswerArrived()) EndSettling();
+    return;
+  }
+  if (gathered_.size() >= cComm::kRxCapacity) return ShowGathered(gathered_.size());
   const Bytes sent = requests_[next_].Frame();
   if (!IsWholeReply(sent, gathered_)) return;
   const std::size_t length = *ExpectedReplyLength(sent, gathered_);
@@ -159,6 +171,29 @@ void RequestSequencer::ShowGathered(std::size_t length) {
   Bytes reply(gathered_.begin(), gathered_.begin() + static_cast<std::ptrdiff_t>(std::min(length, gathered_.size())));
   gathered_.clear();
   line_.ShowReply(reply);
+}
+
+void RequestSequencer::ShowAndDropGathered() {
+  if (gathered_.empty()) return;
+  const Bytes shown = std::move(gathered_);
+  gathered_.clear();
+  line_.ShowReply(shown);
+}
+
+// A whole answer to the settled request with a valid check is the second answer: shown, and
+// the line is done with that request. Junk beyond the buffer's size is shown and dropped.
+bool RequestSequencer::SecondAnswerArrived() {
+  const Bytes sent = requests_[settled_].Frame();
+  if (IsWholeReply(sent, gathered_)) {
+    const std::size_t length = *ExpectedReplyLength(sent, gathered_);
+    if (CheckCRC(gathered_, static_cast<std::int16_t>(length))) {
+      gathered_.resize(length);
+      ShowAndDropGathered();
+      return true;
+    }
+  }
+  if (gathered_.size() >= cComm::kRxCapacity) ShowAndDropGathered();
+  return false;
 }
 
 // On the whole-reply path a damaged reply, or one that is not this request's, gets the retry
@@ -181,13 +216,7 @@ void RequestSequencer::OnTimeout() {
   timer_->Stop();
   if (!busy_) return;
   if (settling_) {
-    // A late answer on its way is shown by the reply path first; the next request waits for it.
-    if (ReplyInProgress()) {
-      timer_->Start();
-      return;
-    }
-    settling_ = false;
-    Advance();
+    OnSettleTimeout();
     return;
   }
   if (!line_.Channel().PortOpen()) {
@@ -203,8 +232,10 @@ void RequestSequencer::OnTimeout() {
       return;
     }
     arrivalTimer_->Stop();
-  } else if (ReplyInProgress()) {
-    // Bytes are on their way: the reply path decodes them soon, and that decides.
+  } else if (ReplyInProgress() &&
+             runtime_.TickCount() - sentAt_ < kSettleMostTimeouts * TimeoutMs(requests_[next_])) {
+    // Bytes are on their way: the reply path decodes them soon, and that decides. A line that
+    // never falls silent does not hold the request for ever.
     timer_->Start();
     return;
   }
@@ -274,14 +305,57 @@ void RequestSequencer::Complete(SeqResult result) {
   }
   if (retried) {
     // The first frame may still be answered late and its answer must not be credited to the
-    // next request: the line gets one timeout to go quiet first.
-    settling_ = true;
-    timer_->SetInterval(path_ == SeqPath::WholeReply ? WholeReplyTimeoutMs(requests_[index])
-                                                    : TimeoutMs(requests_[index]));
-    timer_->Start();
+    // next request.
+    StartSettling();
     return;
   }
   Advance();
+}
+
+void RequestSequencer::StartSettling() {
+  settling_ = true;
+  settled_ = next_ - 1;
+  settleStart_ = lastArrival_ = runtime_.TickCount();
+  const std::uint32_t timeout = PathTimeoutMs(requests_[settled_]);
+  const bool whole = path_ == SeqPath::WholeReply;
+  timer_->SetInterval(whole ? kSettleQuietTimeouts * timeout : timeout);
+  timer_->Start();
+  if (whole) arrivalTimer_->Start();
+}
+
+// The reply path shows a late answer on its way first (the next request waits while one is
+// arriving); the whole-reply path reads the line itself and waits for it to be quiet. Either
+// waits no longer than kSettleMostTimeouts in all.
+void RequestSequencer::OnSettleTimeout() {
+  const std::uint32_t timeout = PathTimeoutMs(requests_[settled_]);
+  if (path_ == SeqPath::WholeReply) {
+    OnArrivalPoll();
+    if (!busy_ || !settling_) return;
+  }
+  const std::uint32_t now = runtime_.TickCount();
+  const std::uint32_t left = kSettleMostTimeouts * timeout - std::min(now - settleStart_, kSettleMostTimeouts * timeout);
+  const std::uint32_t quietFor = now - lastArrival_;
+  std::uint32_t wait = 0;
+  if (path_ == SeqPath::WholeReply) {
+    wait = quietFor < kSettleQuietTimeouts * timeout ? kSettleQuietTimeouts * timeout - quietFor : 0;
+  } else if (ReplyInProgress()) {
+    wait = timeout;
+  }
+  if (std::min(wait, left) > 0) {
+    timer_->SetInterval(std::min(wait, left));
+    timer_->Start();
+    return;
+  }
+  EndSettling();
+}
+
+// What came and is no answer is shown as received bytes; then the next request.
+void RequestSequencer::EndSettling() {
+  timer_->Stop();
+  arrivalTimer_->Stop();
+  settling_ = false;
+  ShowAndDropGathered();
+  if (busy_) Advance();
 }
 
 void RequestSequencer::Advance() {

@@ -121,6 +121,9 @@ class RequestSequencer {
   void CancelAfterArrivingReply();
 
   bool Busy() const { return busy_; }
+  // The request being worked on: the one waiting for its reply, or, after a retry, the one whose
+  // late answers the line is given time for. Total() once the list is done.
+  std::size_t Working() const { return busy_ && settling_ ? settled_ : next_; }
   std::size_t Total() const { return requests_.size(); }
   // Results of the last list, one per request; valid after it ended too.
   const std::vector<SeqResult>& Results() const { return results_; }
@@ -140,6 +143,15 @@ class RequestSequencer {
   static constexpr std::uint32_t kWholeReplyMarginMs = 100;
   // How often the line is read while a whole-reply request waits (only then).
   static constexpr std::uint32_t kArrivalPollMs = 2;
+  // After a retry two answers may be on their way (the first frame's, late, and the retry's).
+  // On the whole-reply path the next request waits until the second has come, or until the
+  // line has been quiet this many timeouts (the retry left one timeout after the first frame,
+  // so its answer comes about one timeout after the first frame's); bytes that go on arriving
+  // end the wait at the latest kSettleMostTimeouts after it began. The reply path waits while
+  // its reply is on its way, also no longer than that. So a request on the whole-reply path
+  // ends at most six timeouts after its first frame left, whatever the line does.
+  static constexpr std::uint32_t kSettleQuietTimeouts = 2;
+  static constexpr std::uint32_t kSettleMostTimeouts = 4;
 
   // After each request's result: its index in the list and the result.
   Event<std::size_t, const SeqResult&> RequestDone;
@@ -172,8 +184,18 @@ class RequestSequencer {
   void OnArrivalPoll();
   void ShowGathered(std::size_t length);
   bool RetryFault(const SeqResult& result);
+  // The timeout of `request` on the running list's path.
+  std::uint32_t PathTimeoutMs(const SeqRequest& request) const;
+  // After a retry: the line's late answers are awaited, shown, and taken for nothing.
+  void StartSettling();
+  void OnSettleTimeout();
+  bool SecondAnswerArrived();
+  void EndSettling();
+  // The bytes gathered so far, for the owner to show; `gathered_` keeps nothing of them.
+  void ShowAndDropGathered();
 
   IRequestLine& line_;
+  IRuntime& runtime_;
   const SeqHolder* holder_ = nullptr;
   const SeqHolder* startedBy_ = nullptr;  // who started the running list
   std::unique_ptr<ITimer> timer_;
@@ -186,6 +208,10 @@ class RequestSequencer {
   bool settling_ = false;  // after a retry: the line gets one timeout to go quiet
   bool cancelAfterReply_ = false;  // CancelAfterArrivingReply is waiting for the reply
   int attempts_ = 0;
+  std::uint32_t sentAt_ = 0;         // when the frame waiting for its reply left
+  std::size_t settled_ = 0;          // while settling: the request whose answers may still come
+  std::uint32_t settleStart_ = 0;    // when the settling began
+  std::uint32_t lastArrival_ = 0;    // when bytes last arrived while settling
   SeqPath path_ = SeqPath::ReplyTimer;
   std::unique_ptr<ITimer> arrivalTimer_;
   Subscription arrivalSubscription_;

@@ -9,8 +9,6 @@ namespace tqm::sim {
 namespace {
 
 constexpr std::uint64_t kNsPerUs = 1000;
-constexpr std::uint64_t kNsPerMs = 1'000'000;
-constexpr std::uint64_t kBitsPerByte = 10;  // start, eight data bits, stop
 
 std::uint64_t MonotonicNs() {
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -32,7 +30,7 @@ LineServer::LineServer(LineHandle line, Bus& bus, LineConfig config)
       module_(bus_.First()),
       config_(std::move(config)),
       framer_(FrameGapUs(module_.ActiveRate())),
-      startNs_(MonotonicNs()) {
+      startNs_(NowNs()) {
   SetUpWake();
 }
 
@@ -41,19 +39,19 @@ LineServer::~LineServer() { TearDownWake(); }
 void LineServer::Received(const std::uint8_t* bytes, std::size_t n) {
   const std::int32_t lineRate = LineRateNow();
   if (!framer_.Pending()) frameRate_ = lineRate;
-  const auto frames = framer_.Feed({bytes, n}, MonotonicNs() / kNsPerUs);
+  const auto frames = framer_.Feed({bytes, n}, NowNs() / kNsPerUs);
   for (const Bytes& frame : frames) HandleFrame(frame, frameRate_);
   if (framer_.Pending() && !frames.empty()) frameRate_ = lineRate;
 }
 
 void LineServer::CheckIdle() {
-  if (auto frame = framer_.Idle(MonotonicNs() / kNsPerUs)) HandleFrame(*frame, frameRate_);
+  if (auto frame = framer_.Idle(NowNs() / kNsPerUs)) HandleFrame(*frame, frameRate_);
 }
 
 int LineServer::MsUntilGapEnds() const {
   const auto deadline = framer_.GapDeadlineUs();
   if (!deadline) return -1;
-  const std::uint64_t nowUs = MonotonicNs() / kNsPerUs;
+  const std::uint64_t nowUs = NowNs() / kNsPerUs;
   return *deadline > nowUs ? static_cast<int>((*deadline - nowUs + 999) / 1000) : 0;
 }
 
@@ -65,21 +63,18 @@ void LineServer::HandleFrame(const Bytes& frame, std::int32_t heardAtRate) {
     return;
   }
   Log("rx " + GetHEXString(frame));
+  const std::uint64_t heardNs = NowNs();
   const LineSettings before = module_.State().active;
   const std::uint64_t nowMs = config_.moduleClockMs ? config_.moduleClockMs() : 0;
   const auto pieces = bus_.Respond(frame, nowMs, heardAtRate);
   if (pieces.empty()) Log("-- no answer");
-  std::uint64_t lineFreeNs = MonotonicNs();
-  for (const ReplyPiece& piece : pieces) {
-    SleepUntilNs(lineFreeNs + piece.delayMs * kNsPerMs);
+  const auto times = PaceAnswer(config_.pacing, frame.size(), pieces, heardAtRate, before);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const std::uint64_t startNs = heardNs + times[i].startNs;
+    SleepUntilNs(startNs);
     if (stopped_.load()) return;
-    Log("tx " + GetHEXString(piece.bytes));
-    if (config_.paced) {
-      SendPaced(piece.bytes, heardAtRate);
-    } else {
-      SendAtOnce(piece.bytes);
-    }
-    lineFreeNs = MonotonicNs();
+    Log("tx " + GetHEXString(pieces[i].bytes));
+    SendPiece(pieces[i].bytes, startNs, times[i].byteNs);
   }
   const LineSettings& after = module_.State().active;
   if (after == before) return;
@@ -89,9 +84,11 @@ void LineServer::HandleFrame(const Bytes& frame, std::int32_t heardAtRate) {
   if (config_.kind == LineKind::Device) ApplyDeviceSettings();
 }
 
-void LineServer::SendPaced(const Bytes& bytes, std::int32_t rate) {
-  const std::uint64_t byteNs = kBitsPerByte * 1'000'000'000ull / static_cast<std::uint64_t>(rate > 0 ? rate : 9600);
-  const std::uint64_t startNs = MonotonicNs();
+void LineServer::SendPiece(const Bytes& bytes, std::uint64_t startNs, std::uint64_t byteNs) {
+  if (byteNs == 0) {
+    WriteAll(bytes.data(), bytes.size());
+    return;
+  }
   for (std::size_t i = 0; i < bytes.size() && !stopped_.load(); ++i) {
     // Byte i is complete on the line i + 1 byte times after the first start bit.
     SleepUntilNs(startNs + (i + 1) * byteNs);
@@ -99,15 +96,19 @@ void LineServer::SendPaced(const Bytes& bytes, std::int32_t rate) {
   }
 }
 
-void LineServer::SendAtOnce(const Bytes& bytes) { WriteAll(bytes.data(), bytes.size()); }
+std::uint64_t LineServer::NowNs() const { return config_.nowNs ? config_.nowNs() : MonotonicNs(); }
 
 void LineServer::SleepUntilNs(std::uint64_t deadlineNs) const {
   if (stopped_.load()) return;
+  if (config_.sleepUntilNs) {
+    config_.sleepUntilNs(deadlineNs);
+    return;
+  }
   std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(deadlineNs)));
 }
 
 void LineServer::Log(const std::string& text) const {
-  if (config_.log) config_.log(Stamp(MonotonicNs() - startNs_) + text);
+  if (config_.log) config_.log(Stamp(NowNs() - startNs_) + text);
 }
 
 }  // namespace tqm::sim

@@ -1,8 +1,7 @@
 // Serves the virtual module on a line: on POSIX systems a file descriptor (the master side of a
 // pseudo-terminal, or a serial device), on Windows an open COM port. Cuts requests out of the
 // byte stream, stays deaf while the master's line rate differs from the module's, and sends
-// answers after the response delay, paced at the module's rate (10 bit times per byte) as a
-// real line would deliver them. line_server.cpp holds what every system shares, and
+// answers after the response delay, paced as a real line would deliver them (sim/line_pace.h). line_server.cpp holds what every system shares, and
 // line_server_posix.cpp or line_server_win.cpp the line's own I/O.
 #pragma once
 
@@ -13,6 +12,7 @@
 
 #include "sim/bus.h"
 #include "sim/framer.h"
+#include "sim/line_pace.h"
 #include "sim/module.h"
 #include "sim/responder.h"
 
@@ -39,8 +39,12 @@ struct LineConfig {
   std::function<std::uint64_t()> moduleClockMs;
   // Receives one line per request, answer and event; unset: no log.
   std::function<void(const std::string&)> log;
-  // Answers take 10 bit times per byte at the module's rate; false: one write per piece.
-  bool paced = true;
+  // How the answer's pieces take their time on the line.
+  Pacing pacing = Pacing::Answers;
+  // The line's clock in ns and a sleep until a time on it; unset: the system's steady clock.
+  // Tests pass a virtual one to check when each byte leaves.
+  std::function<std::uint64_t()> nowNs;
+  std::function<void(std::uint64_t)> sleepUntilNs;
 };
 
 #ifndef _WIN32
@@ -70,8 +74,9 @@ class LineServer {
   // How long the line may stay silent before a pending frame ends; -1: no frame pending.
   int MsUntilGapEnds() const;
   void HandleFrame(const Bytes& frame, std::int32_t heardAtRate);
-  void SendAtOnce(const Bytes& bytes);
-  void SendPaced(const Bytes& bytes, std::int32_t rate);
+  // The piece's bytes, the first leaving at `startNs`, then one every `byteNs` (0: all at once).
+  void SendPiece(const Bytes& bytes, std::uint64_t startNs, std::uint64_t byteNs);
+  std::uint64_t NowNs() const;
   void SleepUntilNs(std::uint64_t deadlineNs) const;
   void Log(const std::string& text) const;
 

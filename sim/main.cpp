@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
   FillBus(config, bus);
   tqm::sim::LineConfig lineConfig;
   lineConfig.kind = config.device.empty() ? tqm::sim::LineKind::PtyMaster : tqm::sim::LineKind::Device;
-  lineConfig.paced = config.paced;
+  lineConfig.pacing = config.pacing;
   lineConfig.moduleClockMs = ModuleClock();
   if (!config.quiet) {
     lineConfig.log = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };

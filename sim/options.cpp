@@ -199,6 +199,13 @@ std::string SetStations(SimConfig& config, std::string_view text) {
   return {};
 }
 
+// --no-pacing and --wire-paced contradict each other.
+std::string SetPacing(SimConfig& config, Pacing pacing) {
+  if (config.pacing != Pacing::Answers && config.pacing != pacing) return "cannot go with --no-pacing or --wire-paced";
+  config.pacing = pacing;
+  return {};
+}
+
 const std::vector<Option>& Options() {
   static constexpr std::array<std::string_view, 3> kParity{"none", "odd", "even"};
   static constexpr std::array<std::string_view, 3> kStopBits{"1", "1.5", "2"};
@@ -259,7 +266,11 @@ const std::vector<Option>& Options() {
        SetInteger(&SimConfig::responder, &ResponderOptions::exceptionCode, 1, 255)},
       {"no-pacing", "", "send each answer (or piece) in one write instead of at the line rate; for "
        "test runs on a busy machine, where a stall between bytes would look like the end of a reply",
-       [](SimConfig& c, std::string_view) { c.paced = false; return std::string(); }},
+       [](SimConfig& c, std::string_view) { return SetPacing(c, Pacing::None); }},
+      {"wire-paced", "", "pace like a wire at the line rate and framing (10 bits a byte for 8N1, 11 with "
+       "parity or two stop bits): the request takes its own frame time before the module has it, "
+       "then the response delay, then the answer byte by byte (timing benchmarks)",
+       [](SimConfig& c, std::string_view) { return SetPacing(c, Pacing::Wire); }},
       {"quiet", "", "do not log requests and answers on standard error",
        [](SimConfig& c, std::string_view) { c.quiet = true; return std::string(); }},
   };

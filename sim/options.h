@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/line_pace.h"
 #include "sim/module.h"
 #include "sim/responder.h"
 
@@ -24,7 +25,7 @@ struct SimConfig {
   std::uint16_t modbusTcpPort = 0;
   bool modbusTcp = false;
   bool quiet = false;
-  bool paced = true;   // answers take their line time; false: each piece leaves in one write
+  Pacing pacing = Pacing::Answers;  // --no-pacing: None; --wire-paced: Wire
 };
 
 struct ParsedOptions {

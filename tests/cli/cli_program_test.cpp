@@ -231,6 +231,13 @@ TEST(CliProgram, PortsScanLiveAndTheTwoCommands) {
   const std::string map = "TQM4820_PORTS=3=" + module.sim.PtyPath();
   const CliResult ports = RunCli({"--json", "ports"}, {map});
   EXPECT_EQ(ports.out, "{\"ports\":[{\"port\":\"COM3\",\"device\":\"" + module.sim.PtyPath() + "\",\"description\":\"\"}]}\n");
+  // Network ports are listed by their URLs, whatever number the map gives them; nothing connects.
+  const CliResult net = RunCli({"--json", "ports"}, {"TQM4820_PORTS=1=tcp://127.0.0.1:7000;2=rfc2217://127.0.0.1:2217;"
+                                                     "5=modbus-tcp://127.0.0.1"});
+  EXPECT_EQ(net.exit, 0) << net.err;
+  for (const char* url : {"tcp://127.0.0.1:7000", "rfc2217://127.0.0.1:2217", "modbus-tcp://127.0.0.1:502"}) {
+    EXPECT_TRUE(Has(net.out, std::string("{\"port\":\"") + url + "\",\"device\":\"" + url + "\"")) << net.out;
+  }
   const CliResult scan = RunCli({"scan"}, {map});
   EXPECT_EQ(scan.exit, 0) << scan.err;
   EXPECT_EQ(scan.out, "找到模块: COM3 (" + module.sim.PtyPath() + "), 波特率 1200, 站地址 7\n");

@@ -43,6 +43,12 @@ TEST(SimOptions, SetTheModuleState) {
   EXPECT_TRUE(config.quiet);
 }
 
+TEST(SimOptions, ChooseThePacing) {
+  EXPECT_EQ(Parse({}).pacing, Pacing::Answers);
+  EXPECT_EQ(Parse({"--no-pacing"}).pacing, Pacing::None);
+  EXPECT_EQ(Parse({"--wire-paced", "--wire-paced"}).pacing, Pacing::Wire);
+}
+
 TEST(SimOptions, DefaultsSuitTheModel) {
   EXPECT_EQ(Parse({}).module.inputType, 0);
   EXPECT_EQ(Parse({"--model", "K"}).module.inputType, 16);
@@ -57,7 +63,7 @@ TEST(SimOptions, RefuseBadValuesNamingTheOption) {
       {"--model", "X"},             {"--model", "P", "--input-type", "11"},
       {"--fault", "sometimes"},     {"--hw-id", "65536"},        {"--enable", "2"},
       {"--station"},                {"--quiet=1"},               {"--colour", "red"},
-      {"stray"},
+      {"stray"},                    {"--no-pacing", "--wire-paced"},
   };
   for (const auto& args : refused) {
     const ParsedOptions parsed = ParseOptions(args);

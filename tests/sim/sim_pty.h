@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,7 +28,9 @@ inline constexpr auto kPatience = std::chrono::seconds(5);
 
 class SimOnPty {
  public:
-  explicit SimOnPty(ModuleState state, ResponderOptions options = QuickReplies())
+  // `adjust` changes the line's configuration before the server starts (pacing, clock).
+  explicit SimOnPty(ModuleState state, ResponderOptions options = QuickReplies(),
+                    const std::function<void(LineConfig&)>& adjust = {})
       : module_(state), responder_(module_, options) {
     if (!pty_.ok()) return;
     SetSlaveSpeed(B9600);
@@ -37,6 +40,7 @@ class SimOnPty {
       std::lock_guard lock(mutex_);
       log_.push_back(line);
     };
+    if (adjust) adjust(config);
     bus_.Attach(module_, responder_);
     server_ = std::make_unique<LineServer>(pty_.MasterFd(), bus_, config);
     thread_ = std::thread([this] { server_->Serve(); });

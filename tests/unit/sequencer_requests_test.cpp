@@ -23,7 +23,7 @@ namespace {
 class FakeRequestLine : public IRequestLine {
  public:
   explicit FakeRequestLine(VirtualRuntime& runtime)
-      : sio_(&runtime), poll_(runtime.CreateTimer()), comm_(sio_, runtime) {
+      : runtime_(runtime), sio_(&runtime), poll_(runtime.CreateTimer()), comm_(sio_, runtime) {
     comm_.InitObject(*poll_);
     sio_.AddPort(1);
     comm_.OpenComm(1, 9600, 0, 0);
@@ -33,6 +33,7 @@ class FakeRequestLine : public IRequestLine {
   bool ReplyAwaitingDecode() const override { return decoding; }
   void SendRequest(const Bytes& frame) override {
     sent.push_back(frame);
+    sentAt.push_back(runtime_.Now());
     comm_.SendData(AppendCheck(frame));
   }
   void ShowReply(const Bytes& reply) override {
@@ -40,14 +41,17 @@ class FakeRequestLine : public IRequestLine {
     sequencer->TakeReply(reply, CheckCRC(reply, static_cast<std::int16_t>(reply.size())));
   }
   FakeSerialLib::Port& Port() { return *sio_.Find(1); }
+  FakeSerialLib& Lib() { return sio_; }
 
   RequestSequencer* sequencer = nullptr;
   bool free = true;       // false: something else (a scan) uses the line
   bool decoding = false;  // a reply came and waits for the owner's decode
   std::vector<Bytes> sent;
+  std::vector<std::uint64_t> sentAt;  // virtual time each frame left
   std::vector<Bytes> shown;
 
  private:
+  VirtualRuntime& runtime_;
   FakeSerialLib sio_;
   std::unique_ptr<ITimer> poll_;
   cComm comm_;
@@ -175,6 +179,63 @@ TEST(SequencerAlone, WholeReplyEndsAtThePollAfterItsLastByteAndTakesOnlyTheReply
   EXPECT_EQ(rig.line.shown, std::vector<Bytes>{reply});
   EXPECT_EQ(rig.Result(0).words, Words{7});
   EXPECT_EQ(rig.Result(0).reply, reply);
+}
+
+// After a retry on the whole-reply path, the first frame's late answer and the retry's may both
+// still come. The next request waits for the second, or for the line to be quiet two timeouts,
+// and never longer than four; bytes that are no answer are shown and taken for nothing. Two
+// one-register reads, so a late answer to the first has the shape of the second's.
+TEST(SequencerAlone, AfterARetryTheNextRequestWaitsForTheLateAnswerOrQuietWithinABound) {
+  const std::uint32_t t = Rig().seq.WholeReplyTimeoutMs(kRead1E);
+  ASSERT_EQ(t, 116u) << "15 bytes at 9600 + 100";
+  const Bytes station = AppendCheck({1, 3, 2, 0, 7});  // 1E's answer
+  const Bytes rate = AppendCheck({1, 3, 2, 0, 5});     // 1F's answer
+  const Bytes junk(64, 0x5A);
+  using Pieces = std::vector<FakeSerialLib::Piece>;
+  struct Case {
+    const char* name;
+    std::vector<Pieces> answers;  // the device's answer to each frame in turn (none after them)
+    std::uint64_t junkUntil;      // 64 junk bytes every 10 ms from the first frame until then
+    SeqOutcome first, second;
+    std::uint64_t secondLeftAt;   // when 1F's first frame left
+    SeqEnd end;
+  };
+  const std::uint64_t slow = t + 100;  // a link slower than the timeout
+  const Case cases[] = {
+      {"both_answers_late", {{{slow, station}}, {{slow, station}}, {{10, rate}}}, 0, SeqOutcome::Value,
+       SeqOutcome::Value, t + slow + RequestSequencer::kArrivalPollMs, SeqEnd::Completed},
+      {"only_the_retry_answered", {{}, {{10, station}}, {{10, rate}}}, 0, SeqOutcome::Value, SeqOutcome::Value,
+       t + 10 + 2 * t, SeqEnd::Completed},
+      {"junk_through_the_retry_then_silence", {}, 300, SeqOutcome::BadCheck, SeqOutcome::Silence, 290 + 2 * t,
+       SeqEnd::Silence},
+      {"junk_for_ever", {}, 100'000, SeqOutcome::BadCheck, SeqOutcome::BadCheck, 2 * t + 4 * t,
+       SeqEnd::Completed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    auto writes = std::make_shared<std::size_t>(0);
+    rig.line.Port().responder = [answers = c.answers, writes](const Bytes&, std::int32_t) {
+      const std::size_t n = (*writes)++;
+      return n < answers.size() ? answers[n] : Pieces{};
+    };
+    for (std::uint64_t at = 0; at < c.junkUntil && at < 20 * t; at += 10) rig.line.Lib().FeedAfter(1, at, junk);
+    ASSERT_TRUE(rig.seq.Start({kRead1E, kRead1F}, nullptr, SeqPath::WholeReply));
+    EXPECT_TRUE(rig.runtime.RunUntil([&] { return !rig.seq.Busy(); }, 12 * t)) << "every request ends";
+    EXPECT_EQ(rig.Result(0).outcome, c.first);
+    EXPECT_EQ(rig.Result(0).attempts, 2);
+    EXPECT_EQ(rig.Result(1).outcome, c.second);
+    if (c.second == SeqOutcome::Value) {
+      EXPECT_EQ(rig.Result(1).words, Words{5});
+    }
+    ASSERT_GE(rig.line.sentAt.size(), 3u);
+    EXPECT_EQ(rig.line.sent[2], kRead1F.Frame());
+    EXPECT_NEAR(static_cast<double>(rig.line.sentAt[2]), static_cast<double>(c.secondLeftAt),
+                RequestSequencer::kArrivalPollMs + 1.0);
+    EXPECT_LE(rig.line.sentAt[2], 6 * t) << "the bound on a request";
+    EXPECT_EQ(rig.ends, std::vector<SeqEnd>{c.end});
+    EXPECT_FALSE(rig.line.shown.empty()) << "what came is shown";
+  }
 }
 
 TEST(SequencerAlone, NeitherStartsNorIsHeldWhileTheLineIsNotFree) {
