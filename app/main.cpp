@@ -8,5 +8,7 @@ int main(int argc, char** argv) {
   tqm::ToolApp::NameApplication();
   tqm::ToolApp tool;
   tool.Start();
-  return QApplication::exec();
+  const int code = QApplication::exec();
+  tool.FinishWorkInFlight();
+  return code;
 }

@@ -1,5 +1,6 @@
 #include "app/tool_app.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 
 #include "texts/qt/languages.h"
@@ -28,6 +29,15 @@ void ToolApp::ShowMainWindow() {
     messages_.SetParent(mainWindow_.get());
   }
   mainWindow_->show();
+}
+
+void ToolApp::FinishWorkInFlight() {
+  if (!mainWindow_) return;
+  const RequestSequencer& requests = mainWindow_->Core().Sequencer();
+  const QDeadlineTimer deadline(kFinishMs);
+  while (requests.Busy() && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+  }
 }
 
 }  // namespace tqm

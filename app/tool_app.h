@@ -39,6 +39,11 @@ class ToolApp {
   // Shows the splash; the event loop does the rest.
   void Start() { module_.Main(); }
 
+  // After the last window closed: lets the request the windows' "停止" left in flight take its
+  // answer (the live readout's last sample, a write's echo), up to kFinishMs.
+  void FinishWorkInFlight();
+  static constexpr int kFinishMs = 3000;
+
   Module1& Module() { return module_; }
   frmMain* MainWindow() { return mainWindow_.get(); }
 

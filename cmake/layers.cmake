@@ -24,6 +24,8 @@ set(TQM_LAYERS
   "tqm_discovery  discovery"
   "tqm_sequencer  sequencer"
   "tqm_console    console"
+  "tqm_records    records"
+  "tqm_records_qt records/qt"
   "tqm_profiles   profiles"
   "tqm_live       live"
   "tqm_gui        gui"

@@ -86,6 +86,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TQM_MAKER_URL}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
-# Qt's platform plugins ship with libqt6gui6, which the shared-library scan already names.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk, qt6-translations-l10n")
+# Qt's platform plugins ship with libqt6gui6, which the shared-library scan already names. Qt SQL's
+# drivers are plugins that no binary links: the commissioning records' SQLite file, and PostgreSQL
+# for a plant's shared history.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk, qt6-translations-l10n, libqt6sql6-sqlite, libqt6sql6-psql")
 include(CPack)

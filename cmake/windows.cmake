@@ -38,14 +38,16 @@ if(MINGW)
     list(APPEND runtime_dlls ${dll_path_${dll}})
   endforeach()
 endif()
-# Plugins the tool loads: the Windows platform and style; tests also use the offscreen platform.
-set(tool_plugins platforms/qwindows.dll styles/qwindowsvistastyle.dll)
+# Plugins the tool loads: the Windows platform and style, and Qt SQL's SQLite driver for the
+# commissioning records (it imports libsqlite3-0.dll from Qt's folder); tests also use the
+# offscreen platform.
+set(tool_plugins platforms/qwindows.dll styles/qwindowsvistastyle.dll sqldrivers/qsqlite.dll)
 set(test_plugins platforms/qoffscreen.dll platforms/qminimal.dll)
 
 # In place: every program in build/bin finds its DLLs and plugins where an installed one would.
 file(GLOB qt_dlls ${qt_bin}/*.dll)
 set(bin ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
-set(copy_commands COMMAND ${CMAKE_COMMAND} -E make_directory ${bin}/platforms ${bin}/styles
+set(copy_commands COMMAND ${CMAKE_COMMAND} -E make_directory ${bin}/platforms ${bin}/styles ${bin}/sqldrivers
                   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${qt_dlls} ${runtime_dlls} ${bin})
 foreach(plugin IN LISTS tool_plugins test_plugins)
   get_filename_component(folder ${plugin} DIRECTORY)

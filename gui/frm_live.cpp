@@ -307,11 +307,21 @@ void frmLive::ShowLogging() {
   log_->setChecked(readout_->Logging());
 }
 
+// Ticking the box asks for a file: the box stays unticked until one is chosen and opened, and
+// the dialog opens after the tick has returned (a screen reader's toggle action is answered at
+// once, not when the dialog closes).
 void frmLive::LogToggled(bool on) {
   if (!on) {
     readout_->StopLog();
     return;
   }
+  ShowLogging();
+  if (askingForLog_) return;
+  askingForLog_ = true;
+  QMetaObject::invokeMethod(this, [this] { AskForLogFile(); }, Qt::QueuedConnection);
+}
+
+void frmLive::AskForLogFile() {
   const QString path = chooseFile_(QCoreApplication::translate("frmLive", "记录到文件"), QCoreApplication::translate("frmLive", "实时记录.csv"),
                                    QStringLiteral("CSV (*.csv)"), true);
   QString error;
@@ -320,6 +330,7 @@ void frmLive::LogToggled(bool on) {
     deps_.messages.Show(CannotWriteText(path, error).toStdString(), MessageIcon::Information, QCoreApplication::translate("frmLive", "实时曲线").toStdString());
   }
   if (file != nullptr) readout_->StartLog(std::move(file));
+  askingForLog_ = false;
   ShowLogging();
 }
 

@@ -50,6 +50,7 @@ class frmLive : public QWidget {
   void StartClicked();
   void ExportClicked();
   void LogToggled(bool on);
+  void AskForLogFile();
   void ShowLogging();
   void ShowRunning(bool running);
   void ShowSamples();
@@ -78,6 +79,7 @@ class frmLive : public QWidget {
   QString lastNotice_;  // why the readout or the log stopped; back once another window's run lets go
   QString autoInterval_ = QStringLiteral("1");  // what the tool last put in the interval field
   bool chartStale_ = false;
+  bool askingForLog_ = false;  // the log's file dialog is asked for or open
 };
 
 }  // namespace tqm

@@ -109,8 +109,9 @@ class frmMain : public QWidget, public IConsoleView {
   void SetUrlOpener(std::function<void(const QUrl&)> open) { openUrl_ = std::move(open); }
   // The live readout's clock (default: the system's local time); before the live window opens.
   void SetLiveClock(IWallClock& clock) { liveClock_ = &clock; }
-  // "帮助" -> "关于"'s text.
+  // "帮助" -> "关于"'s text, and its box (modal to this window).
   static QString AboutText();
+  void ShowAbout();
   // The installed manual (the README as HTML) for a program in `programDir`; empty when there is
   // none. "帮助" -> "使用说明" opens it, or says that it is missing.
   static QString ManualPath(const QString& programDir);
@@ -142,6 +143,7 @@ class frmMain : public QWidget, public IConsoleView {
   QMenuBar* BuildMenuBar();  // frm_main_menu.cpp
   void AddToolWindows();     // "模块参数…"
   void AddLanguageEntries();  // "中文", "English"
+  void ShowLanguageNotice(const QString& text, const QString& ok);
   void AddToolEntries();  // frm_main_tools.cpp
   QWidget* BuildTitle();
   QWidget* BuildLeftColumn();

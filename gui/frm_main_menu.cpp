@@ -5,7 +5,9 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 
+#include "console/brand.h"
 #include "gui/file_dialogs.h"
 #include "gui/frm_main.h"
 #include "gui/frm_profile.h"
@@ -62,26 +64,39 @@ void frmMain::AddToolWindows() {
 
 // The choice is stored at once and takes effect at the next start: the windows, the core's lists
 // and the monitor's earlier lines were all made in the language of this start. The notice is in
-// the chosen language, for whoever chose it.
+// the chosen language, for whoever chose it, its button too (Qt would label it in the language of
+// this start). It opens once the menu entry has returned, so that a screen reader's action on the
+// entry is answered at once.
 void frmMain::AddLanguageEntries() {
   const struct {
     Language language;
     const char* objectName;
     const char* caption;
     const char* notice;
-  } entries[] = {{Language::Chinese, "actChinese", "中文", "下次启动本软件时界面为中文。"},
-                 {Language::English, "actEnglish", "English", "The tool will be in English from its next start."}};
+    const char* ok;
+  } entries[] = {{Language::Chinese, "actChinese", "中文", "下次启动本软件时界面为中文。", "确定"},
+                 {Language::English, "actEnglish", "English", "The tool will be in English from its next start.", "OK"}};
   auto* group = new QActionGroup(this);
   for (const auto& e : entries) {
     QAction* action = AddMenuEntry(MainMenu::Language, U(e.caption), [this, e] {
       deps_.settings.Write(kLanguageSection, kLanguageKey, LanguageCode(e.language));
-      if (e.language != CurrentLanguage()) deps_.messages.Show(e.notice, MessageIcon::Information, "");
+      if (e.language == CurrentLanguage()) return;
+      QMetaObject::invokeMethod(this, [this, e] { ShowLanguageNotice(QString::fromUtf8(e.notice), QString::fromUtf8(e.ok)); },
+                                Qt::QueuedConnection);
     });
     action->setObjectName(e.objectName);
     action->setCheckable(true);
     action->setChecked(e.language == CurrentLanguage());
     group->addAction(action);
   }
+}
+
+void frmMain::ShowLanguageNotice(const QString& text, const QString& ok) {
+  QMessageBox box(QMessageBox::Information, QString::fromUtf8(brand::kAppTitle), text, QMessageBox::NoButton, this);
+  box.setObjectName(QStringLiteral("languageNotice"));
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(box.addButton(ok, QMessageBox::AcceptRole));
+  box.exec();
 }
 
 frmProfile& frmMain::ShowProfileWindow() {

@@ -35,8 +35,10 @@ void frmMain::AddToolEntries() {
       ->setObjectName("actionNetworkPorts");
   AddMenuEntry(MainMenu::Help, U(QT_TRANSLATE_NOOP("frmMain", "使用说明")), [this] { ManualClicked(); })
       ->setObjectName("actionManual");
-  AddMenuEntry(MainMenu::Help, U(QT_TRANSLATE_NOOP("frmMain", "关于")), [this] { QMessageBox::about(this, U(QT_TRANSLATE_NOOP("frmMain", "关于")), AboutText()); })
-      ->setObjectName("actionAbout");
+  // The box opens once the entry has returned: a screen reader's action on it is answered at once.
+  AddMenuEntry(MainMenu::Help, U(QT_TRANSLATE_NOOP("frmMain", "关于")), [this] {
+    QMetaObject::invokeMethod(this, [this] { ShowAbout(); }, Qt::QueuedConnection);
+  })->setObjectName("actionAbout");
 }
 
 frmNetPorts& frmMain::ShowNetPortsWindow() {
@@ -73,6 +75,13 @@ void frmMain::SaveMonitorClicked() {
   if (!WriteWholeFile(path, QByteArray::fromStdString(core_->MonitorText()), &error)) {
     deps_.messages.Show(CannotWriteText(path, error).toStdString(), MessageIcon::Information, U(QT_TRANSLATE_NOOP("frmMain", "保存通讯记录")).toStdString());
   }
+}
+
+void frmMain::ShowAbout() {
+  QMessageBox box(QMessageBox::NoIcon, U(QT_TRANSLATE_NOOP("frmMain", "关于")), AboutText(), QMessageBox::Ok, this);
+  box.setObjectName(QStringLiteral("aboutBox"));
+  box.setIconPixmap(windowIcon().pixmap(64, 64));
+  box.exec();
 }
 
 QString frmMain::AboutText() {

@@ -30,7 +30,12 @@ std::string LiveReadout::Blocked() const {
   return other.empty() ? other : Say(txt::kLiveStopOtherFirst, {other});
 }
 
-LiveReadout::~LiveReadout() { Stop(); }
+// Nothing of the run may call back into a readout that is gone: the sample in flight is dropped.
+LiveReadout::~LiveReadout() {
+  if (reading_) deps_.link.Cancel();
+  reading_ = false;
+  if (running_ || stopping_) deps_.link.Release();
+}
 
 std::uint32_t LiveReadout::MinimumIntervalMs() const {
   const std::uint32_t ms = deps_.link.SampleTimeMs(readModule_);
@@ -42,7 +47,7 @@ void LiveReadout::Refuse(const std::string& text) {
 }
 
 bool LiveReadout::Start(std::string_view intervalSeconds) {
-  if (running_) return false;
+  if (running_ || stopping_) return false;
   if (const std::string blocked = Blocked(); !blocked.empty()) {
     Refuse(blocked);
     return false;
@@ -88,13 +93,20 @@ std::optional<std::uint32_t> LiveReadout::AchievedIntervalMs() const {
 }
 
 void LiveReadout::Stop() {
-  if (!running_) return;
-  running_ = false;
+  if (!running_ || stopping_) return;
   timer_->Stop();
   if (reading_) {
-    reading_ = false;
-    deps_.link.Cancel();
+    stopping_ = true;  // the reply handler ends the run
+    deps_.link.StopAfterAnswer();
+    return;
   }
+  EndRun();
+}
+
+void LiveReadout::EndRun() {
+  running_ = false;
+  stopping_ = false;
+  timer_->Stop();
   deps_.link.Release();
   RunningChanged.Raise(false);
 }
@@ -105,7 +117,7 @@ void LiveReadout::StopWith(const std::string& why) {
 }
 
 void LiveReadout::OnTick() {
-  if (!running_) return;
+  if (!running_ || stopping_) return;
   if (!deps_.link.PortOpen()) {
     StopWith(Say(txt::kLivePortClosed));
     return;
@@ -126,7 +138,9 @@ void LiveReadout::OnTick() {
       lastReadMs_ = deps_.runtime.TickCount() - startTick;
       tooSlow_ = lastReadMs_ > intervalMs_;
     }
-    OnReply(time, reply);
+    const bool stopping = stopping_;
+    if (!reply.stopped) OnReply(time, reply);
+    if (stopping && running_) EndRun();
   });
   if (!started) {
     reading_ = false;

@@ -28,6 +28,7 @@ struct LinkReply {
   bool moduleRead = false;
   std::int16_t module = 0;
   bool portClosed = false;  // the port closed (or its adapter went away) while reading
+  bool stopped = false;     // stopped before an answer came: no sample
 };
 
 // How the readout reaches the module (production: the console's request sequencer).
@@ -41,6 +42,9 @@ class ILiveLink {
   // request path refuses (busy with other requests, a scan, the port closed, a bad address).
   virtual bool Read(bool withModule, std::function<void(const LinkReply&)> done) = 0;
   virtual void Cancel() = 0;
+  // Ends the sample in flight once its answer is in, or at its timeout without a retry; `done`
+  // runs then (`stopped` when no answer came).
+  virtual void StopAfterAnswer() = 0;
   // Takes the module for the readout's whole run: the device buttons stay off between samples,
   // and no other window's requests fall in between. False when another window's run holds it
   // (or the line is not free).
@@ -90,9 +94,13 @@ class LiveReadout {
   // "开始": checks the interval text (seconds) against the minimum, clears the samples and reads
   // the first one at once. A refusal shows a message and changes nothing.
   bool Start(std::string_view intervalSeconds);
-  // "停止": the samples stay and can be exported.
+  // "停止": the samples stay and can be exported. A sample whose answer is on its way is taken
+  // first (the module may have answered a moment ago): the run ends, and RunningChanged tells,
+  // once it is in or its timeout has passed.
   void Stop();
   bool Running() const { return running_; }
+  // Stop was asked and the sample in flight still ends.
+  bool Stopping() const { return stopping_; }
   // While another window's run holds the module: why "开始" is refused, else empty.
   // BlockedChanged tells when it changes.
   std::string Blocked() const;
@@ -127,6 +135,7 @@ class LiveReadout {
   void OnTick();
   void OnReply(SampleTime time, const LinkReply& reply);
   void StopWith(const std::string& why);
+  void EndRun();
   void Refuse(const std::string& text);
 
   LiveDeps deps_;
@@ -143,6 +152,7 @@ class LiveReadout {
   bool tooSlow_ = false;
   bool running_ = false;
   bool reading_ = false;
+  bool stopping_ = false;
   bool readModule_ = false;
   // Replies that arrive after a Stop belong to no run.
   std::uint64_t run_ = 0;

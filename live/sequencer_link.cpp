@@ -63,7 +63,14 @@ void SequencerLink::OnEnded(SeqEnd end) {
     reply.moduleRead = true;
     reply.module = results[1].Signed();
   }
+  // A stop that came before the temperatures' answer leaves no sample; one that came before the
+  // module temperature's keeps the temperatures.
+  reply.stopped = end == SeqEnd::Cancelled && !reply.answered;
   done(reply);
+}
+
+void SequencerLink::StopAfterAnswer() {
+  if (done_) console_.Sequencer().CancelAfterArrivingReply();
 }
 
 void SequencerLink::Cancel() {

@@ -21,6 +21,7 @@ class SequencerLink : public ILiveLink {
   std::uint32_t SampleTimeMs(bool withModule) const override;
   bool Read(bool withModule, std::function<void(const LinkReply&)> done) override;
   void Cancel() override;
+  void StopAfterAnswer() override;
   bool Hold() override;
   void Release() override;
   std::string OtherRun() const override;

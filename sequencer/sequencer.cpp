@@ -239,7 +239,7 @@ void RequestSequencer::OnTimeout() {
     timer_->Start();
     return;
   }
-  if (cancelAfterReply_) {  // what arrived was no reply: no retry after a stop
+  if (cancelAfterReply_) {  // no reply came (or what came was none): no retry after a stop
     Finish(SeqEnd::Cancelled, SeqOutcome::Cancelled);
     return;
   }
@@ -372,9 +372,13 @@ void RequestSequencer::Cancel() {
   Finish(SeqEnd::Cancelled, SeqOutcome::Cancelled);
 }
 
+// A frame that is out may be answered at any moment up to its timeout (the answer is on the
+// wire, in the module's answer time, or in the reply path's 450 ms): the list ends when that
+// answer is taken, or at the timeout without a retry. After a retry's answer (settling) nothing
+// is in flight that this list would credit.
 void RequestSequencer::CancelAfterArrivingReply() {
-  if (busy_ && waiting_ && ReplyInProgress()) {
-    cancelAfterReply_ = true;  // Complete, or the timeout if the bytes were no reply, ends the list
+  if (busy_ && waiting_ && !settling_) {
+    cancelAfterReply_ = true;  // Complete, or the timeout if no reply came, ends the list
     return;
   }
   Cancel();

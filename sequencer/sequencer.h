@@ -115,9 +115,10 @@ class RequestSequencer {
   // Stops at once: the request waiting for its reply becomes Cancelled, the rest NotTried. A
   // reply that comes later shows in the monitor and fills nothing. No-op when idle.
   void Cancel();
-  // Stops as Cancel does, except that a reply already arriving for the request in flight is taken
-  // first: it may be the module's acknowledgement of a write, which must not be called a failure.
-  // Without an arriving reply it is Cancel.
+  // Stops as Cancel does, except that the answer to the request in flight is taken first when it
+  // comes within that request's timeout: it may be the module's acknowledgement of a write, which
+  // must not be called a failure, or the live readout's last sample. No retry is sent; without a
+  // frame out it is Cancel.
   void CancelAfterArrivingReply();
 
   bool Busy() const { return busy_; }

@@ -233,6 +233,28 @@ inline constexpr Text kNetNoAnswerWithin = TQM_TEXT("NetNoAnswerWithin", ", %1 �
 inline constexpr Text kNetSettingNotAccepted = TQM_TEXT("NetSettingNotAccepted", "服务器不接受%1 %2, 它使用的是 %3");
 inline constexpr Text kNetworkPortDescription = TQM_TEXT("NetworkPortDescription", "网络端口");
 
+// --- records: the commissioning records' database, spool and history ---------------------------
+inline constexpr Text kRecordsBadUrl = TQM_TEXT("RecordsBadUrl",
+    "无效的调试记录数据库地址 %1 (应为 postgresql://用户@主机:5432/数据库、sqlite:路径 或 off)");
+inline constexpr Text kRecordsNoPasswordInUrl = TQM_TEXT("RecordsNoPasswordInUrl",
+    "PostgreSQL 的密码不能写在地址里: 请用环境变量 PGPASSWORD 或 ~/.pgpass 提供");
+inline constexpr Text kRecordsBadSslMode = TQM_TEXT("RecordsBadSslMode",
+    "无效的 sslmode %1 (可用: disable, allow, prefer, require, verify-ca, verify-full)");
+inline constexpr Text kRecordsNoSpool = TQM_TEXT("RecordsNoSpool", "没有可用的暂存文件");
+inline constexpr Text kRecordsNoAnswerInTime = TQM_TEXT("RecordsNoAnswerInTime", "数据库未及时应答");
+// The status line and standard error: %1 how many records, %2 why.
+inline constexpr Text kRecordsPending = TQM_TEXT("RecordsPending", "调试记录: %1 条待保存 (%2)");
+inline constexpr Text kRecordsLost = TQM_TEXT("RecordsLost", "调试记录: %1 条无法保存, 已丢失 (%2)");
+// %1: the database's version, %2: the newest this tool knows.
+inline constexpr Text kRecordsNewerSchema = TQM_TEXT("RecordsNewerSchema",
+    "调试记录数据库的格式为第 %1 版, 本软件只支持到第 %2 版: 请使用新版软件");
+// %1: the database (as shown), %2: why.
+inline constexpr Text kRecordsCannotOpen = TQM_TEXT("RecordsCannotOpen", "无法打开调试记录数据库 %1: %2");
+inline constexpr Text kRecordsCannotStore = TQM_TEXT("RecordsCannotStore", "无法保存到调试记录数据库 %1: %2");
+inline constexpr Text kRecordsNoDriver = TQM_TEXT("RecordsNoDriver", "缺少 Qt SQL 的 %1 驱动");
+inline constexpr Text kRecordsNoPostgresHere = TQM_TEXT("RecordsNoPostgresHere",
+    "Windows 版的调试记录只保存在本机的 SQLite 文件中: 它所带的 Qt SQL 没有 PostgreSQL 驱动");
+
 // --- cli: the command line's usage faults (option names and setting names stay as typed) -----
 // %1: the fault; the hint to --help follows it.
 inline constexpr Text kCliUsageFault = TQM_TEXT("CliUsageFault", "%1 (tqm4820-cli --help 列出用法)");
@@ -264,6 +286,9 @@ inline constexpr Text kCliCommandNeedsFile = TQM_TEXT("CliCommandNeedsFile", "�
 inline constexpr Text kCliMissingCommand = TQM_TEXT("CliMissingCommand", "缺少命令");
 inline constexpr Text kCliUnknownCommand = TQM_TEXT("CliUnknownCommand", "未知命令 %1");
 inline constexpr Text kCliCommandNeedsPort = TQM_TEXT("CliCommandNeedsPort", "命令 %1 需要 --port");
+inline constexpr Text kCliReportNeeds = TQM_TEXT("CliReportNeeds", "report 需要 --hardware-id 和 --pdf 或 --html");
+inline constexpr Text kCliBadHardwareId = TQM_TEXT("CliBadHardwareId", "无效的硬件ID %1 (应为 0~65535)");
+inline constexpr Text kCliBadSince = TQM_TEXT("CliBadSince", "无效的时间 %1 (应为 2027-01-04 或 2027-01-04T08:00)");
 inline constexpr Text kCliStationZeroNeedsBroadcast =
     TQM_TEXT("CliStationZeroNeedsBroadcast", "站地址 0 会被总线上的每个模块接收: 命令 %1 需要 --broadcast 才会写入站 0");
 // The text of --help: options, commands and names as typed, their meaning in the language.

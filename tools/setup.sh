@@ -8,6 +8,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   qt6-l10n-tools qt6-translations-l10n
+  libqt6sql6-sqlite libqt6sql6-psql postgresql poppler-utils
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   nlohmann-json3-dev
   fonts-wqy-microhei

@@ -44,6 +44,13 @@
     </message>
 </context>
 <context>
+    <name>CliBadHardwareId</name>
+    <message>
+        <source>无效的硬件ID %1 (应为 0~65535)</source>
+        <translation>not a hardware identifier %1 (use 0 to 65535)</translation>
+    </message>
+</context>
+<context>
     <name>CliBadInterval</name>
     <message>
         <source>--interval 的值 %1 不是 0.05~86400 之间的秒数</source>
@@ -76,6 +83,13 @@
     <message>
         <source>--rate 的值 %1 不是可用的波特率</source>
         <translation>--rate %1 is not a rate the tool supports</translation>
+    </message>
+</context>
+<context>
+    <name>CliBadSince</name>
+    <message>
+        <source>无效的时间 %1 (应为 2027-01-04 或 2027-01-04T08:00)</source>
+        <translation>not a time %1 (use 2027-01-04 or 2027-01-04T08:00)</translation>
     </message>
 </context>
 <context>
@@ -370,6 +384,13 @@
     <message>
         <source>%1 是只读的</source>
         <translation>%1 is read-only</translation>
+    </message>
+</context>
+<context>
+    <name>CliReportNeeds</name>
+    <message>
+        <source>report 需要 --hardware-id 和 --pdf 或 --html</source>
+        <translation>report needs --hardware-id and --pdf or --html</translation>
     </message>
 </context>
 <context>
@@ -2236,6 +2257,90 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
     <message>
         <source>接收缓冲区已满: 另有 %1 个字节被丢弃</source>
         <translation>Receive buffer full: %1 more bytes dropped</translation>
+    </message>
+</context>
+<context>
+    <name>RecordsBadSslMode</name>
+    <message>
+        <source>无效的 sslmode %1 (可用: disable, allow, prefer, require, verify-ca, verify-full)</source>
+        <translation>not an sslmode %1 (use disable, allow, prefer, require, verify-ca or verify-full)</translation>
+    </message>
+</context>
+<context>
+    <name>RecordsBadUrl</name>
+    <message>
+        <source>无效的调试记录数据库地址 %1 (应为 postgresql://用户@主机:5432/数据库、sqlite:路径 或 off)</source>
+        <translation>not a records database %1 (use postgresql://user@host:5432/dbname, sqlite:PATH or off)</translation>
+    </message>
+</context>
+<context>
+    <name>RecordsCannotOpen</name>
+    <message>
+        <source>无法打开调试记录数据库 %1: %2</source>
+        <translation>cannot open the records database %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>RecordsCannotStore</name>
+    <message>
+        <source>无法保存到调试记录数据库 %1: %2</source>
+        <translation>cannot save to the records database %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>RecordsLost</name>
+    <message>
+        <source>调试记录: %1 条无法保存, 已丢失 (%2)</source>
+        <translation>Commissioning records: %1 could not be saved and are lost (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>RecordsNewerSchema</name>
+    <message>
+        <source>调试记录数据库的格式为第 %1 版, 本软件只支持到第 %2 版: 请使用新版软件</source>
+        <translation>the records database is in format version %1, this tool knows versions up to %2: use a newer version of the tool</translation>
+    </message>
+</context>
+<context>
+    <name>RecordsNoAnswerInTime</name>
+    <message>
+        <source>数据库未及时应答</source>
+        <translation>the database did not answer in time</translation>
+    </message>
+</context>
+<context>
+    <name>RecordsNoDriver</name>
+    <message>
+        <source>缺少 Qt SQL 的 %1 驱动</source>
+        <translation>Qt SQL&apos;s %1 driver is missing</translation>
+    </message>
+</context>
+<context>
+    <name>RecordsNoPasswordInUrl</name>
+    <message>
+        <source>PostgreSQL 的密码不能写在地址里: 请用环境变量 PGPASSWORD 或 ~/.pgpass 提供</source>
+        <translation>a PostgreSQL password does not belong in the URL: give it in the PGPASSWORD environment variable or in ~/.pgpass</translation>
+    </message>
+</context>
+<context>
+    <name>RecordsNoPostgresHere</name>
+    <message>
+        <source>Windows 版的调试记录只保存在本机的 SQLite 文件中: 它所带的 Qt SQL 没有 PostgreSQL 驱动</source>
+        <translation>The Windows tool keeps its commissioning records in a SQLite file on this PC only: its Qt SQL has no PostgreSQL driver</translation>
+    </message>
+</context>
+<context>
+    <name>RecordsNoSpool</name>
+    <message>
+        <source>没有可用的暂存文件</source>
+        <translation>no spool file to keep them in</translation>
+    </message>
+</context>
+<context>
+    <name>RecordsPending</name>
+    <message>
+        <source>调试记录: %1 条待保存 (%2)</source>
+        <translation>Commissioning records: %1 waiting to be saved (%2)</translation>
     </message>
 </context>
 <context>

@@ -77,8 +77,8 @@ TEST_F(LiveThroughTheWindow, SamplesChartTableCsvLogAndSavedMonitorAgreeWithTheM
   frmLive& live = *window_->LiveWindow();
   InLive<QCheckBox>("liveReadModule")->setChecked(true);
   InLive<QLineEdit>("liveInterval")->setText(QStringLiteral("1.5"));
-  InLive<QCheckBox>("liveLog")->click();  // the chooser answers 实时记录.csv
-  ASSERT_TRUE(live.Readout().Logging());
+  InLive<QCheckBox>("liveLog")->click();  // the chooser answers 实时记录.csv, once the click has returned
+  ASSERT_TRUE(QTest::qWaitFor([&] { return live.Readout().Logging(); }, 1000));
   QTest::mouseClick(InLive<QPushButton>("liveStart"), Qt::LeftButton);
   ASSERT_TRUE(live.Readout().Running()) << (messages_.shown.empty() ? "" : messages_.shown[0].text);
   auto* readButton = window_->findChild<QPushButton*>(QStringLiteral("cmdAllTempsRead"));
@@ -86,6 +86,7 @@ TEST_F(LiveThroughTheWindow, SamplesChartTableCsvLogAndSavedMonitorAgreeWithTheM
   ASSERT_TRUE(QTest::qWaitFor([&] { return live.Readout().Store().Size() >= kSamples; }, kRunLimitMs));
   EXPECT_FALSE(readButton->isEnabled());  // held off for the whole run
   QTest::mouseClick(InLive<QPushButton>("liveStop"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !live.Readout().Running(); }, kRunLimitMs));  // the last answer in
   EXPECT_TRUE(readButton->isEnabled());
 
   // Samples are what the module sent: the replies in the monitor, drifting around its values.

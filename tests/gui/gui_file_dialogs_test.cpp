@@ -36,12 +36,15 @@ class FileDialogs : public FakeLineWindow {
     Load();
   }
 
-  // Runs `ask` (which opens a dialog) and answers the dialog with `answer`, or cancels it.
+  // Runs `ask` (which opens a dialog, at once or once it has returned) and answers the dialog
+  // with `answer`, or cancels it.
   SeenDialog Answer(const std::function<void()>& ask, const QString& answer) {
     SeenDialog seen;
-    QTimer::singleShot(0, [&] {
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
       auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (dialog == nullptr) return;
+      if (dialog == nullptr || seen.shown) return;
       seen = {true, QDir(dialog->directory()).absolutePath(), dialog->parentWidget()};
       if (answer.isEmpty()) {
         dialog->reject();
@@ -50,7 +53,9 @@ class FileDialogs : public FakeLineWindow {
         static_cast<QDialog*>(dialog)->accept();  // the dialog's own accept: its checks, then done
       }
     });
+    watch.start();
     ask();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen.shown && QApplication::activeModalWidget() == nullptr; }, 2000) || answer.isNull());
     return seen;
   }
   void SaveMonitor() { Find<QAction>("actionSaveMonitor")->trigger(); }

@@ -147,7 +147,8 @@ TEST_F(MainWindowTools, LiveIntervalFollowsTheMinimumUntilTheUserTypesOne) {
   live.Readout().Stop();
 }
 
-// A screen reader toggles the box without a click: it is ticked exactly while a file is written.
+// A screen reader toggles the box without a click: the action returns before the file dialog
+// opens, the box is unticked while the dialog is open, and ticked exactly while a file is written.
 TEST_F(MainWindowTools, LiveLogBoxToggledThroughAccessibilityIsTickedOnlyWithAFile) {
   QTemporaryDir dir;
   window_->SetListIndex(Control::Combt, kRatePosition9600);
@@ -162,14 +163,28 @@ TEST_F(MainWindowTools, LiveLogBoxToggledThroughAccessibilityIsTickedOnlyWithAFi
   const QString toggle = QAccessibleActionInterface::toggleAction();
   ASSERT_TRUE(actions->actionNames().contains(toggle));
 
+  int asked = 0;
+  window_->SetFileChooser([&](const QString&, const QString&, const QString&, bool) {
+    ++asked;
+    EXPECT_FALSE(box->isChecked()) << "drawn ticked before a file is chosen";
+    EXPECT_FALSE(accessible->state().checked) << "reported ticked before a file is chosen";
+    return answer_;
+  });
   answer_.clear();  // the file dialog is cancelled
   actions->doAction(toggle);
+  EXPECT_EQ(asked, 0) << "the action waits for the dialog";
+  EXPECT_FALSE(box->isChecked());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(asked, 1);
   EXPECT_FALSE(box->isChecked());
   EXPECT_FALSE(accessible->state().checked);
   EXPECT_FALSE(live.Readout().Logging());
 
   answer_ = dir.filePath(QStringLiteral("log.csv"));
   actions->doAction(toggle);
+  EXPECT_FALSE(box->isChecked());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(asked, 2);
   EXPECT_TRUE(box->isChecked());
   EXPECT_TRUE(accessible->state().checked);
   EXPECT_TRUE(live.Readout().Logging());

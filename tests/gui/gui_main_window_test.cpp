@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -530,6 +534,55 @@ TEST_F(MainWindow, MenuBarHasItsFourMenusAndTakesEntriesInOrder) {
   EXPECT_EQ(entries[before + 1], second);
   second->trigger();
   EXPECT_EQ(chosen, 2);
+}
+
+// The menu entries that open a modal box ("English", "关于") answer a screen reader's press on them
+// at once and open the box afterwards. The language notice speaks one language, its button too.
+TEST_F(MainWindow, MenuEntriesThatOpenABoxAnswerTheirAccessibleActionFirst) {
+  struct Case {
+    const char* action;
+    const char* box;
+    QString text;    // how the box's text starts
+    QString button;  // its one button
+  };
+  const Case cases[] = {{"actEnglish", "languageNotice", "The tool will be in English from its next start.", "OK"},
+                        {"actionAbout", "aboutBox", U("<p><b>TQM4820R/P/K 调试软件"), U("确定")}};
+  ASSERT_EQ(ApplyLanguage(Language::Chinese), QStringList());  // Qt's own Chinese texts too
+  frmMain& w = Load();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    QAction* action = Find<QAction>(c.action);
+    ASSERT_NE(action, nullptr);
+    QMenu* menu = qobject_cast<QMenu*>(action->associatedObjects().value(0));
+    ASSERT_NE(menu, nullptr);
+    QAccessibleInterface* menuAccessible = QAccessible::queryAccessibleInterface(menu);
+    ASSERT_NE(menuAccessible, nullptr);
+    QAccessibleInterface* entry = nullptr;
+    for (int i = 0; i < menuAccessible->childCount(); ++i) {
+      if (menuAccessible->child(i)->text(QAccessible::Name) == action->text()) entry = menuAccessible->child(i);
+    }
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(entry->actionInterface(), nullptr);
+
+    entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the action returned before the box closed";
+
+    QString text;
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->objectName(), QString::fromLatin1(c.box));
+      EXPECT_EQ(box->parentWidget(), &w);
+      text = box->text();
+      for (QAbstractButton* b : box->buttons()) buttons << b->text();
+      box->done(0);
+    });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(text.startsWith(c.text)) << text.toStdString();
+    EXPECT_EQ(buttons, QStringList{c.button});
+  }
+  EXPECT_EQ((settings_.values[{"Config", "Language"}]), "en");
 }
 
 }  // namespace

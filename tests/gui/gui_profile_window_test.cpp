@@ -232,17 +232,19 @@ TEST_F(ProfileWindow, ClosingTheMainWindowStopsTheLiveReadoutAndItsLogAndClosesT
   window_->ShowLiveWindow();
   frmLive& live = *window_->LiveWindow();
   live.findChild<QCheckBox*>(QStringLiteral("liveLog"))->click();
+  QCoreApplication::processEvents();  // the file is asked for once the click has returned
   live.findChild<QPushButton*>(QStringLiteral("liveStart"))->click();
   ASSERT_TRUE(live.Readout().Running());
-  runtime_.AdvanceBy(2500);  // three samples, the fourth under way
+  runtime_.AdvanceBy(2200);  // two samples, the third under way
   window_->ShowNetPortsWindow();
 
   EXPECT_TRUE(window_->close());
 
-  EXPECT_FALSE(live.Readout().Running());
+  EXPECT_TRUE(live.Readout().Stopping()) << "the third sample's answer is still taken";
   EXPECT_FALSE(live.isVisible());
   EXPECT_FALSE(profile_->isVisible());
   runtime_.AdvanceBy(5000);  // nothing reads on where nobody sees it
+  EXPECT_FALSE(live.Readout().Running());
   EXPECT_EQ(live.Readout().Store().Size(), 3u);
   QFile log(logPath);
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));

@@ -190,6 +190,48 @@ TEST(LiveReadout, PortClosedBetweenSamplesOfALongIntervalEndsTheReadoutSoon) {
   EXPECT_EQ(rig.Samples(), 1u);
 }
 
+// "停止" while a sample's request is out: its answer, already on its way or still to come within
+// the request's timeout, is the run's last sample, in the store and in the log; a module that does
+// not answer it ends the run at the timeout, without a retry and without a sample.
+TEST(LiveReadout, StopTakesTheAnswerInFlightAsTheLastSample) {
+  struct Case {
+    const char* name;
+    std::uint64_t stopAfterMs;  // after the third sample's request left
+    std::uint64_t lateByMs;     // the module's answer to it, on top of its usual delay
+    bool answers;
+    std::size_t samples;
+  };
+  const Case cases[] = {{"answer in the reply path", 200, 0, true, 3},
+                        {"answer still to come", 10, 300, true, 3},
+                        {"no answer", 10, 0, false, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LiveRig rig;
+    rig.module.answers = [&](int frame, const Bytes&) { return frame != 3 || c.answers; };
+    rig.module.lateBy = [&](int frame) { return frame == 3 ? c.lateByMs : 0; };
+    std::string written;
+    ASSERT_TRUE(rig.readout->StartLog(std::make_unique<MemoryCsv>(&written, 100)));
+    std::vector<bool> running;
+    const Subscription watch = rig.readout->RunningChanged.Subscribe([&](bool on) { running.push_back(on); });
+    ASSERT_TRUE(rig.readout->Start("1"));
+    ASSERT_TRUE(rig.runtime.RunUntil([&] { return rig.Line().writes.size() == 3; }, 10000));
+    rig.runtime.AdvanceBy(c.stopAfterMs);
+    rig.readout->Stop();
+    EXPECT_TRUE(rig.readout->Stopping());
+    ASSERT_TRUE(rig.runtime.RunUntil([&] { return !rig.readout->Running(); }, 10000));
+    rig.runtime.AdvanceBy(3000);
+
+    EXPECT_EQ(rig.Samples(), c.samples);
+    EXPECT_EQ(rig.readout->Store().NoAnswerCount(), 0);
+    EXPECT_EQ(written, CsvText(rig.readout->Store().Samples()));
+    EXPECT_EQ(rig.Line().writes.size(), 3u) << "nothing sent after the stop";
+    EXPECT_EQ(running, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(rig.readout->Stopping());
+    EXPECT_TRUE(rig.view.commandsEnabled);
+    EXPECT_TRUE(rig.readout->Start("1")) << "a new run can start";
+  }
+}
+
 TEST(LiveReadout, LogAppendsEachSampleAndAFailingFileStopsOnlyTheLog) {
   LiveRig rig;
   std::string written;
@@ -307,7 +349,7 @@ TEST(LiveReadout, ProfileRunRefusesTheStartUntilItEndsWhateverItsEnd) {
     EXPECT_EQ(rig.readout->Store().Size(), 0u);
     if (end != End::PortClosed) {
       EXPECT_TRUE(rig.readout->Start("1"));
-      rig.runtime.AdvanceBy(500);
+      rig.runtime.AdvanceBy(900);  // the first sample's answer, before the second's tick
       EXPECT_EQ(rig.Samples(), 1u);
     }
   }

@@ -299,25 +299,29 @@ TEST(ProfileSession, BatchSummaryCountsEachRowByHowItsWriteEnded) {
 }
 
 // "停止" while station 4's 13th write is out: the summary counts what was sent, acknowledged,
-// verified and not tried, and a write whose answer is already coming in is taken, never failed.
+// verified and not tried, and a write whose answer is coming in, or comes within its timeout
+// after the stop, is taken, never failed. Only a write the module never answers stays unanswered.
 TEST(ProfileSession, StoppedBatchCountsWhatWasSentAndAcknowledged) {
   struct Case {
     std::uint64_t stopAfterMs;  // after the 13th write left; its echo comes in two pieces, 10 and 40 ms later
+    bool echoed;                // the module answers the 13th write at all
     const char* summary;
     int unanswered;  // rows "已发送, 未收到应答: 已停止"
   };
   const Case cases[] = {
-      {20, "站 4: 计划写入 22 项, 已发送 13 项, 已应答 13 项, 已验证 0 项, 未执行 9 项; 已停止", 0},
-      {0, "站 4: 计划写入 22 项, 已发送 13 项, 已应答 12 项, 已验证 0 项, 未执行 9 项; 已停止", 1},
+      {20, true, "站 4: 计划写入 22 项, 已发送 13 项, 已应答 13 项, 已验证 0 项, 未执行 9 项; 已停止", 0},
+      {0, true, "站 4: 计划写入 22 项, 已发送 13 项, 已应答 13 项, 已验证 0 项, 未执行 9 项; 已停止", 0},
+      {0, false, "站 4: 计划写入 22 项, 已发送 13 项, 已应答 12 项, 已验证 0 项, 未执行 9 项; 已停止", 1},
   };
   for (const Case& c : cases) {
     SessionRig rig({4, 5});
     rig.OpenProfile(kModuleWords);
     // The 13th write's echo arrives in two pieces: a stop between them waits for the second.
     auto answer = rig.Line().responder;
-    rig.Line().responder = [&rig, answer](const Bytes& request, std::int32_t rate) {
+    rig.Line().responder = [&rig, answer, echoed = c.echoed](const Bytes& request, std::int32_t rate) {
       std::vector<FakeSerialLib::Piece> pieces = answer(request, rate);
       if (rig.Line().writes.size() != 13 || pieces.size() != 1) return pieces;
+      if (!echoed) return std::vector<FakeSerialLib::Piece>{};
       const Bytes whole = pieces[0].bytes;
       return std::vector<FakeSerialLib::Piece>{{10, Bytes(whole.begin(), whole.begin() + 3)},
                                                {40, Bytes(whole.begin() + 3, whole.end())}};

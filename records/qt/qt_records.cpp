@@ -1,0 +1,109 @@
+#include "records/qt/qt_records.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QStandardPaths>
+#include <QSysInfo>
+
+#include "records/qt/threaded_store.h"
+
+namespace tqm::records {
+
+std::string RecordsFolder() {
+  // The window's name picks the folder: the command line keeps its records in the same file.
+  const QString own = QCoreApplication::applicationName();
+  QCoreApplication::setApplicationName(QStringLiteral("tqm4820"));
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  QCoreApplication::setApplicationName(own);
+  return QDir::toNativeSeparators(folder).toStdString();
+}
+
+std::string DefaultRecordsFile() { return QDir(QString::fromStdString(RecordsFolder())).filePath(QStringLiteral("records.sqlite")).toStdString(); }
+std::string SpoolFile() { return QDir(QString::fromStdString(RecordsFolder())).filePath(QStringLiteral("records-spool.sqlite")).toStdString(); }
+
+RecordsTarget Resolved(RecordsTarget target) {
+  if (target.kind == RecordsTarget::Kind::Default) target.path = DefaultRecordsFile();
+  return target;
+}
+
+std::string LoginName() {
+  for (const char* name : {"USER", "USERNAME", "LOGNAME"}) {
+    const QString value = qEnvironmentVariable(name);
+    if (!value.isEmpty()) return value.toStdString();
+  }
+  return {};
+}
+
+RecorderStamp SystemStamp(std::string toolVersion, std::string operatorName) {
+  RecorderStamp stamp;
+  stamp.toolVersion = std::move(toolVersion);
+  stamp.host = QSysInfo::machineHostName().toStdString();
+  stamp.operatorName = std::move(operatorName);
+  stamp.utcMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
+  stamp.offsetMinutes = [] { return QDateTime::currentDateTime().offsetFromUtc() / 60; };
+  return stamp;
+}
+
+bool PostgresAvailable() { return QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")); }
+
+SqlRecordSpool::SqlRecordSpool(std::string path) : path_(std::move(path)) {}
+
+bool SqlRecordSpool::Ready(std::string& reason) {
+  if (db_.IsOpen()) return true;
+  QDir().mkpath(QFileInfo(QString::fromStdString(path_)).absolutePath());
+  RecordsTarget target = RecordsTarget::Of(RecordsTarget::Kind::Sqlite);
+  target.path = path_;
+  if (db_.Open(target)) return true;
+  reason = db_.Error();
+  return false;
+}
+
+bool SqlRecordSpool::Add(const std::vector<RecordEvent>& events, std::string& reason) {
+  if (!Ready(reason)) return false;
+  if (db_.Insert(events)) return true;
+  reason = db_.Error();
+  db_.Close();
+  return false;
+}
+
+std::optional<std::vector<RecordEvent>> SqlRecordSpool::Oldest(std::size_t limit, std::string& reason) {
+  if (!Ready(reason)) return std::nullopt;
+  auto events = db_.Oldest(limit);
+  if (!events) reason = db_.Error();
+  return events;
+}
+
+bool SqlRecordSpool::Remove(const std::vector<std::string>& uids, std::string& reason) {
+  if (!Ready(reason)) return false;
+  if (db_.Remove(uids)) return true;
+  reason = db_.Error();
+  return false;
+}
+
+std::size_t SqlRecordSpool::Count() {
+  // A spool that was never written holds nothing: no file is made just to count.
+  if (!db_.IsOpen() && !QFileInfo::exists(QString::fromStdString(path_))) return 0;
+  std::string reason;
+  if (!Ready(reason)) return 0;
+  return db_.Count().value_or(0);
+}
+
+QtRecords::QtRecords(IRuntime& runtime, const RecordsTarget& target, RecorderStamp stamp)
+    : target_(Resolved(target)) {
+  if (target_.kind != RecordsTarget::Kind::Postgres) {
+    QDir().mkpath(QFileInfo(QString::fromStdString(target_.path)).absolutePath());
+  }
+  store_ = std::make_unique<ThreadedRecordStore>(target_);
+  spool_ = std::make_unique<SqlRecordSpool>(SpoolFile());
+  recorder_ = std::make_unique<Recorder>(runtime, *store_, spool_.get(), std::move(stamp));
+}
+
+QtRecords::~QtRecords() {
+  recorder_.reset();
+  store_.reset();
+}
+
+}  // namespace tqm::records
