@@ -629,14 +629,27 @@ std::string Runner::Where() const {
   return where;
 }
 
+// The reply to the frame in flight is taken first, as "停止" takes it (within the request's
+// timeout): the program ends, and the port closes, on a line that has gone quiet. A second Ctrl-C
+// does not wait. Nothing more is sent either way.
 void Runner::Interrupt() {
   if (finished_) return;
-  const std::string where = Where();
+  RequestSequencer& sequencer = core_->Sequencer();
+  if (interrupted_) {
+    sequencer.Cancel();  // its end fails the run, as the first Ctrl-C arranged
+    return;
+  }
+  interrupted_ = true;
+  const std::string message = Say(txt::kCliInterrupted, {Where()});
   sessionWaiting_ = false;
   listDone_ = nullptr;
-  Fail(kInterrupted, Say(txt::kCliInterrupted, {where}));
   if (session_ && session_->Busy()) session_->Stop();
-  core_->Sequencer().Cancel();
+  sequencer.CancelAfterArrivingReply();
+  if (sequencer.Busy()) {
+    listDone_ = [this, message](SeqEnd) { Fail(kInterrupted, message); };
+    return;
+  }
+  Fail(kInterrupted, message);
 }
 
 }  // namespace tqm::cli

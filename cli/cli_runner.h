@@ -48,7 +48,8 @@ class Runner {
 
   // Runs the command; `finished` is called once, from the event loop or from here.
   void Start();
-  // Ctrl-C: ends at once (the frame on the line is already whole) and says where it stopped.
+  // Ctrl-C: ends once the reply to the frame in flight is taken (a second Ctrl-C: at once) and
+  // says where it stopped.
   void Interrupt();
 
  private:
@@ -111,6 +112,7 @@ class Runner {
   std::unique_ptr<ITimer> sampleTimer_;
   long samples_ = 0;
   bool finished_ = false;
+  bool interrupted_ = false;  // Ctrl-C came; the run ends when the reply in flight is taken
   bool sessionWaiting_ = false;
   std::function<void()> afterSession_;
   // Batch bookkeeping.

@@ -62,7 +62,7 @@ RequestSequencer::RequestSequencer(IRequestLine& line, IRuntime& runtime)
   arrivalSubscription_ = arrivalTimer_->Tick.Subscribe([this] { OnArrivalPoll(); });
 }
 
-RequestSequencer::~RequestSequencer() = default;
+RequestSequencer::~RequestSequencer() { StopArrivalWatch(); }
 
 // Both frames on the line at the port's rate and framing, in whole ms rounded up.
 std::uint32_t RequestSequencer::LineMs(const SeqRequest& request) const {
@@ -134,8 +134,29 @@ void RequestSequencer::SendCurrent() {
   sentAt_ = runtime_.TickCount();
   timer_->SetInterval(PathTimeoutMs(requests_[next_]));
   timer_->Start();
-  if (path_ == SeqPath::WholeReply) arrivalTimer_->Start();
+  if (path_ == SeqPath::WholeReply) WatchArrival();
   line_.SendRequest(requests_[next_].Frame());
+}
+
+// A whole-reply request reads its reply as the bytes arrive: the channel calls back when the
+// library says they came (no wake-ups while nothing comes). A library that cannot tell is read
+// on a short poll instead.
+void RequestSequencer::WatchArrival() {
+  watchingArrival_ = line_.Channel().WatchArrival([this] { OnArrival(); });
+  if (!watchingArrival_) arrivalTimer_->Start();
+}
+
+void RequestSequencer::OnArrival() {
+  watchingArrival_ = false;  // the channel calls a watcher once
+  OnArrivalPoll();
+  const bool reading = busy_ && (waiting_ || settling_) && path_ == SeqPath::WholeReply;
+  if (reading && !watchingArrival_) WatchArrival();
+}
+
+void RequestSequencer::StopArrivalWatch() {
+  arrivalTimer_->Stop();
+  if (watchingArrival_) line_.Channel().StopWatchingArrival();
+  watchingArrival_ = false;
 }
 
 // While a whole-reply request waits: what arrived is read at once, and a whole reply with a
@@ -144,7 +165,7 @@ void RequestSequencer::SendCurrent() {
 // settles after a retry the bytes are read the same way (SecondAnswerArrived).
 void RequestSequencer::OnArrivalPoll() {
   if (!busy_ || !(waiting_ || settling_) || path_ != SeqPath::WholeReply) {
-    arrivalTimer_->Stop();
+    StopArrivalWatch();
     return;
   }
   cComm& comm = line_.Channel();
@@ -167,7 +188,7 @@ void RequestSequencer::OnArrivalPoll() {
 // The owner shows the reply (its first `length` bytes; bytes after a whole reply are no part of
 // it) and hands it back through TakeReply.
 void RequestSequencer::ShowGathered(std::size_t length) {
-  arrivalTimer_->Stop();
+  StopArrivalWatch();
   Bytes reply(gathered_.begin(), gathered_.begin() + static_cast<std::ptrdiff_t>(std::min(length, gathered_.size())));
   gathered_.clear();
   line_.ShowReply(reply);
@@ -231,7 +252,7 @@ void RequestSequencer::OnTimeout() {
       ShowGathered(gathered_.size());
       return;
     }
-    arrivalTimer_->Stop();
+    StopArrivalWatch();
   } else if (ReplyInProgress() &&
              runtime_.TickCount() - sentAt_ < kSettleMostTimeouts * TimeoutMs(requests_[next_])) {
     // Bytes are on their way: the reply path decodes them soon, and that decides. A line that
@@ -253,7 +274,7 @@ void RequestSequencer::OnTimeout() {
 void RequestSequencer::TakeReply(const Bytes& reply, bool checkPassed) {
   if (!busy_ || !waiting_ || settling_ || reply.empty()) return;
   timer_->Stop();
-  arrivalTimer_->Stop();
+  StopArrivalWatch();
   waiting_ = false;
   SeqResult result = Judge(requests_[next_], reply, checkPassed);
   if (RetryFault(result)) return;
@@ -320,7 +341,7 @@ void RequestSequencer::StartSettling() {
   const bool whole = path_ == SeqPath::WholeReply;
   timer_->SetInterval(whole ? kSettleQuietTimeouts * timeout : timeout);
   timer_->Start();
-  if (whole) arrivalTimer_->Start();
+  if (whole) WatchArrival();
 }
 
 // The reply path shows a late answer on its way first (the next request waits while one is
@@ -352,7 +373,7 @@ void RequestSequencer::OnSettleTimeout() {
 // What came and is no answer is shown as received bytes; then the next request.
 void RequestSequencer::EndSettling() {
   timer_->Stop();
-  arrivalTimer_->Stop();
+  StopArrivalWatch();
   settling_ = false;
   ShowAndDropGathered();
   if (busy_) Advance();
@@ -392,7 +413,7 @@ void RequestSequencer::PortClosed() {
 // `current` is what the request in flight becomes; the ones after it stay NotTried.
 void RequestSequencer::Finish(SeqEnd end, SeqOutcome current) {
   timer_->Stop();
-  arrivalTimer_->Stop();
+  StopArrivalWatch();
   cancelAfterReply_ = false;
   const bool inFlight = waiting_ && next_ < requests_.size();
   waiting_ = false;

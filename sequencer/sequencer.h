@@ -142,7 +142,8 @@ class RequestSequencer {
   // On the whole-reply path: the frames' time on the line plus this (the module's answer time,
   // a few ms, and the system's latency) before silence counts.
   static constexpr std::uint32_t kWholeReplyMarginMs = 100;
-  // How often the line is read while a whole-reply request waits (only then).
+  // How often the line is read while a whole-reply request waits (only then), on a library that
+  // cannot tell when bytes arrive; the others wake the sequencer as they come.
   static constexpr std::uint32_t kArrivalPollMs = 2;
   // After a retry two answers may be on their way (the first frame's, late, and the retry's).
   // On the whole-reply path the next request waits until the second has come, or until the
@@ -183,6 +184,9 @@ class RequestSequencer {
   std::uint32_t LineMs(const SeqRequest& request) const;
   // The whole-reply path: reading what arrived, and handing over a reply that is whole.
   void OnArrivalPoll();
+  void WatchArrival();
+  void OnArrival();
+  void StopArrivalWatch();
   void ShowGathered(std::size_t length);
   bool RetryFault(const SeqResult& result);
   // The timeout of `request` on the running list's path.
@@ -216,6 +220,7 @@ class RequestSequencer {
   SeqPath path_ = SeqPath::ReplyTimer;
   std::unique_ptr<ITimer> arrivalTimer_;
   Subscription arrivalSubscription_;
+  bool watchingArrival_ = false;  // the channel calls OnArrival when bytes come
   Bytes gathered_;  // what arrived for the request waiting on the whole-reply path
   std::optional<std::uint32_t> wholeReplyTimeoutMs_;
 };

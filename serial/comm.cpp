@@ -1,6 +1,7 @@
 #include "serial/comm.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "codec/numbers.h"
 #include "serial/rates.h"
@@ -95,6 +96,7 @@ bool cComm::ApplyLineSettings() {
 
 void cComm::CloseComm() {
   ResumeIfParked();  // a close leaves the poll running
+  arrivalWatch_ = nullptr;  // the library forgets its wake at the close
   sio_.sio_close(portNumber_);
   portOpen_ = false;
 }
@@ -168,7 +170,38 @@ void cComm::ParkIfIdle() {
   if (rxWake_ == nullptr || oTimer_ == nullptr || !portOpen_ || !rxReported_ || parked_) return;
   parked_ = true;
   oTimer_->Stop();
-  rxWake_->SetRxWake(portNumber_, [this] { Unpark(); });
+  ArmWake();
+}
+
+bool cComm::WatchArrival(std::function<void()> arrived) {
+  if (rxWake_ == nullptr || !portOpen_) return false;
+  arrivalWatch_ = std::move(arrived);
+  ArmWake();
+  return true;
+}
+
+void cComm::StopWatchingArrival() {
+  if (!arrivalWatch_) return;
+  arrivalWatch_ = nullptr;
+  ArmWake();
+}
+
+void cComm::ArmWake() {
+  if (rxWake_ == nullptr) return;
+  if (parked_ || arrivalWatch_) {
+    rxWake_->SetRxWake(portNumber_, [this] { OnWake(); });
+  } else {
+    rxWake_->ClearRxWake(portNumber_);
+  }
+}
+
+// The library has disarmed the wake: the poll resumes first, so that the watcher reads on a
+// channel that is awake, and may watch again.
+void cComm::OnWake() {
+  auto watch = std::move(arrivalWatch_);
+  arrivalWatch_ = nullptr;
+  Unpark();
+  if (watch) watch();
 }
 
 void cComm::Unpark() {
@@ -199,8 +232,9 @@ void cComm::ResumeBeat(bool readNowIfDue) {
 }
 
 void cComm::CancelPark() {
-  if (parked_ && rxWake_ != nullptr) rxWake_->ClearRxWake(portNumber_);
+  const bool wasParked = parked_;
   parked_ = false;
+  if (wasParked) ArmWake();  // still armed for a watcher, if one waits
   if (realignPending_ && oTimer_ != nullptr) {
     realignPending_ = false;
     oTimer_->SetInterval(kPollMs);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "codec/frame.h"
@@ -55,6 +56,13 @@ class cComm {
   // have arrived since the last poll.
   void GatherArrived();
 
+  // Calls `arrived` once, on the event thread, when bytes arrive on the open port (soon, when
+  // bytes already wait unread in the library), so that a reader waiting for a reply reads it as
+  // it comes instead of on a timer; a later call replaces it, StopWatchingArrival and a close
+  // forget it. False when the library cannot tell: the caller has to poll.
+  bool WatchArrival(std::function<void()> arrived);
+  void StopWatchingArrival();
+
   std::int32_t DataLen() const { return static_cast<std::int32_t>(dataLen_); }
   // Bytes that arrived while the buffer was full and were dropped, since the last GetData.
   std::size_t Dropped() const { return dropped_; }
@@ -92,6 +100,10 @@ class cComm {
   // For a write, a close or a read outside the poll.
   void ResumeIfParked();
   void CancelPark();
+  // The library's one wake serves both the parked poll and an arrival watcher: armed while
+  // either waits, cleared when neither does.
+  void ArmWake();
+  void OnWake();
   bool ApplyLineSettings();
 
   ISerialLib& sio_;
@@ -108,6 +120,7 @@ class cComm {
   bool rxReported_ = true;
   IRxWake* rxWake_ = nullptr;   // null: the library cannot tell, so the poll always ticks
   bool parked_ = false;
+  std::function<void()> arrivalWatch_;  // WatchArrival's, until bytes arrive
   std::uint64_t writes_ = 0;     // SendData calls so far: a write during a poll keeps it awake
   bool realignPending_ = false;  // the next tick comes off-beat and must restore the 50 ms beat
   std::uint32_t lastPollTick_ = 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "serial/qt/line_hand_back.h"
 #include "serial/rates.h"
 
 #ifdef Q_OS_LINUX
@@ -39,6 +40,9 @@ struct QtSerialLib::OpenPort {
   QByteArray leftover;
   // Called once when bytes arrive (see SetRxWake).
   std::function<void()> rxWake;
+  // The close hands the line back without echo once requests went out on it.
+  LineHandBack handBack;
+  bool sentOn = false;
 
   void WakeReader() {
     if (!rxWake) return;
@@ -62,6 +66,10 @@ struct QtSerialLib::OpenPort {
                        }, Qt::QueuedConnection);
                      });
   }
+
+  ~OpenPort() { handBack.Close(port, sentOn); }
+  OpenPort(const OpenPort&) = delete;
+  OpenPort& operator=(const OpenPort&) = delete;
 
   // An unplugged adapter shows as a resource error. A hung-up line (the far end of a pty
   // closed, a modem dropped carrier) shows as a read error on a descriptor that stays readable
@@ -203,7 +211,10 @@ int QtSerialLib::sio_open(int port) {
 
   auto entry = std::make_unique<OpenPort>();
   entry->port.setPortName(QString::fromStdString(devicePath));
-  if (!entry->port.open(QIODevice::ReadWrite)) {
+  entry->handBack.ReadBeforeOpen(devicePath);
+  const bool opened = entry->port.open(QIODevice::ReadWrite);
+  entry->handBack.Opened();
+  if (!opened) {
     NoteOpenFailure(port, devicePath, entry->port);
     return sio::kOsError;
   }
@@ -324,6 +335,7 @@ int QtSerialLib::sio_write(int port, const std::uint8_t* buf, int len) {
   if (p == nullptr) return sio::kBadPort;
   if (len <= 0) return 0;
   if (p->port.write(reinterpret_cast<const char*>(buf), len) < 0) return sio::kOsError;
+  p->sentOn = true;
   p->port.flush();
   const QDeadlineTimer deadline(static_cast<qint64>(p->writeTimeoutMs));
   while (p->port.bytesToWrite() > 0 && !deadline.hasExpired() && !p->vanished) {

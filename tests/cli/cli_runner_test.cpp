@@ -28,18 +28,45 @@ TEST(CliRunner, AValueReadBackOtherThanWrittenExitsWithFive) {
   EXPECT_NE(rig.err.find("读回的值与写入的不同"), std::string::npos) << rig.err;
 }
 
-TEST(CliRunner, CtrlCInTheMiddleOfAListStopsAtOnceAndSaysWhichRequest) {
+// Ctrl-C in the middle of a list takes the reply to the frame in flight first (here it is already
+// arriving), so that the program ends and the port closes on a quiet line; nothing is sent after
+// it, and the message says which request it stopped at.
+TEST(CliRunner, CtrlCTakesTheReplyInFlightThenStopsAndSaysWhichRequest) {
   RunnerRig rig;
+  rig.sio.Find(1)->responder = [&rig](const Bytes& request, std::int32_t) {
+    const Bytes reply = rig.module.Answer(request).front().bytes;
+    return std::vector<FakeSerialLib::Piece>{{5, Bytes(reply.begin(), reply.begin() + 2)},
+                                             {25, Bytes(reply.begin() + 2, reply.end())}};
+  };
   rig.Start({"read"});
-  rig.runtime.AdvanceBy(60);  // a few of the 28 requests are done
+  rig.runtime.AdvanceBy(70);  // two requests done, the third's reply has begun
   const std::size_t sent = rig.sio.Find(1)->writes.size();
-  ASSERT_GT(sent, 1u);
+  ASSERT_EQ(sent, 3u);
   rig.runner->Interrupt();
+  EXPECT_FALSE(rig.code.has_value()) << "ended before the reply on its way was taken";
+  rig.runtime.AdvanceBy(20);
   ASSERT_EQ(rig.code, cli::kInterrupted);
-  EXPECT_NE(rig.err.find("已中断: 读取, 第 " + std::to_string(sent) + "/28 个请求"), std::string::npos) << rig.err;
+  EXPECT_NE(rig.err.find("已中断: 读取, 第 3/28 个请求"), std::string::npos) << rig.err;
+  EXPECT_TRUE(rig.sio.Find(1)->rx.empty()) << "the whole reply was taken off the line";
   rig.runtime.AdvanceBy(2000);
   EXPECT_EQ(rig.sio.Find(1)->writes.size(), sent) << "nothing is sent after Ctrl-C";
   EXPECT_TRUE(rig.out.empty()) << rig.out;
+}
+
+// A module that never answers holds the first Ctrl-C for at most the request's timeout; a second
+// Ctrl-C does not wait.
+TEST(CliRunner, ASecondCtrlCEndsWithoutWaitingForTheReply) {
+  RunnerRig rig;
+  rig.sio.Find(1)->responder = [](const Bytes&, std::int32_t) { return std::vector<FakeSerialLib::Piece>{}; };
+  rig.Start({"read"});
+  rig.runtime.AdvanceBy(20);
+  rig.runner->Interrupt();
+  EXPECT_FALSE(rig.code.has_value());
+  rig.runner->Interrupt();
+  EXPECT_EQ(rig.code, cli::kInterrupted);
+  EXPECT_NE(rig.err.find("已中断: 读取, 第 1/28 个请求"), std::string::npos) << rig.err;
+  rig.runtime.AdvanceBy(2000);
+  EXPECT_EQ(rig.sio.Find(1)->writes.size(), 1u) << "no retry after Ctrl-C";
 }
 
 }  // namespace

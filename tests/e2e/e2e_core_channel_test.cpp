@@ -20,6 +20,7 @@
 #include "serial/comm.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
+#include "serial/rates.h"
 #include "tests/support/pty_pair.h"
 
 namespace tqm {
@@ -232,6 +233,64 @@ TEST(QtSerialLibPty, DescribesMappedNumbersOnly) {
   EXPECT_EQ(lib.Describe(2).description, "virtual line");
   EXPECT_TRUE(lib.Describe(1).devicePath.empty());
   EXPECT_EQ(lib.sio_open(1), sio::kBadPort);
+}
+
+// Settings a device has before any program set it up: a terminal's, echoing what it receives.
+void MakeEchoingTerminal(int slave) {
+  termios settings{};
+  ASSERT_EQ(::tcgetattr(slave, &settings), 0);
+  settings.c_lflag |= ECHO | ECHOE | ECHOK | ECHOCTL | ECHOKE | ICANON | ISIG | IEXTEN;
+  settings.c_iflag |= ICRNL | IXON;
+  settings.c_oflag |= OPOST | ONLCR;
+  ASSERT_EQ(::tcsetattr(slave, TCSANOW, &settings), 0);
+}
+
+termios SettingsOf(int fd) {
+  termios settings{};
+  ::tcgetattr(fd, &settings);
+  return settings;
+}
+
+// The close hands the line back as it was before the open, except that a line requests went out
+// on never echoes: the reply still on its way when the port closes (Ctrl-C, "关闭") must not go
+// back onto the line. A port nothing was sent on (a probe of the port list) gets its settings
+// back whole, echo included, as the terminal it was.
+TEST(QtSerialLibClose, NeverEchoesAReplyArrivingOnALineThatCarriedRequests) {
+  constexpr tcflag_t kEchoes = ECHO | ECHOE | ECHOK | ECHOCTL | ECHOKE;
+  constexpr int kQuietMs = 200;  // what an echo would need to come back at most
+  for (const bool sent : {true, false}) {
+    SCOPED_TRACE(sent ? "requests sent" : "nothing sent");
+    test::PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    MakeEchoingTerminal(pty.SlaveFd());
+    const termios before = SettingsOf(pty.SlaveFd());
+    {
+      QtSerialLib lib(MapTo(pty.SlavePath()));
+      ASSERT_EQ(lib.sio_open(kPort), sio::kOk);
+      ASSERT_EQ(lib.sio_ioctl(kPort, BaudToCode(19200), sio::kData8 | sio::kParityNone | sio::kStop1), sio::kOk);
+      if (sent) {
+        ASSERT_EQ(lib.sio_write(kPort, kRequest.data(), static_cast<int>(kRequest.size())),
+                  static_cast<int>(kRequest.size()));
+        ASSERT_EQ(pty.ReadMaster(kRequest.size(), kWaitMs), kRequest);
+        ASSERT_TRUE(pty.WriteMaster(Bytes(kAnswer.begin(), kAnswer.begin() + 3)));  // the reply begins
+      }
+      EXPECT_EQ(lib.sio_close(kPort), sio::kOk);
+    }
+    ASSERT_TRUE(pty.WriteMaster(kAnswer));  // the reply in flight arrives after the close
+    const termios after = SettingsOf(pty.SlaveFd());
+    EXPECT_EQ(after.c_lflag | kEchoes, before.c_lflag | kEchoes);
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before)) << "the rate the device had is back";
+    const Bytes echoed = pty.ReadMaster(64, kQuietMs);
+    if (sent) {
+      EXPECT_EQ(after.c_lflag & kEchoes, 0U);
+      EXPECT_TRUE(echoed.empty()) << "echoed onto the line: " << GetHEXString(echoed);
+    } else {
+      EXPECT_EQ(after.c_lflag, before.c_lflag);
+      EXPECT_FALSE(echoed.empty()) << "an unused port keeps the echo it had";
+    }
+  }
 }
 
 }  // namespace

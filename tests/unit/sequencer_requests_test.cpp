@@ -20,6 +20,8 @@ namespace {
 
 // A line on COM1 at 9600, one stop bit, no parity. It sends each request with its check and
 // records it; a reply the sequencer took off the channel itself goes straight back to it.
+// `Lib`: the scripted library, one that wakes a reader on arrival or one that does not.
+template <class Lib>
 class FakeRequestLine : public IRequestLine {
  public:
   explicit FakeRequestLine(VirtualRuntime& runtime)
@@ -41,7 +43,7 @@ class FakeRequestLine : public IRequestLine {
     sequencer->TakeReply(reply, CheckCRC(reply, static_cast<std::int16_t>(reply.size())));
   }
   FakeSerialLib::Port& Port() { return *sio_.Find(1); }
-  FakeSerialLib& Lib() { return sio_; }
+  Lib& Library() { return sio_; }
 
   RequestSequencer* sequencer = nullptr;
   bool free = true;       // false: something else (a scan) uses the line
@@ -52,21 +54,23 @@ class FakeRequestLine : public IRequestLine {
 
  private:
   VirtualRuntime& runtime_;
-  FakeSerialLib sio_;
+  Lib sio_;
   std::unique_ptr<ITimer> poll_;
   cComm comm_;
 };
 
-struct Rig {
+template <class Lib>
+struct RigOf {
   VirtualRuntime runtime;
-  FakeRequestLine line{runtime};
+  FakeRequestLine<Lib> line{runtime};
   RequestSequencer seq{line, runtime};
   std::vector<SeqEnd> ends;
   Subscription endSubscription = seq.Ended.Subscribe([this](SeqEnd end) { ends.push_back(end); });
 
-  Rig() { line.sequencer = &seq; }
+  RigOf() { line.sequencer = &seq; }
   const SeqResult& Result(std::size_t i) const { return seq.Results().at(i); }
 };
+using Rig = RigOf<FakeSerialLib>;
 
 const SeqRequest kRead1E = SeqRequest::Read(1, 0x1E);
 const SeqRequest kRead1F = SeqRequest::Read(1, 0x1F);
@@ -219,7 +223,7 @@ TEST(SequencerAlone, AfterARetryTheNextRequestWaitsForTheLateAnswerOrQuietWithin
       const std::size_t n = (*writes)++;
       return n < answers.size() ? answers[n] : Pieces{};
     };
-    for (std::uint64_t at = 0; at < c.junkUntil && at < 20 * t; at += 10) rig.line.Lib().FeedAfter(1, at, junk);
+    for (std::uint64_t at = 0; at < c.junkUntil && at < 20 * t; at += 10) rig.line.Library().FeedAfter(1, at, junk);
     ASSERT_TRUE(rig.seq.Start({kRead1E, kRead1F}, nullptr, SeqPath::WholeReply));
     EXPECT_TRUE(rig.runtime.RunUntil([&] { return !rig.seq.Busy(); }, 12 * t)) << "every request ends";
     EXPECT_EQ(rig.Result(0).outcome, c.first);
@@ -236,6 +240,32 @@ TEST(SequencerAlone, AfterARetryTheNextRequestWaitsForTheLateAnswerOrQuietWithin
     EXPECT_EQ(rig.ends, std::vector<SeqEnd>{c.end});
     EXPECT_FALSE(rig.line.shown.empty()) << "what came is shown";
   }
+}
+
+// A library that tells when bytes arrive wakes the sequencer instead: the request ends in the
+// millisecond its reply's last byte arrives and the next one leaves then, and no short poll
+// ticks while the module has not answered.
+TEST(SequencerAlone, WholeReplyOnAWakingLibraryEndsAsItsLastByteArrives) {
+  RigOf<WakingFakeSerialLib> rig;
+  const Bytes reply = AppendCheck({1, 3, 2, 0, 7});
+  rig.line.Port().responder = AnswerWith({{5, Bytes(reply.begin(), reply.begin() + 2)},
+                                          {21, Bytes(reply.begin() + 2, reply.end())}});
+  const auto shortPollRuns = [&rig] {
+    for (const VirtualTimer* timer : rig.runtime.Timers()) {
+      if (timer->IsRunning() && timer->Interval() == RequestSequencer::kArrivalPollMs) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(rig.seq.Start({kRead1E, kRead1F}, nullptr, SeqPath::WholeReply));
+  EXPECT_FALSE(shortPollRuns());
+  rig.runtime.AdvanceBy(20);
+  EXPECT_EQ(rig.line.sent.size(), 1u) << "two bytes are no whole reply";
+  EXPECT_FALSE(shortPollRuns());
+  rig.runtime.AdvanceBy(1);
+  ASSERT_EQ(rig.line.sentAt.size(), 2u);
+  EXPECT_EQ(rig.line.sentAt[1], rig.line.sentAt[0] + 21);
+  EXPECT_EQ(rig.Result(0).words, Words{7});
+  EXPECT_FALSE(shortPollRuns());
 }
 
 TEST(SequencerAlone, NeitherStartsNorIsHeldWhileTheLineIsNotFree) {

@@ -194,13 +194,24 @@ TEST(CommIdle, FakeWakesForBytesAlreadyQueuedAndForgetsOnClose) {
   EXPECT_EQ(wakes, 1);
 }
 
-TEST(CommIdle, CloseWhileParkedLeavesThePollRunningOnItsBeat) {
+// The channel with its poll timer on a library that wakes it.
+struct WakingChannel {
   VirtualRuntime runtime;
-  WakingFakeSerialLib sio(&runtime);
-  sio.AddPort(kPort);
-  auto timer = runtime.CreateTimer();
-  cComm comm(sio, runtime);
-  comm.InitObject(*timer);
+  WakingFakeSerialLib sio{&runtime};
+  std::unique_ptr<ITimer> timer = runtime.CreateTimer();
+  cComm comm{sio, runtime};
+  WakingChannel() {
+    sio.AddPort(kPort);
+    comm.InitObject(*timer);
+  }
+};
+
+TEST(CommIdle, CloseWhileParkedLeavesThePollRunningOnItsBeat) {
+  WakingChannel rig;
+  VirtualRuntime& runtime = rig.runtime;
+  WakingFakeSerialLib& sio = rig.sio;
+  const auto& timer = rig.timer;
+  cComm& comm = rig.comm;
   int ticks = 0;
   const Subscription countTicks = timer->Tick.Subscribe([&] { ++ticks; });
 
@@ -228,6 +239,42 @@ TEST(CommIdle, CloseWhileParkedLeavesThePollRunningOnItsBeat) {
   runtime.AdvanceBy(500);
   EXPECT_EQ(reports, 1);
   EXPECT_EQ(comm.GetData(), (Bytes{1, 2, 3}));
+}
+
+// A reader watching for arrival shares the library's one wake with the parked poll: the bytes
+// wake both (the poll resumes on its beat, the watcher is called once), a watcher that stops
+// leaves the park's wake armed, and a close forgets the watcher.
+TEST(CommIdle, ArrivalWatcherSharesTheWakeWithTheParkedPoll) {
+  WakingChannel rig;
+  ASSERT_EQ(rig.comm.OpenComm(kPort, 9600, 0, 0), cComm::kOpened);
+  rig.runtime.AdvanceBy(520);
+  ASSERT_FALSE(rig.timer->IsRunning());
+
+  std::vector<std::uint64_t> calls;
+  ASSERT_TRUE(rig.comm.WatchArrival([&] { calls.push_back(rig.runtime.Now()); }));
+  rig.comm.StopWatchingArrival();
+  EXPECT_TRUE(rig.sio.Armed(kPort)) << "the parked poll still waits for bytes";
+  ASSERT_TRUE(rig.comm.WatchArrival([&] { calls.push_back(rig.runtime.Now()); }));
+  rig.runtime.AdvanceBy(13);
+  rig.sio.Feed(kPort, {1});
+  EXPECT_EQ(calls, std::vector<std::uint64_t>{533});
+  EXPECT_TRUE(rig.timer->IsRunning());
+  rig.sio.Feed(kPort, {2});
+  EXPECT_EQ(calls.size(), 1u) << "called once per watch";
+
+  ASSERT_TRUE(rig.comm.WatchArrival([&] { calls.push_back(rig.runtime.Now()); }));
+  rig.comm.CloseComm();
+  ASSERT_EQ(rig.comm.OpenComm(kPort, 9600, 0, 0), cComm::kOpened);
+  rig.sio.Feed(kPort, {3});
+  rig.runtime.AdvanceBy(1);
+  EXPECT_EQ(calls.size(), 1u) << "a close forgets the watcher";
+
+  // A library that cannot tell: the caller is told to poll.
+  FakeSerialLib plain(&rig.runtime);
+  plain.AddPort(kPort);
+  cComm polled(plain, rig.runtime);
+  ASSERT_EQ(polled.OpenComm(kPort, 9600, 0, 0), cComm::kOpened);
+  EXPECT_FALSE(polled.WatchArrival([] {}));
 }
 
 }  // namespace
