@@ -311,6 +311,7 @@ TEST(CliEnglish, UsageFaultsAndCtrlCSayNothingInChinese) {
   rig.Start({"--lang", "en", "read"});
   rig.runtime.AdvanceBy(60);
   rig.runner->Interrupt();
+  EXPECT_TRUE(rig.runtime.RunUntil([&rig] { return rig.code.has_value(); }, 5000));
   EXPECT_EQ(rig.code, cli::kInterrupted);
   EXPECT_FALSE(HasChinese(rig.err)) << rig.err;
   ApplyLanguage(Language::Chinese);
