@@ -10,6 +10,7 @@
 
 #include "codec/numbers.h"
 #include "console/field_numbers.h"
+#include "netport/net_url.h"
 #include "profiles/profile_session.h"
 #include "protocol/registers.h"
 #include "serial/rates.h"
@@ -37,7 +38,8 @@ ParseError Usage(const std::string& message) { return {kUsage, Say(txt::kCliUsag
 
 // The global options that take a value; the others are flags.
 constexpr std::string_view kValueOptions[] = {"--port",    "--rate",       "--parity", "--stop-bits",
-                                              "--station", "--timeout-ms", "--model",  "--lang"};
+                                              "--station", "--timeout-ms", "--model",  "--lang",
+                                              "--extra-ms"};
 bool TakesValue(std::string_view name) {
   return std::find(std::begin(kValueOptions), std::end(kValueOptions), name) != std::end(kValueOptions);
 }
@@ -90,6 +92,32 @@ std::string KnownNames() {
   return names;
 }
 
+std::string UrlFaultText(NetUrlFault fault) {
+  switch (fault) {
+    case NetUrlFault::NotUrlForm: return Say(txt::kNetUrlNotUrlForm);
+    case NetUrlFault::UnknownKind: return Say(txt::kNetUrlUnknownKind);
+    case NetUrlFault::UserInfo: return Say(txt::kNetUrlUserInfo);
+    case NetUrlFault::NoHost: return Say(txt::kNetUrlNoHost);
+    case NetUrlFault::BadHost: return Say(txt::kNetUrlBadHost);
+    case NetUrlFault::Ipv6Brackets: return Say(txt::kNetUrlIpv6Brackets);
+    case NetUrlFault::NoPort: return Say(txt::kNetUrlNoPort);
+    case NetUrlFault::BadPort: return Say(txt::kNetUrlBadPort);
+    case NetUrlFault::Trailing: return Say(txt::kNetUrlTrailing);
+  }
+  return {};
+}
+
+// A port meant as a network port's URL that is none: it cannot be opened (exit 2), and the
+// message says how the address is wrong instead of calling it a missing device.
+std::optional<ParseError> MalformedPort(const std::string& port) {
+  if (!LooksLikeNetPortUrl(port)) return std::nullopt;
+  const auto parsed = ParseNetPortUrlOrFault(port);
+  if (const auto* fault = std::get_if<NetUrlFault>(&parsed)) {
+    return ParseError{kPortFailed, Say(txt::kCliPortMalformed, {port, UrlFaultText(*fault)})};
+  }
+  return std::nullopt;
+}
+
 const ModuleModel* ModelLetter(const std::string& text) {
   for (const ModuleModel& m : ModuleModels()) {
     const std::string name = m.name;
@@ -124,6 +152,7 @@ std::optional<ParseError> ParseGlobal(Cursor& c, Options& o) {
     if (!v) return Usage(Say(txt::kCliOptionNeedsValue, {name}));
     if (name == "--port") {
       if (v->empty()) return Usage(Say(txt::kCliPortEmpty));
+      if (auto e = MalformedPort(*v)) return e;
       o.port = *v;
     } else if (name == "--rate") {
       const auto rate = WholeIn(*v, 1, 1'000'000'000);
@@ -150,6 +179,10 @@ std::optional<ParseError> ParseGlobal(Cursor& c, Options& o) {
       const auto ms = WholeIn(*v, 1, 600'000);
       if (!ms) return Usage(Say(txt::kCliBadTimeout, {*v}));
       o.timeoutMs = static_cast<std::uint32_t>(*ms);
+    } else if (name == "--extra-ms") {
+      const auto ms = WholeIn(*v, 0, 60'000);
+      if (!ms) return Usage(Say(txt::kCliBadExtraMs, {*v}));
+      o.extraMs = static_cast<std::uint32_t>(*ms);
     } else if (name == "--lang") {
       o.language = LanguageFromCode(*v);
       if (!o.language) return Usage(Say(txt::kCliBadLanguage, {*v}));

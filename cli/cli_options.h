@@ -48,6 +48,7 @@ struct Options {
   const ModuleModel* model = nullptr;  // --model, R by default
   bool json = false;
   std::optional<std::uint32_t> timeoutMs;
+  std::optional<std::uint32_t> extraMs;  // a network port's extra answer time, as the window's ExtraMs
   bool verbose = false;
   std::optional<Language> language;  // --lang; Chinese without it
   bool help = false;

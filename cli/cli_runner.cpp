@@ -41,13 +41,13 @@ int ExitFor(SeqOutcome outcome) {
   return kOk;
 }
 
-std::string ResultText(const SeqResult& r) {
+std::string ResultText(const SeqResult& r, const std::string& port) {
   switch (r.outcome) {
     case SeqOutcome::Silence: return Say(txt::kCliNoAnswer);
     case SeqOutcome::Exception: return Say(txt::kCliException, {OutcomeText(r)});
     case SeqOutcome::BadCheck: return Say(txt::kCliBadCheck);
     case SeqOutcome::Mismatch: return Say(txt::kCliMismatch);
-    case SeqOutcome::PortClosed: return Say(txt::kCliPortGone);
+    case SeqOutcome::PortClosed: return Say(txt::kCliPortGone, {port});
     default: return OutcomeText(r);
   }
 }
@@ -154,8 +154,17 @@ void Runner::Start() {
 // The command line's requests end when their reply is whole, and wait --timeout-ms when given.
 void Runner::ConfigureSequencer() { core_->Sequencer().SetWholeReplyTimeoutMs(options_.timeoutMs); }
 
+std::string Runner::PortShown() const {
+  const std::string url = NetworkUrlOf(host_.serial.ports, portNumber_);
+  return url.empty() ? options_.port : url;
+}
+
 bool Runner::Open() {
   stage_ = Say(txt::kCliStageOpen);
+  if (options_.extraMs.value_or(0) > 0 && NetworkUrlOf(host_.serial.ports, portNumber_).empty()) {
+    Fail(kUsage, Say(txt::kCliExtraMsLocal));
+    return false;
+  }
   view_->SetText(Control::ComboPort, "COM" + std::to_string(portNumber_));
   view_->SetText(Control::Combt, std::to_string(options_.rate));
   view_->SetListIndex(Control::StopBit, options_.stopBitsIndex);
@@ -218,7 +227,7 @@ void Runner::RunList(std::vector<SeqRequest> requests, std::function<void(SeqEnd
 std::pair<int, std::string> Runner::FirstFailure(const std::vector<SeqResult>& results) const {
   for (const SeqResult& r : results) {
     if (r.outcome != SeqOutcome::Value && r.outcome != SeqOutcome::NotTried) {
-      return {ExitFor(r.outcome), ResultText(r)};
+      return {ExitFor(r.outcome), ResultText(r, PortShown())};
     }
   }
   return {kOk, {}};
@@ -528,11 +537,7 @@ void Runner::ApplyBatch() {
   stage_ = Say(txt::kCliStageBatch);
   afterSession_ = [this] {
     if (finished_) return;
-    const std::size_t total = options_.stations.size();
-    Json summary{{"summary", {{"stations", total}, {"succeeded", batchSucceeded_}, {"result", batchExit_}}}};
-    host_.out(options_.json ? summary.dump() + "\n"
-                            : Say(txt::kCliBatchDone, {std::to_string(total), std::to_string(batchSucceeded_)}) +
-                                  "\n");
+    PrintBatchSummary(batchExit_);
     if (batchExit_ != kOk) return FailAfterResult(batchExit_, Say(txt::kCliBatchFailed));
     Finish(kOk);
   };
@@ -541,13 +546,21 @@ void Runner::ApplyBatch() {
   sessionWaiting_ = true;
 }
 
+void Runner::PrintBatchSummary(int code) {
+  const std::size_t total = options_.stations.size();
+  Json summary{{"summary", {{"stations", total}, {"succeeded", batchSucceeded_}, {"result", code}}}};
+  host_.out(options_.json ? summary.dump() + "\n"
+                          : Say(txt::kCliBatchDone, {std::to_string(total), std::to_string(batchSucceeded_)}) + "\n");
+}
+
 void Runner::OnBatchStation(std::uint8_t station, SeqEnd end) {
   if (finished_) return;
   if (end == SeqEnd::PortClosed) {
     sessionWaiting_ = false;
     const std::string last = lastStationDone_ ? Say(txt::kCliLastStationDone, {std::to_string(*lastStationDone_)})
                                               : Say(txt::kCliNoStationDone);
-    return Fail(kPortFailed, Say(txt::kCliBatchPortGone, {std::to_string(station), last}));
+    PrintBatchSummary(kPortFailed);  // the summary line says the result: the reason goes to standard error
+    return FailAfterResult(kPortFailed, Say(txt::kCliBatchPortGone, {PortShown(), std::to_string(station), last}));
   }
   if (end == SeqEnd::Cancelled) return;
   const auto [code, message] = RowsFailure(session_->Planned());
@@ -578,7 +591,7 @@ void Runner::LiveSample() {
   if (options_.withModule) requests.push_back(SeqRequest::Read(Station(), reg::kModuleTemperature));
   const SampleTime at = host_.wallClock();
   RunList(std::move(requests), [this, at](SeqEnd end) {
-    if (end == SeqEnd::PortClosed) return Fail(kPortFailed, Say(txt::kCliLivePortGone, {std::to_string(samples_ + 1)}));
+    if (end == SeqEnd::PortClosed) return Fail(kPortFailed, Say(txt::kCliLivePortGone, {PortShown(), std::to_string(samples_ + 1)}));
     if (end == SeqEnd::Cancelled) return;
     const auto& results = core_->Sequencer().Results();
     tqm::LiveSample sample;

@@ -98,6 +98,9 @@ class Runner {
   std::pair<int, std::string> FirstFailure(const std::vector<SeqResult>& results) const;
   std::pair<int, std::string> RowsFailure(const std::vector<std::size_t>& rows) const;
   std::string Where() const;
+  // The port as the user knows it: a network port by its URL, else as given with --port.
+  std::string PortShown() const;
+  void PrintBatchSummary(int code);
 
   Host host_;
   Options options_;

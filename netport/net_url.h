@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace tqm {
 
@@ -36,8 +37,25 @@ std::string FormatNetPortUrl(const NetPortUrl& url);
 // address without brackets.
 std::optional<NetPortUrl> ParseNetPortUrl(std::string_view text);
 
-// True when the text is meant as a URL ("...://..."): a device path never holds "://", so a
-// text that does and fails ParseNetPortUrl is a malformed network port, not a device.
+// What is wrong with a malformed URL, for a message that says how.
+enum class NetUrlFault {
+  NotUrlForm,     // a kind and ':' without "//" ("tcp:/host:4001")
+  UnknownKind,    // "udp://host:4001"
+  UserInfo,       // "tcp://user@host:4001"
+  NoHost,         // "tcp://:4001"
+  BadHost,        // a character no host name holds, or an IPv6 address badly bracketed
+  Ipv6Brackets,   // "tcp://::1:4001"
+  NoPort,         // "tcp://host"
+  BadPort,        // not a whole number from 1 to 65535 ("tcp://host:70000", "tcp://host:40a1")
+  Trailing,       // a path, a trailing '/' or a query after the address
+};
+
+// ParseNetPortUrl, with the fault of a malformed URL instead of nullopt.
+std::variant<NetPortUrl, NetUrlFault> ParseNetPortUrlOrFault(std::string_view text);
+
+// True when the text is meant as a URL: it holds "://", or starts with a known kind and ':'. A
+// device path never does, so a text that does and fails ParseNetPortUrl is a malformed network
+// port, not a device.
 bool LooksLikeNetPortUrl(std::string_view text);
 
 }  // namespace tqm

@@ -78,9 +78,11 @@ std::uint32_t RequestSequencer::TimeoutMs(const SeqRequest& request) const {
   return kReplyPathMs + LineMs(request) + kMarginMs + 2 * line_.Channel().ExtraAnswerMs();
 }
 
-// A whole reply waits for no silence: the extra answer time counts once.
+// A whole reply waits for no silence: the extra answer time counts once, on top of the fixed
+// wait too (a command line's --timeout-ms says how long the module may take, the port's extra
+// time how much longer its link adds).
 std::uint32_t RequestSequencer::WholeReplyTimeoutMs(const SeqRequest& request) const {
-  return wholeReplyTimeoutMs_.value_or(LineMs(request) + kWholeReplyMarginMs + line_.Channel().ExtraAnswerMs());
+  return wholeReplyTimeoutMs_.value_or(LineMs(request) + kWholeReplyMarginMs) + line_.Channel().ExtraAnswerMs();
 }
 
 std::uint32_t RequestSequencer::PathTimeoutMs(const SeqRequest& request) const {

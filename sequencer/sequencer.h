@@ -134,7 +134,9 @@ class RequestSequencer {
   // path; and on the whole-reply path (unless SetWholeReplyTimeoutMs gave a time).
   std::uint32_t TimeoutMs(const SeqRequest& request) const;
   std::uint32_t WholeReplyTimeoutMs(const SeqRequest& request) const;
-  // A fixed wait for whole-reply lists (a command line's --timeout-ms); nullopt: the computed one.
+  // A fixed wait for whole-reply lists (a command line's --timeout-ms), in place of the frames'
+  // time and the margin; a network port's extra answer time is added to either. nullopt: the
+  // computed one.
   void SetWholeReplyTimeoutMs(std::optional<std::uint32_t> ms) { wholeReplyTimeoutMs_ = ms; }
   // A whole-reply list runs: its requests read their replies themselves.
   bool ReadsWholeReplies() const { return busy_ && path_ == SeqPath::WholeReply; }

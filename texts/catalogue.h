@@ -271,6 +271,19 @@ inline constexpr Text kCliBadStopBits = TQM_TEXT("CliBadStopBits", "--stop-bits 
 inline constexpr Text kCliBadStation = TQM_TEXT("CliBadStation", "--station 的值 %1 不是 0~255 之间的站地址");
 inline constexpr Text kCliBadModel = TQM_TEXT("CliBadModel", "--model 的值 %1 无效, 应为 R, P 或 K");
 inline constexpr Text kCliBadTimeout = TQM_TEXT("CliBadTimeout", "--timeout-ms 的值 %1 不是 1~600000 之间的毫秒数");
+inline constexpr Text kCliBadExtraMs = TQM_TEXT("CliBadExtraMs", "--extra-ms 的值 %1 不是 0~60000 之间的毫秒数");
+inline constexpr Text kCliExtraMsLocal = TQM_TEXT("CliExtraMsLocal", "--extra-ms 只用于网络端口 (tcp://, rfc2217://, modbus-tcp://)");
+// %1: the port as given, %2: what is wrong with its address (one of the kNetUrl texts).
+inline constexpr Text kCliPortMalformed = TQM_TEXT("CliPortMalformed", "端口地址有误: %1 (%2)");
+inline constexpr Text kNetUrlNotUrlForm = TQM_TEXT("NetUrlNotUrlForm", "类型后须为 ://");
+inline constexpr Text kNetUrlUnknownKind = TQM_TEXT("NetUrlUnknownKind", "类型须为 tcp, rfc2217 或 modbus-tcp");
+inline constexpr Text kNetUrlUserInfo = TQM_TEXT("NetUrlUserInfo", "不能含用户信息 (@)");
+inline constexpr Text kNetUrlNoHost = TQM_TEXT("NetUrlNoHost", "缺少主机");
+inline constexpr Text kNetUrlBadHost = TQM_TEXT("NetUrlBadHost", "主机名或地址含无效字符");
+inline constexpr Text kNetUrlIpv6Brackets = TQM_TEXT("NetUrlIpv6Brackets", "IPv6 地址须放在方括号中 ([::1])");
+inline constexpr Text kNetUrlNoPort = TQM_TEXT("NetUrlNoPort", "缺少端口号");
+inline constexpr Text kNetUrlBadPort = TQM_TEXT("NetUrlBadPort", "端口号须为 1~65535 之间的整数");
+inline constexpr Text kNetUrlTrailing = TQM_TEXT("NetUrlTrailing", "端口号后不能有路径、/ 或查询");
 inline constexpr Text kCliBadLanguage = TQM_TEXT("CliBadLanguage", "--lang 的值 %1 无效, 应为 zh (中文) 或 en (English)");
 inline constexpr Text kCliWriteNeedsPair = TQM_TEXT("CliWriteNeedsPair", "write 需要 名称=值, 而不是 %1");
 // %1: the name as typed, %2: the names there are.
@@ -305,6 +318,7 @@ inline constexpr Text kCliUsage = TQM_TEXT("CliUsage",
     "  --model R|P|K         型号 (R)\n"
     "  --json                机器可读的输出 (JSON)\n"
     "  --timeout-ms N        每个请求等待应答的时间, 之后重试一次\n"
+    "  --extra-ms N          网络端口的额外应答时间 (0; 同窗口的额外应答时间)\n"
     "  --verbose             在标准错误上显示收发的每一帧\n"
     "  --lang zh|en          输出的语言: 中文 (zh, 默认) 或英文 (en); JSON 的键不变\n"
     "  -h, --help, --version\n"
@@ -334,7 +348,8 @@ inline constexpr Text kCliNoAnswer = TQM_TEXT("CliNoAnswer", "模块无应答 (�
 inline constexpr Text kCliException = TQM_TEXT("CliException", "模块异常应答: %1");
 inline constexpr Text kCliBadCheck = TQM_TEXT("CliBadCheck", "应答校验错误 (已重试一次)");
 inline constexpr Text kCliMismatch = TQM_TEXT("CliMismatch", "应答与请求不符 (站地址、功能码或长度; 已重试一次)");
-inline constexpr Text kCliPortGone = TQM_TEXT("CliPortGone", "串口已断开");
+// %1: the port as given, a network port by its URL.
+inline constexpr Text kCliPortGone = TQM_TEXT("CliPortGone", "串口已断开 (%1)");
 inline constexpr Text kCliHardwareId = TQM_TEXT("CliHardwareId", "硬件ID");
 // What runs, for progress and for where Ctrl-C stopped it.
 inline constexpr Text kCliStageOpen = TQM_TEXT("CliStageOpen", "打开串口");
@@ -368,12 +383,12 @@ inline constexpr Text kCliSaved = TQM_TEXT("CliSaved", "已保存 %1 (站 %2, %3
 // %1: how many stations, %2: how many took the file.
 inline constexpr Text kCliBatchDone = TQM_TEXT("CliBatchDone", "批量写入结束: %1 个站, 成功 %2 个");
 inline constexpr Text kCliBatchFailed = TQM_TEXT("CliBatchFailed", "批量写入有站未成功, 退出码为第一个失败的站的");
-// %1: the station where the port went away, %2: kCliLastStationDone or kCliNoStationDone.
-inline constexpr Text kCliBatchPortGone = TQM_TEXT("CliBatchPortGone", "串口已断开, 批量写入在站 %1 停止; %2");
+// %1: the port, %2: the station where it went away, %3: kCliLastStationDone or kCliNoStationDone.
+inline constexpr Text kCliBatchPortGone = TQM_TEXT("CliBatchPortGone", "串口已断开 (%1), 批量写入在站 %2 停止; %3");
 inline constexpr Text kCliLastStationDone = TQM_TEXT("CliLastStationDone", "最后完成的站: %1");
 inline constexpr Text kCliNoStationDone = TQM_TEXT("CliNoStationDone", "没有站已完成");
-// %1: the sample that was not taken.
-inline constexpr Text kCliLivePortGone = TQM_TEXT("CliLivePortGone", "串口已断开, 实时读取在第 %1 个样本停止");
+// %1: the port, %2: the sample that was not taken.
+inline constexpr Text kCliLivePortGone = TQM_TEXT("CliLivePortGone", "串口已断开 (%1), 实时读取在第 %2 个样本停止");
 // Where Ctrl-C stopped: the stage, then one of these.
 inline constexpr Text kCliWhereLastStation = TQM_TEXT("CliWhereLastStation", ", 最后完成的站 %1");
 inline constexpr Text kCliWhereNoStation = TQM_TEXT("CliWhereNoStation", ", 还没有站完成");

@@ -44,6 +44,13 @@
     </message>
 </context>
 <context>
+    <name>CliBadExtraMs</name>
+    <message>
+        <source>--extra-ms 的值 %1 不是 0~60000 之间的毫秒数</source>
+        <translation>--extra-ms %1 is not a number of milliseconds from 0 to 60000</translation>
+    </message>
+</context>
+<context>
     <name>CliBadHardwareId</name>
     <message>
         <source>无效的硬件ID %1 (应为 0~65535)</source>
@@ -137,8 +144,8 @@
 <context>
     <name>CliBatchPortGone</name>
     <message>
-        <source>串口已断开, 批量写入在站 %1 停止; %2</source>
-        <translation>the port went away; the batch write stopped at station %1; %2</translation>
+        <source>串口已断开 (%1), 批量写入在站 %2 停止; %3</source>
+        <translation>the port went away (%1); the batch write stopped at station %2; %3</translation>
     </message>
 </context>
 <context>
@@ -219,6 +226,13 @@
     </message>
 </context>
 <context>
+    <name>CliExtraMsLocal</name>
+    <message>
+        <source>--extra-ms 只用于网络端口 (tcp://, rfc2217://, modbus-tcp://)</source>
+        <translation>--extra-ms is for network ports only (tcp://, rfc2217://, modbus-tcp://)</translation>
+    </message>
+</context>
+<context>
     <name>CliFileOtherModel</name>
     <message>
         <source>%1 是 %2 的配置文件, 而 --model 为 %3</source>
@@ -284,8 +298,8 @@
 <context>
     <name>CliLivePortGone</name>
     <message>
-        <source>串口已断开, 实时读取在第 %1 个样本停止</source>
-        <translation>the port went away; the live readout stopped at sample %1</translation>
+        <source>串口已断开 (%1), 实时读取在第 %2 个样本停止</source>
+        <translation>the port went away (%1); the live readout stopped at sample %2</translation>
     </message>
 </context>
 <context>
@@ -361,8 +375,15 @@
 <context>
     <name>CliPortGone</name>
     <message>
-        <source>串口已断开</source>
-        <translation>the port went away</translation>
+        <source>串口已断开 (%1)</source>
+        <translation>the port went away (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>CliPortMalformed</name>
+    <message>
+        <source>端口地址有误: %1 (%2)</source>
+        <translation>the port's address is malformed: %1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -527,6 +548,7 @@
   --model R|P|K         型号 (R)
   --json                机器可读的输出 (JSON)
   --timeout-ms N        每个请求等待应答的时间, 之后重试一次
+  --extra-ms N          网络端口的额外应答时间 (0; 同窗口的额外应答时间)
   --verbose             在标准错误上显示收发的每一帧
   --lang zh|en          输出的语言: 中文 (zh, 默认) 或英文 (en); JSON 的键不变
   -h, --help, --version
@@ -562,6 +584,7 @@ Options:
   --model R|P|K         the module&apos;s model (R)
   --json                machine-readable output (JSON)
   --timeout-ms N        how long each request waits for its reply before its one retry
+  --extra-ms N          a network port's extra answer time in ms (0; as in the window)
   --verbose             every frame sent and received on standard error
   --lang zh|en          output language: Chinese (zh, default) or English (en); JSON keys stay
   -h, --help, --version
@@ -1616,6 +1639,69 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
     <message>
         <source>连接超时, %1 秒内主机没有应答</source>
         <translation>connection timed out: the host did not answer within %1 s</translation>
+    </message>
+</context>
+<context>
+    <name>NetUrlBadHost</name>
+    <message>
+        <source>主机名或地址含无效字符</source>
+        <translation>the host name or address holds a character it cannot</translation>
+    </message>
+</context>
+<context>
+    <name>NetUrlBadPort</name>
+    <message>
+        <source>端口号须为 1~65535 之间的整数</source>
+        <translation>the port number must be a whole number from 1 to 65535</translation>
+    </message>
+</context>
+<context>
+    <name>NetUrlIpv6Brackets</name>
+    <message>
+        <source>IPv6 地址须放在方括号中 ([::1])</source>
+        <translation>an IPv6 address must be in brackets ([::1])</translation>
+    </message>
+</context>
+<context>
+    <name>NetUrlNoHost</name>
+    <message>
+        <source>缺少主机</source>
+        <translation>the host is missing</translation>
+    </message>
+</context>
+<context>
+    <name>NetUrlNoPort</name>
+    <message>
+        <source>缺少端口号</source>
+        <translation>the port number is missing</translation>
+    </message>
+</context>
+<context>
+    <name>NetUrlNotUrlForm</name>
+    <message>
+        <source>类型后须为 ://</source>
+        <translation>the kind must be followed by ://</translation>
+    </message>
+</context>
+<context>
+    <name>NetUrlTrailing</name>
+    <message>
+        <source>端口号后不能有路径、/ 或查询</source>
+        <translation>no path, / or query may follow the port number</translation>
+    </message>
+</context>
+<context>
+    <name>NetUrlUnknownKind</name>
+    <message>
+        <source>类型须为 tcp, rfc2217 或 modbus-tcp</source>
+        <translation>the kind must be tcp, rfc2217 or modbus-tcp</translation>
+    </message>
+</context>
+<context>
+    <name>NetUrlUserInfo</name>
+    <message>
+        <source>不能含用户信息 (@)</source>
+        <translation>user info (@) is not allowed</translation>
     </message>
 </context>
 <context>

@@ -158,6 +158,7 @@ int main(int argc, char** argv) {
   CatchInterrupt();
   QtRuntime runtime;
   auto [map, portNumber] = ResolvePort(options.port);
+  map.SetExtraAnswerMs(portNumber, options.extraMs.value_or(0));  // the runner refuses it on a local port
   CliSerialLib serial(std::move(map));
   // Network ports beside the local ones, as in the window: a URL's number goes to their library.
   QtNetConnector connector;

@@ -188,4 +188,10 @@ PortDescription PortMap::Find(int number) const {
   return {};
 }
 
+void PortMap::SetExtraAnswerMs(int number, std::uint32_t ms) {
+  for (PortEntry& entry : entries_) {
+    if (entry.number == number) entry.extraAnswerMs = ms;
+  }
+}
+
 }  // namespace tqm

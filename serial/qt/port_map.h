@@ -38,6 +38,8 @@ class PortMap {
 
   // Empty path when the number is not mapped.
   PortDescription Find(int number) const;
+  // Gives the entry of `number`, if any, the time its answers may take beyond a local port's.
+  void SetExtraAnswerMs(int number, std::uint32_t ms);
   const std::vector<PortEntry>& Entries() const { return entries_; }
   // The entries of the text that were skipped as malformed URLs, as written.
   const std::vector<std::string>& Malformed() const { return malformed_; }

@@ -63,6 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--port", "COM1", "--lang", "fr", "read"}, kUsage, "--lang"},
                       BadCase{{"--port", "COM1", "--lang=EN", "read"}, kUsage, "EN"},
                       BadCase{{"--port", "COM1", "read", "--lang", "en"}, kUsage, "--lang"},
+                      BadCase{{"--port", "tcp://h:1", "--extra-ms", "60001", "read"}, kUsage, "60001"},
+                      BadCase{{"--port", "tcp://h:1", "--extra-ms", "-5", "read"}, kUsage, "--extra-ms"},
+                      // A URL meant but malformed cannot be opened: it says how, not "找不到该串口".
+                      BadCase{{"--port", "tcp://10.0.0.7", "read"}, kPortFailed, "端口地址有误: tcp://10.0.0.7 (缺少端口号)"},
+                      BadCase{{"--port", "tcp://10.0.0.7:70000", "read"}, kPortFailed, "1~65535"},
+                      BadCase{{"--port", "tcp://user@10.0.0.7:4001", "read"}, kPortFailed, "用户信息"},
+                      BadCase{{"--port", "rfc2217://10.0.0.7:4001/", "read"}, kPortFailed, "路径"},
+                      BadCase{{"--port", "tcp:/127.0.0.1:41001", "read"}, kPortFailed, "://"},
                       // Named twice: a fault, never two writes or the last one winning.
                       BadCase{{"--port", "COM1", "--port", "COM2", "read"}, kUsage, "--port 重复出现"},
                       BadCase{{"--port", "COM1", "--station=2", "--station", "3", "read"}, kUsage, "--station 重复出现"},
@@ -85,6 +93,13 @@ TEST(CliOptions, HelpAnywhereIsTheUsage) {
     EXPECT_TRUE(std::get<Options>(parsed).help) << args.back();
   }
   EXPECT_EQ(LanguageGiven({"-h", "--lang", "en"}), "en");
+}
+
+TEST(CliOptions, ExtraAnswerTimeIsTakenInMilliseconds) {
+  const auto parsed = ParseOptions({"--port", "modbus-tcp://gw", "--extra-ms=300", "read"});
+  ASSERT_TRUE(std::holds_alternative<Options>(parsed));
+  EXPECT_EQ(std::get<Options>(parsed).extraMs, 300u);
+  EXPECT_FALSE(std::get<Options>(ParseOptions({"--port", "COM1", "read"})).extraMs);
 }
 
 // The language is chosen before the options are parsed, from --lang among the options before the

@@ -150,8 +150,10 @@ TEST(CliProgram, AdapterPulledMidBatchEndsWithTwoNamingTheLastStationDone) {
   batch.Release();
   const CliResult result = batch.Finish();
   EXPECT_EQ(result.exit, 2) << result.err;
-  EXPECT_TRUE(Has(result.err, "串口已断开")) << result.err;
+  EXPECT_TRUE(Has(result.err, "串口已断开 (" + bus->sim.PtyPath() + ")")) << result.err;
   EXPECT_TRUE(Has(result.err, "最后完成的站: ")) << result.err;
+  EXPECT_TRUE(Has(result.out, "{\"summary\":{\"stations\":6,\"succeeded\":")) << result.out;
+  EXPECT_TRUE(Has(result.out, ",\"result\":2}}\n")) << result.out;
 }
 
 TEST(CliProgram, CtrlCEndsAtOnceAndSaysWhereItStopped) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -28,6 +29,18 @@ sockaddr_in Loopback(std::uint16_t port) {
   a.sin_port = htons(port);
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   return a;
+}
+
+// A socket listening on 127.0.0.1 at a port the system picks, which `port` receives.
+int LoopbackListener(std::uint16_t& port) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a = Loopback(0);
+  socklen_t size = sizeof a;
+  ::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  ::listen(listener, 1);
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &size);
+  port = ntohs(a.sin_port);
+  return listener;
 }
 
 // Whether the kernel lists a socket listening on 127.0.0.1:`port` (without connecting to it,
@@ -125,13 +138,7 @@ StalledListener::~StalledListener() {
 }
 
 DelayingProxy::DelayingProxy(std::uint16_t targetPort, int delayMs) : targetPort_(targetPort), delayMs_(delayMs) {
-  listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a = Loopback(0);
-  socklen_t size = sizeof a;
-  ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  ::listen(listener_, 1);
-  ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &size);
-  port_ = ntohs(a.sin_port);
+  listener_ = LoopbackListener(port_);
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -192,6 +199,48 @@ void DelayingProxy::Run() {
   }
   if (client >= 0) ::close(client);
   if (server >= 0) ::close(server);
+}
+
+JunkServer::JunkServer(int bytes, int everyMs, int forMs) : bytes_(bytes), everyMs_(everyMs), forMs_(forMs) {
+  listener_ = LoopbackListener(port_);
+  thread_ = std::thread([this] { Run(); });
+}
+
+JunkServer::~JunkServer() {
+  stop_ = true;
+  thread_.join();
+  ::close(listener_);
+}
+
+void JunkServer::Run() {
+  std::mt19937 random(27);
+  int client = -1;
+  Clock::time_point until{};
+  Clock::time_point next{};
+  while (!stop_) {
+    std::vector<pollfd> watch{{listener_, POLLIN, 0}};
+    if (client >= 0) watch.push_back({client, POLLIN, 0});
+    ::poll(watch.data(), watch.size(), 1);
+    if ((watch[0].revents & POLLIN) != 0 && client < 0) {
+      client = ::accept(listener_, nullptr, nullptr);
+      until = Clock::now() + std::chrono::milliseconds(forMs_);
+      next = Clock::now();
+    }
+    if (client < 0) continue;
+    char drop[4096];
+    if (watch.size() > 1 && (watch[1].revents & (POLLIN | POLLHUP)) != 0 && ::recv(client, drop, sizeof drop, MSG_DONTWAIT) == 0) {
+      ::close(client);
+      client = -1;
+      continue;
+    }
+    if (Clock::now() >= next && Clock::now() < until) {
+      std::vector<char> junk(static_cast<std::size_t>(bytes_));
+      for (char& c : junk) c = static_cast<char>(random() & 0xFF);
+      ::send(client, junk.data(), junk.size(), MSG_NOSIGNAL);
+      next += std::chrono::milliseconds(everyMs_);
+    }
+  }
+  if (client >= 0) ::close(client);
 }
 
 }  // namespace tqm::test

@@ -75,4 +75,26 @@ class DelayingProxy {
   std::thread thread_;
 };
 
+// A raw TCP server on a line full of noise: to each connection it sends `bytes` random bytes
+// every `everyMs` for `forMs`, then stays silent with the connection open (what it is sent is
+// read and dropped). One connection at a time.
+class JunkServer {
+ public:
+  JunkServer(int bytes, int everyMs, int forMs);
+  ~JunkServer();
+  JunkServer(const JunkServer&) = delete;
+  JunkServer& operator=(const JunkServer&) = delete;
+  std::uint16_t Port() const { return port_; }
+
+ private:
+  void Run();
+  int bytes_;
+  int everyMs_;
+  int forMs_;
+  int listener_ = -1;
+  std::uint16_t port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
 }  // namespace tqm::test

@@ -56,6 +56,27 @@ TEST(NetPortUrl, MalformedUrlsAreRefused) {
   EXPECT_FALSE(LooksLikeNetPortUrl("COM3"));
 }
 
+// A malformed URL says what is wrong with it; one slash is a URL meant, never a device path.
+TEST(NetPortUrl, AMalformedUrlNamesItsFault) {
+  const std::pair<const char*, NetUrlFault> cases[] = {
+      {"tcp:/127.0.0.1:41001", NetUrlFault::NotUrlForm}, {"Modbus-TCP:gw", NetUrlFault::NotUrlForm},
+      {"udp://host:4001", NetUrlFault::UnknownKind},     {"tcp://user@host:4001", NetUrlFault::UserInfo},
+      {"tcp://:4001", NetUrlFault::NoHost},              {"tcp://ho st:4001", NetUrlFault::BadHost},
+      {"tcp://[::1:4001", NetUrlFault::BadHost},         {"tcp://::1:4001", NetUrlFault::Ipv6Brackets},
+      {"tcp://10.0.0.7", NetUrlFault::NoPort},           {"tcp://host:", NetUrlFault::NoPort},
+      {"tcp://host:70000", NetUrlFault::BadPort},        {"tcp://host:40a1", NetUrlFault::BadPort},
+      {"tcp://host:4001/", NetUrlFault::Trailing},       {"modbus-tcp://gw/", NetUrlFault::Trailing},
+      {"tcp://host:4001?x", NetUrlFault::Trailing},
+  };
+  for (const auto& [text, fault] : cases) {
+    const auto parsed = ParseNetPortUrlOrFault(text);
+    ASSERT_TRUE(std::holds_alternative<NetUrlFault>(parsed)) << text;
+    EXPECT_EQ(std::get<NetUrlFault>(parsed), fault) << text;
+    EXPECT_TRUE(LooksLikeNetPortUrl(text)) << text;
+  }
+  EXPECT_FALSE(LooksLikeNetPortUrl("/dev/tcp:1"));
+}
+
 TEST(TelnetCodec, DataAndRequestsAsTheyGoOnTheConnection) {
   EXPECT_EQ(telnet::EscapeData(Hex("01 FF 02 FF FF")), Hex("01 FF FF 02 FF FF FF FF"));
   EXPECT_EQ(telnet::ComPortRequest(telnet::ComPortCommand::SetBaudRate, 9600), Hex("FF FA 2C 01 00 00 25 80 FF F0"));
