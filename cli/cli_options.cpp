@@ -2,6 +2,8 @@
 // anything is opened or sent.
 #include "cli/cli_options.h"
 
+#include "cli/cli_bus_options.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -30,7 +32,7 @@ const std::map<std::string, Command>& Commands() {
       {"ports", Command::Ports}, {"scan", Command::Scan},   {"read", Command::Read},
       {"temps", Command::Temps}, {"write", Command::Write}, {"save", Command::Save},
       {"apply", Command::Apply}, {"live", Command::Live},   {"restart", Command::Restart},
-      {"reset-line", Command::ResetLine}};
+      {"reset-line", Command::ResetLine}, {"survey", Command::Survey}, {"assign", Command::Assign}};
   return commands;
 }
 
@@ -230,7 +232,9 @@ std::optional<ParseError> ParseCommandOptions(Cursor& c, Options& o, const std::
     const bool temps = o.command == Command::Temps;
     const bool live = o.command == Command::Live;
     const bool apply = o.command == Command::Apply;
-    if ((temps || live) && name == "--module" && !inlineValue) {
+    if (auto bus = ParseBusOption(o, name, value)) {
+      if (*bus) return *bus;
+    } else if ((temps || live) && name == "--module" && !inlineValue) {
       o.withModule = true;
     } else if (apply && name == "--include-line-settings" && !inlineValue) {
       o.includeLineSettings = true;
@@ -260,7 +264,7 @@ std::optional<ParseError> ParseCommandOptions(Cursor& c, Options& o, const std::
   if ((o.command == Command::Save || o.command == Command::Apply) && o.file.empty()) {
     return Usage(Say(txt::kCliCommandNeedsFile, {command}));
   }
-  return std::nullopt;
+  return CheckBusOptions(o);
 }
 
 bool WritesToModule(Command c) {

@@ -25,10 +25,21 @@ enum Exit : int {
   kDiffers = 5,
   kBadValue = 6,
   kBadReply = 7,
+  kTargetAnswers = 8,  // assign: the next target station already answers (the message names it)
   kInterrupted = 130,  // Ctrl-C, as shells report a program ended by SIGINT
 };
 
-enum class Command { Ports, Scan, Read, Temps, Write, Save, Apply, Live, Restart, ResetLine };
+enum class Command { Ports, Scan, Read, Temps, Write, Save, Apply, Live, Restart, ResetLine, Survey, Assign };
+
+// The bus commands' own options (cli_bus_options.cpp): survey, assign, live --stations.
+struct BusOptions {
+  std::vector<std::uint8_t> stations;      // survey (1-254 by default), live --stations
+  std::optional<std::uint32_t> windowMs;   // survey --window-ms
+  bool allRates = false;                   // survey --all-rates
+  int from = 0;                            // assign --from
+  int count = 1;                           // assign --count
+  int at = 1;                              // assign --at
+};
 
 // A setting the command line names: one of the profile's, or a read-only one.
 struct NamedSetting {
@@ -63,6 +74,7 @@ struct Options {
   bool dryRun = false;                 // apply --dry-run: reads only, and says what would be written
   double intervalS = 1.0;              // live --interval
   std::optional<long> count;           // live --count
+  BusOptions bus;
 };
 
 struct ParseError {

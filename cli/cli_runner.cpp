@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/apply_record.h"
+#include "cli/cli_bus.h"
 #include "cli/cli_text.h"
 #include "cli/cli_view.h"
 #include "codec/frame.h"
@@ -76,6 +77,7 @@ Runner::Runner(Host host, Options options, int portNumber)
 }
 
 Runner::~Runner() {
+  bus_.reset();
   subscriptions_.clear();
   listEnd_.Reset();
   session_.reset();
@@ -138,6 +140,11 @@ void Runner::Start() {
   if (options_.command == Command::Ports) return Ports();
   if (options_.command == Command::Scan) return Scan();
   if (!Open()) return;
+  if (IsBusCommand(options_)) {
+    bus_ = std::make_unique<BusCommand>(host_, options_, *core_, *view_, [this](int code) { Finish(code); },
+                                        [this](int code, const std::string& message) { Fail(code, message); });
+    return bus_->Start();
+  }
   switch (options_.command) {
     case Command::Read: return Read();
     case Command::Temps: return Temps();
@@ -630,6 +637,7 @@ void Runner::LiveSample() {
 
 std::string Runner::Where() const {
   const RequestSequencer& seq = core_->Sequencer();
+  if (bus_) return bus_->Stage();
   std::string where = stage_;
   if (!options_.stations.empty()) {
     where += lastStationDone_ ? Say(txt::kCliWhereLastStation, {std::to_string(*lastStationDone_)})
@@ -654,6 +662,7 @@ void Runner::Interrupt() {
   }
   interrupted_ = true;
   const std::string message = Say(txt::kCliInterrupted, {Where()});
+  if (bus_) bus_->Interrupt();
   sessionWaiting_ = false;
   listDone_ = nullptr;
   if (session_ && session_->Busy()) session_->Stop();

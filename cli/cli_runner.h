@@ -37,6 +37,7 @@ struct Host {
 
 class CliView;
 class CliHostParts;
+class BusCommand;
 
 class Runner {
  public:
@@ -126,6 +127,7 @@ class Runner {
   std::function<void(const std::string&)> progressErr_;  // standard error, for the progress line
   std::size_t progressWidth_ = 0;                        // columns of the progress line shown, 0: none
   long answeredSamples_ = 0;                             // live: samples the module answered
+  std::unique_ptr<BusCommand> bus_;  // survey, assign, live --stations (cli_bus.cpp)
 };
 
 }  // namespace tqm::cli

@@ -28,6 +28,7 @@ set(TQM_LAYERS
   "tqm_records_qt records/qt"
   "tqm_profiles   profiles"
   "tqm_live       live"
+  "tqm_survey     survey"
   "tqm_gui        gui"
   "tqm_startup    startup"
   "tqm_app        app"

@@ -62,7 +62,7 @@ endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tqm4820)
 set(CPACK_PACKAGE_VENDOR "${TQM_MAKER_NAME}")
-set(CPACK_PACKAGE_CONTACT "${TQM_MAKER_NAME} <support@brisquel.example>")
+set(CPACK_PACKAGE_CONTACT "${TQM_MAKER_NAME} <${TQM_MAKER_EMAIL}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 # Debian's extended description (CPack puts the summary line above it): lines of at most 80
 # characters.

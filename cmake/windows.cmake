@@ -7,16 +7,26 @@ if(NOT TARGET tqm4820)
   return()
 endif()
 
-# --- The program ---------------------------------------------------------------------------
-set_target_properties(tqm4820 PROPERTIES WIN32_EXECUTABLE ON)
+# --- The programs ----------------------------------------------------------------------------
 set(TQM_ICON_FILE ${PROJECT_SOURCE_DIR}/assets/icon.ico)
-set(TQM_MANIFEST_FILE ${CMAKE_BINARY_DIR}/tqm4820.exe.manifest)
-set(TQM_DESCRIPTION_ZH "TQM4820 温度变送模块调试软件")
-configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/tqm4820.exe.manifest.in ${TQM_MANIFEST_FILE} @ONLY)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/tqm4820.rc.in ${CMAKE_BINARY_DIR}/tqm4820.rc @ONLY)
-target_sources(tqm4820 PRIVATE ${CMAKE_BINARY_DIR}/tqm4820.rc)
-set_source_files_properties(${CMAKE_BINARY_DIR}/tqm4820.rc PROPERTIES
-                            OBJECT_DEPENDS "${TQM_ICON_FILE};${TQM_MANIFEST_FILE}")
+# Gives a program its icon, its manifest and its version resource with the two descriptions.
+function(tqm_windows_resources target description_zh description_en)
+  set(TQM_RC_NAME ${target})
+  set(TQM_RC_DESCRIPTION_ZH "${description_zh}")
+  set(TQM_RC_DESCRIPTION_EN "${description_en}")
+  set(TQM_RC_MANIFEST ${CMAKE_BINARY_DIR}/${target}.exe.manifest)
+  set(rc ${CMAKE_BINARY_DIR}/${target}.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/windows/program.exe.manifest.in ${TQM_RC_MANIFEST} @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/windows/program.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${TQM_ICON_FILE};${TQM_RC_MANIFEST}")
+endfunction()
+set_target_properties(tqm4820 PROPERTIES WIN32_EXECUTABLE ON)
+tqm_windows_resources(tqm4820 "TQM4820 温度变送模块调试软件" "${PROJECT_DESCRIPTION}")
+if(TARGET tqm4820-cli)
+  tqm_windows_resources(tqm4820-cli "TQM4820 调试软件命令行（生产线用）"
+                        "Command line of the TQM4820 set-up and test tool, for production lines")
+endif()
 
 # --- What a Qt program needs beside it ------------------------------------------------------
 get_target_property(qt_core_dll Qt6::Core IMPORTED_LOCATION_RELEASE)
@@ -98,6 +108,28 @@ include(${CMAKE_CURRENT_LIST_DIR}/manual.cmake)
 if(TQM_MANUAL_HTML)
   install(FILES ${TQM_MANUAL_HTML} DESTINATION .)
 endif()
+# Where the corresponding source that the GPL-3 asks for is to be had: a written offer, and the
+# download address where one is configured. Hand-wrapped for the licence page (at most 72
+# columns, a Chinese character counting two).
+set(TQM_SOURCE_OFFER_ZH "获取源代码：自您收到本程序之日起三年内（以及厂商为它提供支持期间），
+${TQM_MAKER_NAME} 向任何索取者提供本安装包中程序的完整对应源代码（本软件的
+源代码、所构建的 Qt ${Qt6_VERSION} 各模块和 mingw-w64 运行库的源代码，以及
+构建它们的脚本），只收取不超过复制和寄送成本的费用。索取方式：发送电子邮件至
+${TQM_MAKER_EMAIL}，或通过 ${TQM_MAKER_URL} 联系厂商。")
+set(TQM_SOURCE_OFFER_EN "Where to get the source code: for three years from the day you received
+these programs, and for as long as the maker supports them, ${TQM_MAKER_NAME}
+gives anyone who asks the complete corresponding source code of the
+programs in this package (the tool's source, the source of the Qt
+${Qt6_VERSION} modules and of the mingw-w64 runtime as built, and the
+scripts that build them), for a charge no more than the cost of copying
+and sending it. Ask by e-mail to ${TQM_MAKER_EMAIL} or through
+${TQM_MAKER_URL}.")
+if(TQM_SOURCE_URL)
+  string(APPEND TQM_SOURCE_OFFER_ZH "
+也可从以下地址下载：${TQM_SOURCE_URL}")
+  string(APPEND TQM_SOURCE_OFFER_EN "
+It can also be downloaded from ${TQM_SOURCE_URL}")
+endif()
 # Licence terms of what ships besides our own code: Qt (LGPLv3; Qt Charts GPLv3) and the mingw
 # runtime.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/THIRD-PARTY.txt.in
@@ -132,6 +164,12 @@ set(package_dir ${CMAKE_BINARY_DIR}/package)
 set(package_name tqm4820-${PROJECT_VERSION}-win64)
 set(stage ${package_dir}/${package_name})
 set(TQM_SETUP_FILE ${package_dir}/${package_name}-setup.exe)
+# The uninstaller removes the plugin folders the install rules fill, whatever plugins are added.
+set(TQM_UNINSTALL_PLUGIN_FOLDERS)
+foreach(plugin IN LISTS tool_plugins)
+  get_filename_component(folder ${plugin} DIRECTORY)
+  string(APPEND TQM_UNINSTALL_PLUGIN_FOLDERS "  RMDir /r \"$INSTDIR\\${folder}\"\n")
+endforeach()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/installer.nsi.in ${package_dir}/installer.nsi @ONLY)
 if(TQM_MAKENSIS)
   set(installer_commands COMMAND ${TQM_MAKENSIS} -V2 -NOCD -INPUTCHARSET UTF8 ${package_dir}/installer.nsi)

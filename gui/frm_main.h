@@ -111,6 +111,7 @@ class frmMain : public QWidget, public IConsoleView {
   void SetLiveClock(IWallClock& clock) { liveClock_ = &clock; }
   // "帮助" -> "关于"'s text, and its box (modal to this window).
   static QString AboutText();
+  static QString SourceOfferText();
   void ShowAbout();
   // The installed manual (the README as HTML) for a program in `programDir`; empty when there is
   // none. "帮助" -> "使用说明" opens it, or says that it is missing.

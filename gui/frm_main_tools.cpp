@@ -89,8 +89,22 @@ QString frmMain::AboutText() {
                                         "<p>许可：本软件的源代码采用 MIT 许可证。发布的程序（Windows 安装包与压缩包、Debian 软件包）"
                                         "使用 Qt（LGPL-3.0）和 Qt Charts（GPL-3.0），因此作为整体按 GNU 通用公共许可证第 3 版（GPL-3.0）"
                                         "的条款分发；各部分的许可条款随程序提供。</p>"))
-      .arg(U(kProgramName), U(brand::kVersion), U(TQM_PACKAGE_VERSION),
-           QString::fromLatin1(qVersion()), U(brand::kMakerUrl));
+             .arg(U(kProgramName), U(brand::kVersion), U(TQM_PACKAGE_VERSION),
+                  QString::fromLatin1(qVersion()), U(brand::kMakerUrl)) +
+         SourceOfferText();
+}
+
+// Where the corresponding source that the GPL-3 asks for is to be had: the written offer, and
+// the download address where the build names one.
+QString frmMain::SourceOfferText() {
+  QString text = U(QT_TRANSLATE_NOOP("frmMain", "<p>源代码：自您收到本程序之日起三年内，厂商向任何索取者提供程序的完整对应源代码"
+                                                "（包括所用 Qt 库的源代码），只收取复制和寄送的成本。请发送电子邮件至 "
+                                                "<a href=\"mailto:%1\">%1</a> 或通过上述网址索取。</p>"))
+                     .arg(U(brand::kMakerEmail));
+  if (*brand::kSourceUrl != '\0') {
+    text += U(QT_TRANSLATE_NOOP("frmMain", "<p>源代码下载：<a href=\"%1\">%1</a></p>")).arg(U(brand::kSourceUrl));
+  }
+  return text;
 }
 
 // Where the packages put the manual: beside the program (Windows setup and zip), in

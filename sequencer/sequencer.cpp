@@ -64,12 +64,21 @@ RequestSequencer::RequestSequencer(IRequestLine& line, IRuntime& runtime)
 
 RequestSequencer::~RequestSequencer() { StopArrivalWatch(); }
 
-// Both frames on the line at the port's rate and framing, in whole ms rounded up.
-std::uint32_t RequestSequencer::LineMs(const SeqRequest& request) const {
+// `bytes` on the line at the port's rate and framing, in whole ms rounded up.
+std::uint32_t RequestSequencer::FrameMs(std::size_t bytes) const {
   const cComm& comm = line_.Channel();
   const std::int32_t rate = CodeToBaud(comm.BaudCode());
-  const std::uint64_t bits = (kFixedRequestLength + request.ReplyLength()) * BitsPerCharacter(comm);
+  const std::uint64_t bits = bytes * BitsPerCharacter(comm);
   return rate > 0 ? static_cast<std::uint32_t>((bits * 1000 + static_cast<std::uint64_t>(rate) - 1) / rate) : 0;
+}
+
+// Both frames on the line.
+std::uint32_t RequestSequencer::LineMs(const SeqRequest& request) const {
+  return FrameMs(kFixedRequestLength + request.ReplyLength());
+}
+
+std::uint32_t RequestSequencer::ProbeTimeoutMs(const SeqRequest&) const {
+  return FrameMs(kFixedRequestLength) + probeWindowMs_ + line_.Channel().ExtraAnswerMs();
 }
 
 // A network port's extra answer time counts twice on the reply path: once for the answer's way
@@ -86,6 +95,7 @@ std::uint32_t RequestSequencer::WholeReplyTimeoutMs(const SeqRequest& request) c
 }
 
 std::uint32_t RequestSequencer::PathTimeoutMs(const SeqRequest& request) const {
+  if (path_ == SeqPath::Probe) return ProbeTimeoutMs(request);
   return path_ == SeqPath::WholeReply ? WholeReplyTimeoutMs(request) : TimeoutMs(request);
 }
 
@@ -134,9 +144,10 @@ void RequestSequencer::SendCurrent() {
   ++attempts_;
   waiting_ = true;
   sentAt_ = runtime_.TickCount();
+  probeExtended_ = false;
   timer_->SetInterval(PathTimeoutMs(requests_[next_]));
   timer_->Start();
-  if (path_ == SeqPath::WholeReply) WatchArrival();
+  if (ReadsWhole()) WatchArrival();
   line_.SendRequest(requests_[next_].Frame());
 }
 
@@ -151,7 +162,7 @@ void RequestSequencer::WatchArrival() {
 void RequestSequencer::OnArrival() {
   watchingArrival_ = false;  // the channel calls a watcher once
   OnArrivalPoll();
-  const bool reading = busy_ && (waiting_ || settling_) && path_ == SeqPath::WholeReply;
+  const bool reading = busy_ && (waiting_ || settling_) && ReadsWhole();
   if (reading && !watchingArrival_) WatchArrival();
 }
 
@@ -166,7 +177,7 @@ void RequestSequencer::StopArrivalWatch() {
 // more bytes than the channel's buffer holds are no reply and are judged at once. While the line
 // settles after a retry the bytes are read the same way (SecondAnswerArrived).
 void RequestSequencer::OnArrivalPoll() {
-  if (!busy_ || !(waiting_ || settling_) || path_ != SeqPath::WholeReply) {
+  if (!busy_ || !(waiting_ || settling_) || !ReadsWhole()) {
     StopArrivalWatch();
     return;
   }
@@ -231,7 +242,7 @@ bool RequestSequencer::RetryFault(const SeqResult& result) {
 bool RequestSequencer::ReplyInProgress() const {
   cComm& comm = line_.Channel();
   // A whole-reply list reads the line itself: the reply path's state belongs to earlier replies.
-  if (path_ == SeqPath::WholeReply) return !gathered_.empty() || comm.DataLen() > 0;
+  if (ReadsWhole()) return !gathered_.empty() || comm.DataLen() > 0;
   return comm.DataLen() > 0 || comm.RxPending() || line_.ReplyAwaitingDecode();
 }
 
@@ -246,10 +257,11 @@ void RequestSequencer::OnTimeout() {
     Finish(SeqEnd::PortClosed, SeqOutcome::PortClosed);
     return;
   }
-  if (path_ == SeqPath::WholeReply) {
+  if (ReadsWhole()) {
     // What came is no whole reply with a valid check: it is judged as it stands.
     OnArrivalPoll();
     if (!waiting_ || !busy_) return;
+    if (ProbeReplyNeedsTime()) return;
     if (!gathered_.empty()) {
       ShowGathered(gathered_.size());
       return;
@@ -266,11 +278,22 @@ void RequestSequencer::OnTimeout() {
     Finish(SeqEnd::Cancelled, SeqOutcome::Cancelled);
     return;
   }
-  if (attempts_ < 2) {
+  if (attempts_ < 2 && path_ != SeqPath::Probe) {
     SendCurrent();
     return;
   }
   Finish(SeqEnd::Silence, SeqOutcome::Silence);
+}
+
+// A probe whose answer had begun when the window ended waits once more, for the time a whole
+// reply takes on the line, so a module that answered in time is not judged by half its reply.
+bool RequestSequencer::ProbeReplyNeedsTime() {
+  if (path_ != SeqPath::Probe || probeExtended_ || gathered_.empty()) return false;
+  if (IsWholeReply(requests_[next_].Frame(), gathered_)) return false;  // all there, check or not
+  probeExtended_ = true;
+  timer_->SetInterval(FrameMs(requests_[next_].ReplyLength()) + kArrivalPollMs);
+  timer_->Start();
+  return true;
 }
 
 void RequestSequencer::TakeReply(const Bytes& reply, bool checkPassed) {
@@ -340,7 +363,7 @@ void RequestSequencer::StartSettling() {
   settled_ = next_ - 1;
   settleStart_ = lastArrival_ = runtime_.TickCount();
   const std::uint32_t timeout = PathTimeoutMs(requests_[settled_]);
-  const bool whole = path_ == SeqPath::WholeReply;
+  const bool whole = ReadsWhole();
   timer_->SetInterval(whole ? kSettleQuietTimeouts * timeout : timeout);
   timer_->Start();
   if (whole) WatchArrival();
@@ -351,7 +374,7 @@ void RequestSequencer::StartSettling() {
 // waits no longer than kSettleMostTimeouts in all.
 void RequestSequencer::OnSettleTimeout() {
   const std::uint32_t timeout = PathTimeoutMs(requests_[settled_]);
-  if (path_ == SeqPath::WholeReply) {
+  if (ReadsWhole()) {
     OnArrivalPoll();
     if (!busy_ || !settling_) return;
   }
@@ -359,7 +382,7 @@ void RequestSequencer::OnSettleTimeout() {
   const std::uint32_t left = kSettleMostTimeouts * timeout - std::min(now - settleStart_, kSettleMostTimeouts * timeout);
   const std::uint32_t quietFor = now - lastArrival_;
   std::uint32_t wait = 0;
-  if (path_ == SeqPath::WholeReply) {
+  if (ReadsWhole()) {
     wait = quietFor < kSettleQuietTimeouts * timeout ? kSettleQuietTimeouts * timeout - quietFor : 0;
   } else if (ReplyInProgress()) {
     wait = timeout;

@@ -73,8 +73,12 @@ struct SeqHolder {
 // on the reply path: the channel sees the line silent (100 to 150 ms after the last byte), then
 // the reply timer runs 300 ms. A list on the whole-reply path reads the bytes as they arrive and
 // ends a request as soon as they make the whole reply to it (the length its function and count
-// give, or an exception reply) with a valid check; only silence waits for the timeout.
-enum class SeqPath { ReplyTimer, WholeReply };
+// give, or an exception reply) with a valid check; only silence waits for the timeout. A list on
+// the probe path (a bus survey asking station after station) reads whole replies too, but tries
+// each request once: silence counts once the request's own frame and the probe window
+// (SetProbeWindowMs) have passed, a reply begun by then gets its own time on the line to end, and
+// neither silence nor a damaged or foreign reply is retried (the survey decides what follows).
+enum class SeqPath { ReplyTimer, WholeReply, Probe };
 
 // How a whole list ended.
 enum class SeqEnd { Completed, Cancelled, Silence, PortClosed };
@@ -138,8 +142,20 @@ class RequestSequencer {
   // time and the margin; a network port's extra answer time is added to either. nullopt: the
   // computed one.
   void SetWholeReplyTimeoutMs(std::optional<std::uint32_t> ms) { wholeReplyTimeoutMs_ = ms; }
+  std::optional<std::uint32_t> WholeReplyTimeoutOverride() const { return wholeReplyTimeoutMs_; }
+  // The module starts its answer about 10 ms after a request's end (the virtual module's answer
+  // time, as measured on its line); 4 ms more cover the 2 ms arrival poll and the first byte.
+  static constexpr std::uint32_t kDefaultProbeWindowMs = 14;
+  // The probe path's answer window after the request's own frame (a network port's extra answer
+  // time comes on top).
+  void SetProbeWindowMs(std::uint32_t ms) { probeWindowMs_ = ms; }
+  std::uint32_t ProbeTimeoutMs(const SeqRequest& request) const;
+  // `bytes` on the line at the port's rate and framing, and a request's and its reply's frames,
+  // in whole ms rounded up.
+  std::uint32_t FrameMs(std::size_t bytes) const;
+  std::uint32_t LineMs(const SeqRequest& request) const;
   // A whole-reply list runs: its requests read their replies themselves.
-  bool ReadsWholeReplies() const { return busy_ && path_ == SeqPath::WholeReply; }
+  bool ReadsWholeReplies() const { return busy_ && path_ != SeqPath::ReplyTimer; }
 
   // On the whole-reply path: the frames' time on the line plus this (the module's answer time,
   // a few ms, and the system's latency) before silence counts.
@@ -183,7 +199,8 @@ class RequestSequencer {
   void Finish(SeqEnd end, SeqOutcome current);
   SeqResult Judge(const SeqRequest& request, const Bytes& reply, bool checkPassed) const;
   bool ReplyInProgress() const;
-  std::uint32_t LineMs(const SeqRequest& request) const;
+  bool ReadsWhole() const { return path_ != SeqPath::ReplyTimer; }
+  bool ProbeReplyNeedsTime();
   // The whole-reply path: reading what arrived, and handing over a reply that is whole.
   void OnArrivalPoll();
   void WatchArrival();
@@ -225,6 +242,8 @@ class RequestSequencer {
   bool watchingArrival_ = false;  // the channel calls OnArrival when bytes come
   Bytes gathered_;  // what arrived for the request waiting on the whole-reply path
   std::optional<std::uint32_t> wholeReplyTimeoutMs_;
+  std::uint32_t probeWindowMs_ = kDefaultProbeWindowMs;
+  bool probeExtended_ = false;  // the probe's reply had begun at the window's end: it got its time
 };
 
 }  // namespace tqm

@@ -12,6 +12,34 @@ void Bus::Add(const ModuleState& state, const ResponderOptions& options) {
   Attach(module, responder);
 }
 
+void Bus::PlugInOneAtATime(const std::vector<ModuleState>& states, const ResponderOptions& options,
+                           std::uint32_t afterMs) {
+  plugIns_.waiting.assign(states.begin(), states.end());
+  plugIns_.options = options;
+  plugIns_.afterMs = afterMs;
+  plugIns_.current = nullptr;
+  plugIns_.movedAtMs.reset();
+  PlugInDue(0);
+}
+
+void Bus::PlugInDue(std::uint64_t nowMs) {
+  PlugIns& p = plugIns_;
+  if (p.waiting.empty()) return;
+  if (p.current != nullptr && (!p.movedAtMs || nowMs < *p.movedAtMs + p.afterMs)) return;
+  ModuleState state = p.waiting.front();
+  state.startedAtMs = nowMs;  // powered up as it is plugged in
+  Add(state, p.options);
+  p.waiting.pop_front();
+  p.current = members_.back().module;
+  p.pluggedAt = p.current->State().active.station;
+  p.movedAtMs.reset();
+}
+
+void Bus::NotePlugInMoved(std::uint64_t nowMs) {
+  PlugIns& p = plugIns_;
+  if (p.current != nullptr && !p.movedAtMs && p.current->State().active.station != p.pluggedAt) p.movedAtMs = nowMs;
+}
+
 bool Bus::AnyAt(std::int32_t rate) const {
   return std::any_of(members_.begin(), members_.end(),
                      [rate](const Member& m) { return m.module->ActiveRate() == rate; });
@@ -19,12 +47,14 @@ bool Bus::AnyAt(std::int32_t rate) const {
 
 std::vector<ReplyPiece> Bus::Respond(std::span<const std::uint8_t> frame, std::uint64_t nowMs,
                                      std::int32_t rate) {
+  PlugInDue(nowMs);
   std::vector<std::vector<ReplyPiece>> answers;
   for (const Member& m : members_) {
     if (m.module->ActiveRate() != rate) continue;  // deaf at another rate
     auto pieces = m.responder->Respond(frame, nowMs);
     if (!pieces.empty()) answers.push_back(std::move(pieces));
   }
+  NotePlugInMoved(nowMs);
   if (answers.size() <= 1) return answers.empty() ? std::vector<ReplyPiece>{} : answers.front();
   // Every module answers after its own delay; the overlap starts with the earliest.
   std::vector<Bytes> bytes;

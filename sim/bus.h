@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -25,6 +26,12 @@ class Bus {
   // A module the bus owns: `state` with its own station address, answering with `options`.
   void Add(const ModuleState& state, const ResponderOptions& options);
 
+  // Modules plugged onto the bus one at a time, as a line gives factory-fresh ones their
+  // addresses: the first is on the bus at once, each next one `afterMs` after the one before has
+  // left its first station (its restart after an address write moved it).
+  void PlugInOneAtATime(const std::vector<ModuleState>& states, const ResponderOptions& options,
+                        std::uint32_t afterMs = 1000);
+
   // The module that sets the line's own settings on a real port: the first one.
   Module& First() { return *members_.front().module; }
   // Whether some module listens at this rate.
@@ -38,7 +45,18 @@ class Bus {
     Module* module;
     Responder* responder;
   };
+  void PlugInDue(std::uint64_t nowMs);
+  void NotePlugInMoved(std::uint64_t nowMs);
+
   std::vector<Member> members_;
+  struct PlugIns {
+    std::deque<ModuleState> waiting;
+    ResponderOptions options;
+    std::uint32_t afterMs = 1000;
+    Module* current = nullptr;      // the one plugged in last
+    std::uint16_t pluggedAt = 0;    // its station when plugged in
+    std::optional<std::uint64_t> movedAtMs;
+  } plugIns_;
   std::deque<Module> ownedModules_;
   std::deque<Responder> ownedResponders_;
 };

@@ -233,6 +233,41 @@ inline constexpr Text kNetNoAnswerWithin = TQM_TEXT("NetNoAnswerWithin", ", %1 �
 inline constexpr Text kNetSettingNotAccepted = TQM_TEXT("NetSettingNotAccepted", "服务器不接受%1 %2, 它使用的是 %3");
 inline constexpr Text kNetworkPortDescription = TQM_TEXT("NetworkPortDescription", "网络端口");
 
+// --- survey: the bus survey, address assignment and the watch of a whole bus -----------------
+inline constexpr Text kBusLineBusy = TQM_TEXT("BusLineBusy", "串口正忙 (查找或读取正在进行), 请稍后再试");
+inline constexpr Text kStationListEmpty = TQM_TEXT("StationListEmpty", "请输入站地址范围, 如 1-254 或 1-32,100");
+// %1: the part that is wrong.
+inline constexpr Text kStationListBad = TQM_TEXT("StationListBad", "站地址范围有误: %1 (站地址为 1~254, 如 1-32,100)");
+inline constexpr Text kSurveyBusy = TQM_TEXT("SurveyBusy", "总线巡检正在读取模块");
+inline constexpr Text kSurveyOk = TQM_TEXT("SurveyOk", "正常");
+// %1: about how many ms after the request the answer began.
+inline constexpr Text kSurveySlow = TQM_TEXT("SurveySlow", "应答慢 (约 %1 ms)");
+inline constexpr Text kSurveyConflict = TQM_TEXT("SurveyConflict", "疑似地址冲突或线路干扰");
+// %1: what the module said ("异常 02 (非法数据地址)").
+inline constexpr Text kSurveyException = TQM_TEXT("SurveyException", "异常应答: %1");
+// %1: the stations, %2: the rate, %3: the answer window in ms.
+inline constexpr Text kSurveyStarted = TQM_TEXT("SurveyStarted", "总线巡检: 站 %1, 波特率 %2, 应答窗口 %3 ms");
+// %1: the station the answer names, %2: the station asked.
+inline constexpr Text kSurveyForeign = TQM_TEXT("SurveyForeign", "询问站 %2 时收到站 %1 的应答, 不计入任何一站");
+// %1: the station, %2: its state, %3: its hardware identifier.
+inline constexpr Text kSurveyFoundLine = TQM_TEXT("SurveyFoundLine", "站 %1: %2, 硬件标识 %3");
+// %1: the station, %2: its state, %3: the bytes received.
+inline constexpr Text kSurveyConflictLine = TQM_TEXT("SurveyConflictLine", "站 %1: %2, 收到 %3");
+inline constexpr Text kSurveyRateSkipped = TQM_TEXT("SurveyRateSkipped", "无法设置波特率 %1, 已跳过");
+// %1: stations asked, %2: stations found, %3: seconds.
+inline constexpr Text kSurveyDone = TQM_TEXT("SurveyDone", "总线巡检结束: 询问 %1 个站, 找到 %2 个, 用时 %3 s");
+inline constexpr Text kSurveyStopped = TQM_TEXT("SurveyStopped", "总线巡检已停止: 询问 %1 个站, 找到 %2 个, 用时 %3 s");
+
+inline constexpr Text kAssignBusy = TQM_TEXT("AssignBusy", "逐个编址正在进行");
+// %1: the station a fresh module answers at.
+inline constexpr Text kAssignWaiting = TQM_TEXT("AssignWaiting", "等待站 %1 的模块应答…");
+// %1: the target station.
+inline constexpr Text kAssignTargetAnswers = TQM_TEXT("AssignTargetAnswers", "站 %1 已有模块应答");
+// %1: the hardware identifier, %2: the station written.
+inline constexpr Text kAssignLost = TQM_TEXT("AssignLost", "硬件标识 %1 的模块写入站 %2 后无应答");
+inline constexpr Text kAssignDone = TQM_TEXT("AssignDone", "已编址: 硬件标识 %1 → 站 %2. 请接入下一个模块");
+inline constexpr Text kWatchBusy = TQM_TEXT("WatchBusy", "总线巡检正在持续读取");
+
 // --- records: the commissioning records' database, spool and history ---------------------------
 inline constexpr Text kRecordsBadUrl = TQM_TEXT("RecordsBadUrl",
     "无效的调试记录数据库地址 %1 (应为 postgresql://用户@主机:5432/数据库、sqlite:路径 或 off)");
@@ -335,12 +370,17 @@ inline constexpr Text kCliUsage = TQM_TEXT("CliUsage",
     "                                 --dry-run 只读取模块, 列出将写入的参数\n"
     "  live [--interval 秒] [--count N] [--module]\n"
     "                                 以 CSV 输出实时温度\n"
+    "  live --stations 列表 [--count N]  依次读取每个站的六路温度 (CSV), N 为轮数\n"
+    "  survey [--stations 列表] [--window-ms N] [--all-rates]\n"
+    "                                 总线巡检: 列出应答的每个站 (默认 1-254)\n"
+    "  assign --from N [--count K] [--at 站]\n"
+    "                                 逐个编址: 给依次接入站 1 (或 --at) 的模块分配站地址\n"
     "  restart | reset-line           重启模块 | 通信参数复位\n"
     "\n"
     "参数名称: station, rate, parity, stop_bits, backlight, input_type, chN.enabled, chN.offset,\n"
     "  relayN.mode, relayN.source, relayN.upper, relayN.lower; 只读: hardware_id, module_temperature\n"
     "退出码: 0 成功, 1 用法错误, 2 串口错误, 3 无应答, 4 模块异常应答, 5 读回不符,\n"
-    "  6 配置文件或参数值无效, 7 应答校验错误或不符, 130 已中断\n");
+    "  6 配置文件或参数值无效, 7 应答校验错误或不符, 8 目标站已有模块应答, 130 已中断\n");
 
 // --- cli: the command line's results and failures --------------------------------------------
 // Why a request failed, after its one retry. %1 (exception): its outcome text.
@@ -394,6 +434,27 @@ inline constexpr Text kCliWhereLastStation = TQM_TEXT("CliWhereLastStation", ", 
 inline constexpr Text kCliWhereNoStation = TQM_TEXT("CliWhereNoStation", ", 还没有站完成");
 inline constexpr Text kCliWhereRequest = TQM_TEXT("CliWhereRequest", ", 第 %1/%2 个请求");
 inline constexpr Text kCliWhereSamples = TQM_TEXT("CliWhereSamples", ", 已输出 %1 个样本");
+// The bus commands. %1: the value given.
+inline constexpr Text kCliBadWindow = TQM_TEXT("CliBadWindow", "--window-ms 的值 %1 无效, 应为 1~60000 的整数");
+// %1: the option, %2: the value given.
+inline constexpr Text kCliBadAssignNumber = TQM_TEXT("CliBadAssignNumber", "%1 的值 %2 无效, 应为 1~254 的整数");
+inline constexpr Text kCliAssignNeedsFrom = TQM_TEXT("CliAssignNeedsFrom", "命令 assign 需要 --from N (第一个要分配的站地址, 1~254)");
+inline constexpr Text kCliAssignNoStationLeft = TQM_TEXT("CliAssignNoStationLeft", "--from 与 --count 超出了站地址 254");
+// %1: the port.
+inline constexpr Text kCliAllRatesLocalOnly = TQM_TEXT("CliAllRatesLocalOnly", "--all-rates 只能用于本地串口或 RFC 2217 端口, 不能用于 %1");
+// %1: stations asked, %2: in all.
+inline constexpr Text kCliStageSurvey = TQM_TEXT("CliStageSurvey", "总线巡检 %1/%2");
+// %1: modules assigned so far.
+inline constexpr Text kCliStageAssign = TQM_TEXT("CliStageAssign", "逐个编址, 已编址 %1 个");
+// %1: seconds.
+inline constexpr Text kCliSurveyLeft = TQM_TEXT("CliSurveyLeft", ", 剩余约 %1 s");
+inline constexpr Text kCliSurveyColumns = TQM_TEXT("CliSurveyColumns", "站\t硬件ID\t波特率\t校验\t停止位\t输入类型\t模块温度\tCH1\tCH2\tCH3\tCH4\tCH5\tCH6\t状态");
+// %1: stations asked before the port went away.
+inline constexpr Text kCliSurveyPortGone = TQM_TEXT("CliSurveyPortGone", "串口已断开, 总线巡检在询问 %1 个站后停止");
+// %1: asked, %2: found, %3: flagged, %4: seconds.
+inline constexpr Text kCliSurveySummary = TQM_TEXT("CliSurveySummary", "询问 %1 个站, 找到 %2 个, 其中 %3 个需注意, 用时 %4 s");
+// %1: the cycle's time in ms.
+inline constexpr Text kCliWatchCycle = TQM_TEXT("CliWatchCycle", "一轮用时 %1 ms");
 inline constexpr Text kCliInterrupted = TQM_TEXT("CliInterrupted", "已中断: %1");
 // An option or a setting named twice on one command line (%1: its name).
 inline constexpr Text kCliOptionTwice = TQM_TEXT("CliOptionTwice", "选项 %1 重复出现");

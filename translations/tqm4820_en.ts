@@ -2,10 +2,52 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>AssignBusy</name>
+    <message>
+        <source>逐个编址正在进行</source>
+        <translation>address assignment is running</translation>
+    </message>
+</context>
+<context>
+    <name>AssignDone</name>
+    <message>
+        <source>已编址: 硬件标识 %1 → 站 %2. 请接入下一个模块</source>
+        <translation>Assigned: hardware id %1 → station %2. Plug in the next module</translation>
+    </message>
+</context>
+<context>
+    <name>AssignLost</name>
+    <message>
+        <source>硬件标识 %1 的模块写入站 %2 后无应答</source>
+        <translation>the module with hardware id %1 did not answer after station %2 was written</translation>
+    </message>
+</context>
+<context>
+    <name>AssignTargetAnswers</name>
+    <message>
+        <source>站 %1 已有模块应答</source>
+        <translation>a module already answers at station %1</translation>
+    </message>
+</context>
+<context>
+    <name>AssignWaiting</name>
+    <message>
+        <source>等待站 %1 的模块应答…</source>
+        <translation>waiting for a module to answer at station %1…</translation>
+    </message>
+</context>
+<context>
     <name>BadStationAddress</name>
     <message>
         <source>请输入正确的站地址</source>
         <translation>Enter a valid station address</translation>
+    </message>
+</context>
+<context>
+    <name>BusLineBusy</name>
+    <message>
+        <source>串口正忙 (查找或读取正在进行), 请稍后再试</source>
+        <translation>the port is busy (a scan or a read is running); try again later</translation>
     </message>
 </context>
 <context>
@@ -27,6 +69,34 @@
     <message>
         <source>请先选择类型</source>
         <translation>Choose a type first</translation>
+    </message>
+</context>
+<context>
+    <name>CliAllRatesLocalOnly</name>
+    <message>
+        <source>--all-rates 只能用于本地串口或 RFC 2217 端口, 不能用于 %1</source>
+        <translation>--all-rates works on a local port or an RFC 2217 port only, not on %1</translation>
+    </message>
+</context>
+<context>
+    <name>CliAssignNeedsFrom</name>
+    <message>
+        <source>命令 assign 需要 --from N (第一个要分配的站地址, 1~254)</source>
+        <translation>command assign needs --from N (the first address to give, 1 to 254)</translation>
+    </message>
+</context>
+<context>
+    <name>CliAssignNoStationLeft</name>
+    <message>
+        <source>--from 与 --count 超出了站地址 254</source>
+        <translation>--from and --count run past station 254</translation>
+    </message>
+</context>
+<context>
+    <name>CliBadAssignNumber</name>
+    <message>
+        <source>%1 的值 %2 无效, 应为 1~254 的整数</source>
+        <translation>the value %2 of %1 is not a whole number from 1 to 254</translation>
     </message>
 </context>
 <context>
@@ -125,6 +195,13 @@
     <message>
         <source>--timeout-ms 的值 %1 不是 1~600000 之间的毫秒数</source>
         <translation>--timeout-ms %1 is not a number of milliseconds from 1 to 600000</translation>
+    </message>
+</context>
+<context>
+    <name>CliBadWindow</name>
+    <message>
+        <source>--window-ms 的值 %1 无效, 应为 1~60000 的整数</source>
+        <translation>the value %1 of --window-ms is not a whole number from 1 to 60000</translation>
     </message>
 </context>
 <context>
@@ -443,6 +520,13 @@
     </message>
 </context>
 <context>
+    <name>CliStageAssign</name>
+    <message>
+        <source>逐个编址, 已编址 %1 个</source>
+        <translation>address assignment, %1 assigned</translation>
+    </message>
+</context>
+<context>
     <name>CliStageBatch</name>
     <message>
         <source>批量写入</source>
@@ -478,6 +562,13 @@
     </message>
 </context>
 <context>
+    <name>CliStageSurvey</name>
+    <message>
+        <source>总线巡检 %1/%2</source>
+        <translation>bus survey %1/%2</translation>
+    </message>
+</context>
+<context>
     <name>CliStageTemps</name>
     <message>
         <source>读取温度</source>
@@ -510,6 +601,34 @@
     <message>
         <source>--stop-bits 1.5: 本软件的串口只支持 1 或 2 个停止位</source>
         <translation>--stop-bits 1.5: the tool&apos;s ports take 1 or 2 stop bits only</translation>
+    </message>
+</context>
+<context>
+    <name>CliSurveyColumns</name>
+    <message>
+        <source>站	硬件ID	波特率	校验	停止位	输入类型	模块温度	CH1	CH2	CH3	CH4	CH5	CH6	状态</source>
+        <translation>station	hardware ID	rate	parity	stop bits	input type	module temp.	CH1	CH2	CH3	CH4	CH5	CH6	state</translation>
+    </message>
+</context>
+<context>
+    <name>CliSurveyLeft</name>
+    <message>
+        <source>, 剩余约 %1 s</source>
+        <translation>, about %1 s left</translation>
+    </message>
+</context>
+<context>
+    <name>CliSurveyPortGone</name>
+    <message>
+        <source>串口已断开, 总线巡检在询问 %1 个站后停止</source>
+        <translation>the port went away; the bus survey stopped after %1 stations</translation>
+    </message>
+</context>
+<context>
+    <name>CliSurveySummary</name>
+    <message>
+        <source>询问 %1 个站, 找到 %2 个, 其中 %3 个需注意, 用时 %4 s</source>
+        <translation>%1 stations asked, %2 found, %3 of them flagged, %4 s</translation>
     </message>
 </context>
 <context>
@@ -565,12 +684,17 @@
                                  --dry-run 只读取模块, 列出将写入的参数
   live [--interval 秒] [--count N] [--module]
                                  以 CSV 输出实时温度
+  live --stations 列表 [--count N]  依次读取每个站的六路温度 (CSV), N 为轮数
+  survey [--stations 列表] [--window-ms N] [--all-rates]
+                                 总线巡检: 列出应答的每个站 (默认 1-254)
+  assign --from N [--count K] [--at 站]
+                                 逐个编址: 给依次接入站 1 (或 --at) 的模块分配站地址
   restart | reset-line           重启模块 | 通信参数复位
 
 参数名称: station, rate, parity, stop_bits, backlight, input_type, chN.enabled, chN.offset,
   relayN.mode, relayN.source, relayN.upper, relayN.lower; 只读: hardware_id, module_temperature
 退出码: 0 成功, 1 用法错误, 2 串口错误, 3 无应答, 4 模块异常应答, 5 读回不符,
-  6 配置文件或参数值无效, 7 应答校验错误或不符, 130 已中断
+  6 配置文件或参数值无效, 7 应答校验错误或不符, 8 目标站已有模块应答, 130 已中断
 </source>
         <translation>Usage: tqm4820-cli [options] command [arguments]
 
@@ -601,12 +725,17 @@ Commands:
                                  --dry-run only reads the module and lists what would be written
   live [--interval S] [--count N] [--module]
                                  live temperatures as CSV
+  live --stations LIST [--count N]  the six temperatures of each station in turn (CSV); N cycles
+  survey [--stations LIST] [--window-ms N] [--all-rates]
+                                 bus survey: every station that answers (1-254 by default)
+  assign --from N [--count K] [--at STATION]
+                                 give modules plugged in one at a time at station 1 (or --at) their addresses
   restart | reset-line           restart the module | restore its line settings
 
 Setting names: station, rate, parity, stop_bits, backlight, input_type, chN.enabled, chN.offset,
   relayN.mode, relayN.source, relayN.upper, relayN.lower; read-only: hardware_id, module_temperature
 Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read back differs,
-  6 bad profile file or value, 7 bad or mismatched reply, 130 interrupted
+  6 bad profile file or value, 7 bad or mismatched reply, 8 target station already answers, 130 interrupted
 </translation>
     </message>
 </context>
@@ -615,6 +744,13 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
     <message>
         <source>%1 (tqm4820-cli --help 列出用法)</source>
         <translation>%1 (tqm4820-cli --help lists the usage)</translation>
+    </message>
+</context>
+<context>
+    <name>CliWatchCycle</name>
+    <message>
+        <source>一轮用时 %1 ms</source>
+        <translation>cycle time %1 ms</translation>
     </message>
 </context>
 <context>
@@ -2521,6 +2657,104 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
     </message>
 </context>
 <context>
+    <name>StationListBad</name>
+    <message>
+        <source>站地址范围有误: %1 (站地址为 1~254, 如 1-32,100)</source>
+        <translation>bad station range: %1 (stations are 1 to 254, e.g. 1-32,100)</translation>
+    </message>
+</context>
+<context>
+    <name>StationListEmpty</name>
+    <message>
+        <source>请输入站地址范围, 如 1-254 或 1-32,100</source>
+        <translation>enter a station range, e.g. 1-254 or 1-32,100</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyBusy</name>
+    <message>
+        <source>总线巡检正在读取模块</source>
+        <translation>the bus survey is reading the modules</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyConflict</name>
+    <message>
+        <source>疑似地址冲突或线路干扰</source>
+        <translation>address conflict or line noise suspected</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyConflictLine</name>
+    <message>
+        <source>站 %1: %2, 收到 %3</source>
+        <translation>station %1: %2, received %3</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyDone</name>
+    <message>
+        <source>总线巡检结束: 询问 %1 个站, 找到 %2 个, 用时 %3 s</source>
+        <translation>Bus survey done: %1 stations asked, %2 found, %3 s</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyException</name>
+    <message>
+        <source>异常应答: %1</source>
+        <translation>exception reply: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyForeign</name>
+    <message>
+        <source>询问站 %2 时收到站 %1 的应答, 不计入任何一站</source>
+        <translation>an answer from station %1 came while station %2 was asked; credited to neither</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyFoundLine</name>
+    <message>
+        <source>站 %1: %2, 硬件标识 %3</source>
+        <translation>station %1: %2, hardware id %3</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyOk</name>
+    <message>
+        <source>正常</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyRateSkipped</name>
+    <message>
+        <source>无法设置波特率 %1, 已跳过</source>
+        <translation>cannot set the rate %1; skipped</translation>
+    </message>
+</context>
+<context>
+    <name>SurveySlow</name>
+    <message>
+        <source>应答慢 (约 %1 ms)</source>
+        <translation>slow answer (about %1 ms)</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyStarted</name>
+    <message>
+        <source>总线巡检: 站 %1, 波特率 %2, 应答窗口 %3 ms</source>
+        <translation>Bus survey: stations %1, rate %2, answer window %3 ms</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyStopped</name>
+    <message>
+        <source>总线巡检已停止: 询问 %1 个站, 找到 %2 个, 用时 %3 s</source>
+        <translation>Bus survey stopped: %1 stations asked, %2 found, %3 s</translation>
+    </message>
+</context>
+<context>
     <name>TenthsOutOfRange</name>
     <message>
         <source>请输入-3276.8~3276.7之间的数值</source>
@@ -2532,6 +2766,13 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
     <message>
         <source>警告</source>
         <translation>Warning</translation>
+    </message>
+</context>
+<context>
+    <name>WatchBusy</name>
+    <message>
+        <source>总线巡检正在持续读取</source>
+        <translation>the bus survey is reading continuously</translation>
     </message>
 </context>
 <context>
@@ -2842,6 +3083,14 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
     <message>
         <source>&lt;p&gt;&lt;b&gt;%1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;版本 %2（%3）&lt;br&gt;Qt %4&lt;/p&gt;&lt;p&gt;厂商网址：&lt;a href=&quot;%5&quot;&gt;%5&lt;/a&gt;&lt;/p&gt;&lt;p&gt;许可：本软件的源代码采用 MIT 许可证。发布的程序（Windows 安装包与压缩包、Debian 软件包）使用 Qt（LGPL-3.0）和 Qt Charts（GPL-3.0），因此作为整体按 GNU 通用公共许可证第 3 版（GPL-3.0）的条款分发；各部分的许可条款随程序提供。&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;b&gt;%1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Version %2 (%3)&lt;br&gt;Qt %4&lt;/p&gt;&lt;p&gt;Maker: &lt;a href=&quot;%5&quot;&gt;%5&lt;/a&gt;&lt;/p&gt;&lt;p&gt;Licence: the source code is under the MIT licence. The programs as distributed (the Windows setup and zip, the Debian package) use Qt (LGPL-3.0) and Qt Charts (GPL-3.0) and are therefore, as a whole, under the terms of the GNU General Public License version 3 (GPL-3.0); the terms of every part come with the programs.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;源代码：自您收到本程序之日起三年内，厂商向任何索取者提供程序的完整对应源代码（包括所用 Qt 库的源代码），只收取复制和寄送的成本。请发送电子邮件至 &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt; 或通过上述网址索取。&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Source code: for three years from the day you received the programs, the maker gives anyone who asks their complete corresponding source code (including the source of the Qt libraries used), for no more than the cost of copying and sending it. Ask by e-mail to &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt; or through the address above.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;源代码下载：&lt;a href=&quot;%1&quot;&gt;%1&lt;/a&gt;&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Source code download: &lt;a href=&quot;%1&quot;&gt;%1&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>未找到使用说明 (manual.html)，请重新安装本软件。</source>

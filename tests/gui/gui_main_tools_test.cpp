@@ -82,7 +82,8 @@ TEST_F(MainWindowTools, OpeningThePortListListsThePortsAgain) {
 
 TEST_F(MainWindowTools, AboutNamesTheProgramVersionAndLicencesHonestly) {
   const QString about = frmMain::AboutText();
-  for (const char* part : {"TQM4820R/P/K 调试软件", "V1.1", "1.1.0", "MIT", "LGPL-3.0", "GPL-3.0", TQM_MAKER_URL}) {
+  for (const char* part : {"TQM4820R/P/K 调试软件", "V1.1", "1.1.0", "MIT", "LGPL-3.0", "GPL-3.0", TQM_MAKER_URL,
+                           "对应源代码", TQM_MAKER_EMAIL}) {
     EXPECT_TRUE(about.contains(QString::fromUtf8(part))) << part;
   }
   EXPECT_TRUE(about.contains(QString::fromLatin1(qVersion())));

@@ -1,0 +1,213 @@
+#include "cli/cli_bus.h"
+
+#include <nlohmann/json.hpp>
+
+#include "cli/cli_view.h"
+#include "console/list_entries.h"
+#include "live/live_csv.h"
+#include "profiles/profile.h"
+#include "survey/station_list.h"
+#include "texts/catalogue.h"
+
+namespace tqm::cli {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A register word as the profile file writes that setting ("rate": 9600, "parity": "none").
+Json SettingValue(const char* key, const std::optional<std::uint16_t>& word) {
+  if (!word) return nullptr;
+  return Json::parse(SettingJson(*SettingByKey(key), *word));
+}
+
+Json Tenths(const std::optional<std::int16_t>& tenths) {
+  if (!tenths || *tenths == reg::kSensorFault) return nullptr;
+  return Json::parse(FormatGeneral(*tenths));
+}
+
+Json RowJson(const SurveyRow& row) {
+  Json channels = Json::array();
+  for (const auto& c : row.channels) channels.push_back(Tenths(c));
+  Json json{{"station", row.station},
+            {"hardware_id", row.hardwareId ? Json(*row.hardwareId) : Json(nullptr)},
+            {"state", SurveyStateWord(row.state)},
+            {"rate", SettingValue("rate", row.rateIndex)},
+            {"parity", SettingValue("parity", row.parity)},
+            {"stop_bits", SettingValue("stop_bits", row.stopBits)},
+            {"input_type", SettingValue("input_type", row.inputType)},
+            {"module_temperature", Tenths(row.moduleTemperature)},
+            {"channels", channels},
+            {"port_rate", row.portRate}};
+  if (row.state == SurveyState::Slow) json["answer_ms"] = row.answerMs;
+  if (row.state == SurveyState::Exception) json["reason"] = row.reason;
+  if (row.state == SurveyState::Conflict) json["seen"] = GetHEXString(row.seen);
+  return json;
+}
+
+std::string Cell(const std::optional<std::uint16_t>& word, std::string (*text)(std::uint16_t)) {
+  return word ? text(*word) : "-";
+}
+
+std::string TemperatureCell(const std::optional<std::int16_t>& tenths) { return tenths ? TemperatureText(*tenths) : "-"; }
+
+std::string Seconds(std::uint32_t ms) { return std::to_string(ms / 1000) + "." + std::to_string(ms % 1000 / 100); }
+
+}  // namespace
+
+bool IsBusCommand(const Options& options) {
+  return options.command == Command::Survey || options.command == Command::Assign ||
+         (options.command == Command::Live && !options.bus.stations.empty());
+}
+
+BusCommand::BusCommand(Host& host, const Options& options, ConsoleCore& core, CliView& view,
+                       std::function<void(int)> finish, std::function<void(int, const std::string&)> fail)
+    : host_(host), options_(options), core_(core), view_(view), finish_(std::move(finish)), fail_(std::move(fail)) {}
+
+BusCommand::~BusCommand() { subscriptions_.clear(); }
+
+void BusCommand::Start() {
+  if (options_.command == Command::Survey) return Survey();
+  if (options_.command == Command::Assign) return Assign();
+  Watch();
+}
+
+std::string BusCommand::Stage() const {
+  if (survey_) return Say(txt::kCliStageSurvey, {std::to_string(survey_->Done()), std::to_string(survey_->Total())});
+  if (assigner_) return Say(txt::kCliStageAssign, {std::to_string(assigner_->Assigned().size())});
+  return Say(txt::kCliStageLive);
+}
+
+void BusCommand::Interrupt() {
+  interrupted_ = true;
+  if (survey_) survey_->Stop();
+  if (assigner_) assigner_->Stop();
+  if (watch_) watch_->Stop();
+}
+
+// ---- survey ----------------------------------------------------------------------------------
+
+// The port panel's rate, then the port opened again at it, as the scanner's attempts do.
+bool BusCommand::SwitchRate(std::int32_t rate) {
+  core_.CloseClicked();
+  view_.SetText(Control::Combt, std::to_string(rate));
+  core_.OpenClicked();
+  return core_.Comm().PortOpen();
+}
+
+void BusCommand::Survey() {
+  survey_ = std::make_unique<BusSurvey>(core_, host_.runtime, [this](std::int32_t rate) { return SwitchRate(rate); });
+  SurveyPlan plan;
+  plan.stations = options_.bus.stations;
+  plan.windowMs = options_.bus.windowMs.value_or(RequestSequencer::kDefaultProbeWindowMs);
+  if (options_.bus.allRates) {
+    plan.rates = ScanRates();
+  }
+  subscriptions_.push_back(survey_->RowAdded.Subscribe([this](std::size_t i) { PrintRow(survey_->Rows()[i]); }));
+  subscriptions_.push_back(survey_->Progressed.Subscribe([this] {
+    if (host_.progress) {
+      host_.err("\r" + Stage() + Say(txt::kCliSurveyLeft, {Seconds(survey_->RemainingMs())}) + "  ");
+    }
+  }));
+  subscriptions_.push_back(survey_->Ended.Subscribe([this](SurveyEnd end) { SurveyEnded(end); }));
+  if (!options_.json) {
+    host_.out(Say(txt::kCliSurveyColumns) + "\n");
+  }
+  if (!survey_->Start(plan)) fail_(kPortFailed, survey_->Refusal());
+}
+
+void BusCommand::PrintRow(const SurveyRow& row) {
+  if (host_.progress) host_.err("\r\033[K");
+  if (options_.json) {
+    host_.out(RowJson(row).dump() + "\n");
+    return;
+  }
+  std::string line = std::to_string(row.station) + "\t" + (row.hardwareId ? std::to_string(*row.hardwareId) : "-") +
+                     "\t" + Cell(row.rateIndex, RateText) + "\t" + Cell(row.parity, ParityText) + "\t" +
+                     Cell(row.stopBits, StopBitsText) + "\t" + Cell(row.inputType, InputTypeName) + "\t" +
+                     TemperatureCell(row.moduleTemperature);
+  for (const auto& c : row.channels) line += "\t" + TemperatureCell(c);
+  line += "\t" + SurveyStateText(row);
+  if (row.state == SurveyState::Conflict) line += " (" + GetHEXString(row.seen) + ")";
+  host_.out(line + "\n");
+}
+
+void BusCommand::SurveyEnded(SurveyEnd end) {
+  if (interrupted_) return;
+  if (host_.progress) host_.err("\r\033[K");
+  if (end == SurveyEnd::PortClosed) return fail_(kPortFailed, Say(txt::kCliSurveyPortGone, {std::to_string(survey_->Done())}));
+  const auto& rows = survey_->Rows();
+  const auto flagged = std::count_if(rows.begin(), rows.end(), [](const SurveyRow& r) { return r.state != SurveyState::Ok; });
+  const std::uint32_t ms = survey_->ElapsedMs();
+  if (options_.json) {
+    host_.out(Json{{"summary", {{"tried", survey_->Done()}, {"found", rows.size()}, {"flagged", flagged},
+                                {"seconds", Json::parse(Seconds(ms))}}}}.dump() + "\n");
+  } else {
+    host_.out(Say(txt::kCliSurveySummary, {std::to_string(survey_->Done()), std::to_string(rows.size()),
+                                           std::to_string(flagged), Seconds(ms)}) + "\n");
+  }
+  finish_(rows.empty() ? kNoAnswer : kOk);
+}
+
+// ---- assign ----------------------------------------------------------------------------------
+
+void BusCommand::Assign() {
+  assigner_ = std::make_unique<AddressAssigner>(core_, host_.runtime);
+  subscriptions_.push_back(assigner_->StatusChanged.Subscribe([this](const std::string& text) {
+    host_.err(text + "\n");
+  }));
+  subscriptions_.push_back(assigner_->ModuleAssigned.Subscribe([this](const AssignedModule& m) {
+    host_.out(Json{{"hardware_id", m.hardwareId}, {"station", m.station}, {"time", host_.now()}}.dump() + "\n");
+  }));
+  subscriptions_.push_back(assigner_->Ended.Subscribe([this](AssignEnd end) { AssignEnded(end); }));
+  AssignPlan plan;
+  plan.first = static_cast<std::uint8_t>(options_.bus.from);
+  plan.count = options_.bus.count;
+  plan.at = static_cast<std::uint8_t>(options_.bus.at);
+  if (!assigner_->Start(plan)) fail_(kPortFailed, assigner_->Refusal());
+}
+
+void BusCommand::AssignEnded(AssignEnd end) {
+  if (interrupted_) return;
+  switch (end) {
+    case AssignEnd::Completed: return finish_(kOk);
+    case AssignEnd::LostAfterWrite: return fail_(kNoAnswer, assigner_->Status());
+    case AssignEnd::TargetAnswers: return fail_(kTargetAnswers, assigner_->Status());
+    case AssignEnd::NoStationLeft: return fail_(kUsage, Say(txt::kCliAssignNoStationLeft));
+    case AssignEnd::PortClosed: return fail_(kPortFailed, Say(txt::kCliPortGone));
+    case AssignEnd::Stopped: return;
+  }
+}
+
+// ---- live --stations -------------------------------------------------------------------------
+
+void BusCommand::Watch() {
+  watch_ = std::make_unique<BusWatch>(core_, host_.runtime, host_.wallClock);
+  subscriptions_.push_back(watch_->Sampled.Subscribe([this](std::size_t i) { PrintSample(i); }));
+  subscriptions_.push_back(watch_->CycleDone.Subscribe([this](std::uint32_t ms) {
+    if (host_.progress) host_.err(Say(txt::kCliWatchCycle, {std::to_string(ms)}) + "\n");
+    if (options_.count && watch_->Cycles() >= *options_.count) {
+      watch_->Stop();
+      finish_(kOk);
+    }
+  }));
+  subscriptions_.push_back(watch_->Ended.Subscribe([this](WatchEnd end) {
+    if (!interrupted_ && end == WatchEnd::PortClosed) fail_(kPortFailed, Say(txt::kCliPortGone));
+  }));
+  if (!options_.json) host_.out(WatchCsvHeader());
+  if (!watch_->Start(options_.bus.stations)) fail_(kPortFailed, watch_->Refusal());
+}
+
+void BusCommand::PrintSample(std::size_t index) {
+  const WatchedStation& w = watch_->Stations()[index];
+  if (!options_.json) return host_.out(WatchCsvRecord(w.station, w.last));
+  Json channels = Json::array();
+  for (int c = 0; c < kLiveChannels; ++c) {
+    channels.push_back(w.last.HasValue(c) ? Json::parse(FormatGeneral(w.last.channels[static_cast<std::size_t>(c)]))
+                                          : Json(nullptr));
+  }
+  host_.out(Json{{"station", w.station}, {"time", IsoLocalTime(w.last.time)}, {"answered", w.last.answered},
+                 {"channels", channels}, {"last_seen", w.lastSeen ? Json(IsoLocalTime(*w.lastSeen)) : Json(nullptr)}}
+                .dump() + "\n");
+}
+
+}  // namespace tqm::cli
