@@ -23,6 +23,7 @@
 #ifndef _WIN32
 #include "sim/gateway_server.h"
 #endif
+#include "sim/bus_config.h"
 #include "sim/options.h"
 
 namespace {
@@ -127,16 +128,6 @@ int LastError() { return errno; }
 std::string ErrorText(int error) { return std::strerror(error); }
 #endif
 
-// The modules of `config` on a bus of their own.
-void FillBus(const tqm::sim::SimConfig& config, tqm::sim::Bus& bus) {
-  if (config.stations.empty()) bus.Add(config.module, config.responder);
-  for (const std::uint16_t station : config.stations) {
-    tqm::sim::ModuleState state = config.module;
-    state.stored.station = state.active.station = station;
-    bus.Add(state, config.responder);
-  }
-}
-
 std::function<std::uint64_t()> ModuleClock() {
   const auto started = std::chrono::steady_clock::now();
   return [started] {
@@ -159,7 +150,7 @@ void OnGatewayEnd(int) {
 
 int RunGateway(const tqm::sim::SimConfig& config) {
   tqm::sim::Bus bus;
-  FillBus(config, bus);
+  tqm::sim::FillBus(config, bus);
   std::function<void(const std::string&)> log;
   if (!config.quiet) log = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
   tqm::sim::GatewayServer gateway(bus, ModuleClock(), log);
@@ -208,7 +199,7 @@ int main(int argc, char** argv) {
   }
 
   tqm::sim::Bus bus;
-  FillBus(config, bus);
+  tqm::sim::FillBus(config, bus);
   tqm::sim::LineConfig lineConfig;
   lineConfig.kind = config.device.empty() ? tqm::sim::LineKind::PtyMaster : tqm::sim::LineKind::Device;
   lineConfig.pacing = config.pacing;

@@ -199,6 +199,25 @@ std::string SetStations(SimConfig& config, std::string_view text) {
   return {};
 }
 
+std::string SetLate(SimConfig& config, std::string_view text) {
+  config.late.clear();
+  for (std::string_view item : SplitList(text)) {
+    const std::size_t colon = item.find(':');
+    const auto station = ParseInteger(item.substr(0, colon), 1, 254);
+    const auto delay = colon == std::string_view::npos ? std::nullopt : ParseInteger(item.substr(colon + 1), 0, 60000);
+    if (!station || !delay) return "needs STATION:MS pairs (station 1..254, 0..60000 ms) separated by commas";
+    config.late.push_back({static_cast<std::uint16_t>(*station), static_cast<std::uint32_t>(*delay)});
+  }
+  return {};
+}
+
+std::string SetPlugIns(SimConfig& config, std::string_view text) {
+  const auto count = ParseInteger(text, 1, 254);
+  if (!count) return "needs a count 1..254";
+  config.plugIns = static_cast<int>(*count);
+  return {};
+}
+
 // --no-pacing and --wire-paced contradict each other.
 std::string SetPacing(SimConfig& config, Pacing pacing) {
   if (config.pacing != Pacing::Answers && config.pacing != pacing) return "cannot go with --no-pacing or --wire-paced";
@@ -220,8 +239,8 @@ const std::vector<Option>& Options() {
        WholeNumber(1, 254, [](SimConfig& c, long n) {
          c.module.stored.station = c.module.active.station = static_cast<std::uint16_t>(n);
        })},
-      {"stations", "LIST", "a bus: one module per station address (1..254) on the same line, each "
-       "with its own registers and the other options; station 0 then gets garbled bytes (all answer)",
+      {"stations", "LIST", "a bus: one module per station address (1..254) on the same line (a station listed twice is two modules sharing it, answering at once), each with hardware id --hw-id, +1, +2 ... "
+       "and its own registers, with the other options; station 0 then gets garbled bytes (all answer)",
        SetStations},
       {"rate", "BPS", "line rate (default 9600)", SetLineRate},
       {"parity", "none|odd|even", "parity (default none; a pty cannot carry it, so it is only stored)",
@@ -255,6 +274,11 @@ const std::vector<Option>& Options() {
        SetTenthsList(&ModuleState::relayLower)},
       {"relay-output", "LIST", "relay outputs, 1 on or 0 off (default 0,0)",
        SetIntegerList(&ModuleState::relayOutput, 0, 1)},
+      {"late", "STATION:MS,...", "the module(s) at STATION answer MS after a request instead of the "
+       "response delay (a slow module on a bus)", SetLate},
+      {"plug-in", "N", "N factory-fresh modules (station 1, 9600, 8N1) plugged in one at a time: the "
+       "next appears a second after the one before left station 1 (its restart after an address write)",
+       SetPlugIns},
       {"response-delay-ms", "N", "time from the end of a request to the answer (default 10)",
        SetInteger(&SimConfig::responder, &ResponderOptions::responseDelayMs, 0, 60000)},
       {"reset-window-ms", "N", "how long after start or restart a communication reset is taken (default 2000)",

@@ -13,11 +13,22 @@
 
 namespace tqm::sim {
 
+// --late STATION:MS: the module(s) at this station answer after MS instead of the response delay.
+struct LateStation {
+  std::uint16_t station = 0;
+  std::uint32_t delayMs = 0;
+};
+
 struct SimConfig {
   ModuleState module;
   ResponderOptions responder;
   // --stations: one module per address on the same line, each with `module`'s other settings.
   std::vector<std::uint16_t> stations;
+  std::vector<LateStation> late;
+  // --plug-in N: factory-fresh modules plugged in one at a time at station 1, the next one
+  // `plugInAfterMs` after the one before left it (its restart after an address write).
+  int plugIns = 0;
+  std::uint32_t plugInAfterMs = 1000;
   std::string device;  // empty: create a pseudo-terminal pair
   // --modbus-tcp HOST:PORT: act as a Modbus TCP gateway in front of the modules instead of
   // serving a line (PORT 0: one the system picks); empty: serve a line.

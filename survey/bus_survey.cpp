@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "protocol/frame_shape.h"
 #include "protocol/function_codes.h"
 #include "protocol/registers.h"
 #include "serial/rates.h"
@@ -40,7 +41,14 @@ std::uint32_t RoundedMs(std::uint32_t ms) { return (ms + 5) / 10 * 10; }
 }  // namespace
 
 BusSurvey::BusSurvey(ConsoleCore& console, IRuntime& runtime, RateSwitch switchRate)
-    : line_(console, Say(txt::kSurveyBusy)), runtime_(runtime), switchRate_(std::move(switchRate)) {}
+    : line_(console, Say(txt::kSurveyBusy)), runtime_(runtime), tail_(runtime.CreateTimer()),
+      switchRate_(std::move(switchRate)) {
+  tail_->SetInterval(kLateTailMs);
+  tailTick_ = tail_->Tick.Subscribe([this] {
+    tail_->Stop();
+    OnTail();
+  });
+}
 
 BusSurvey::~BusSurvey() {
   if (running_) Stop();
@@ -92,6 +100,7 @@ void BusSurvey::BeginRate() {
 void BusSurvey::NextStep() {
   if (!running_) return;
   if (pass_ == Pass::Probing && next_ < plan_.stations.size()) return Probe(plan_.stations[next_]);
+  if (pass_ == Pass::Probing) return ListenToTail();
   pass_ = Pass::Late;
   if (!late_.empty()) {
     const std::uint8_t station = late_.front();
@@ -150,9 +159,39 @@ void BusSurvey::OnProbe(std::uint8_t station, SeqEnd end, const SeqResult& resul
 
 void BusSurvey::Foreign(std::uint8_t named, std::uint8_t asked) {
   line_.Console().AppendMonitor(Say(txt::kSurveyForeign, {std::to_string(named), std::to_string(asked)}));
+  NoteLate(named);
+}
+
+// A station asked in this pass that answered after its window is asked again at the end.
+void BusSurvey::NoteLate(std::uint8_t named) {
   if (!silent_[named] || std::find(late_.begin(), late_.end(), named) != late_.end()) return;
   late_.push_back(named);
   lateMs_[named] = Tick() - probedAt_[named];
+}
+
+void BusSurvey::ListenToTail() {
+  pass_ = Pass::Tail;
+  tail_->Start();
+}
+
+// What came after the last probe is shown as the reply path shows bytes; a whole answer to the
+// probe's read names a station asked in this pass, which is then asked again.
+void BusSurvey::OnTail() {
+  if (!running_) return;
+  ConsoleCore& console = line_.Console();
+  console.Comm().GatherArrived();
+  const Bytes tail = console.Comm().GetData();
+  if (!tail.empty()) console.DecodeBytes(tail);
+  const std::size_t length = ReadReplyLength(1);
+  for (std::size_t at = 0; at + length <= tail.size(); ++at) {
+    const std::span<const std::uint8_t> frame(tail.data() + at, length);
+    if (frame[1] != fn::kReadRegisters || frame[2] != 2 || !CheckCRC(frame, static_cast<std::int16_t>(length))) continue;
+    line_.Console().AppendMonitor(Say(txt::kSurveyTailAnswer, {std::to_string(frame[0])}));
+    NoteLate(frame[0]);
+    at += length - 1;
+  }
+  pass_ = Pass::Late;
+  NextStep();
 }
 
 // Asked again with the normal timeout, widened by how late its answer came.
@@ -248,6 +287,7 @@ void BusSurvey::NextRate() {
 
 void BusSurvey::Stop() {
   if (!running_) return;
+  tail_->Stop();
   line_.Cancel();
   Finish(SurveyEnd::Stopped);
 }
@@ -255,6 +295,7 @@ void BusSurvey::Stop() {
 void BusSurvey::Finish(SurveyEnd end) {
   if (!running_) return;
   running_ = false;
+  tail_->Stop();
   line_.Sequencer().SetWholeReplyTimeoutMs(timeoutBefore_);
   line_.Let();
   if (end != SurveyEnd::PortClosed && PortRate() != firstRate_ && switchRate_) switchRate_(firstRate_);

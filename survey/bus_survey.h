@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ enum class SurveyEnd { Completed, Stopped, PortClosed };
 
 class BusSurvey {
  public:
+  // After a pass's last probe the line is listened to this long, so that a late answer from one
+  // of the last stations, which no later probe would hear, is caught too.
+  static constexpr std::uint32_t kLateTailMs = 300;
+
   // Sets the open port to another rate (false: it could not be set, that rate is left out).
   using RateSwitch = std::function<bool(std::int32_t rate)>;
 
@@ -64,12 +69,15 @@ class BusSurvey {
   Event<SurveyEnd> Ended;
 
  private:
-  enum class Pass { Probing, Late };
+  enum class Pass { Probing, Tail, Late };
+  void ListenToTail();
+  void OnTail();
   void BeginRate();
   void NextStep();
   void Probe(std::uint8_t station);
   void OnProbe(std::uint8_t station, SeqEnd end, const SeqResult& result);
   void Foreign(std::uint8_t named, std::uint8_t asked);
+  void NoteLate(std::uint8_t station);
   void RetryLate(std::uint8_t station);
   void OnLate(std::uint8_t station, std::uint32_t sentAt, SeqEnd end, const SeqResult& result);
   void Found(SurveyRow row);
@@ -84,6 +92,8 @@ class BusSurvey {
 
   HeldLine line_;
   IRuntime& runtime_;
+  std::unique_ptr<ITimer> tail_;
+  Subscription tailTick_;
   RateSwitch switchRate_;
   SurveyPlan plan_;
   std::vector<SurveyRow> rows_;

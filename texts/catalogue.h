@@ -249,6 +249,8 @@ inline constexpr Text kSurveyException = TQM_TEXT("SurveyException", "异常应�
 inline constexpr Text kSurveyStarted = TQM_TEXT("SurveyStarted", "总线巡检: 站 %1, 波特率 %2, 应答窗口 %3 ms");
 // %1: the station the answer names, %2: the station asked.
 inline constexpr Text kSurveyForeign = TQM_TEXT("SurveyForeign", "询问站 %2 时收到站 %1 的应答, 不计入任何一站");
+// %1: the station the answer names.
+inline constexpr Text kSurveyTailAnswer = TQM_TEXT("SurveyTailAnswer", "最后一次询问之后收到站 %1 的应答");
 // %1: the station, %2: its state, %3: its hardware identifier.
 inline constexpr Text kSurveyFoundLine = TQM_TEXT("SurveyFoundLine", "站 %1: %2, 硬件标识 %3");
 // %1: the station, %2: its state, %3: the bytes received.

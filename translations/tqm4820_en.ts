@@ -460,7 +460,7 @@
     <name>CliPortMalformed</name>
     <message>
         <source>端口地址有误: %1 (%2)</source>
-        <translation>the port's address is malformed: %1 (%2)</translation>
+        <translation>the port&apos;s address is malformed: %1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -708,7 +708,7 @@ Options:
   --model R|P|K         the module&apos;s model (R)
   --json                machine-readable output (JSON)
   --timeout-ms N        how long each request waits for its reply before its one retry
-  --extra-ms N          a network port's extra answer time in ms (0; as in the window)
+  --extra-ms N          a network port&apos;s extra answer time in ms (0; as in the window)
   --verbose             every frame sent and received on standard error
   --lang zh|en          output language: Chinese (zh, default) or English (en); JSON keys stay
   -h, --help, --version
@@ -2752,6 +2752,13 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
     <message>
         <source>总线巡检已停止: 询问 %1 个站, 找到 %2 个, 用时 %3 s</source>
         <translation>Bus survey stopped: %1 stations asked, %2 found, %3 s</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyTailAnswer</name>
+    <message>
+        <source>最后一次询问之后收到站 %1 的应答</source>
+        <translation>an answer from station %1 came after the last probe</translation>
     </message>
 </context>
 <context>

@@ -69,5 +69,21 @@ TEST(CliRunner, ASecondCtrlCEndsWithoutWaitingForTheReply) {
   EXPECT_EQ(rig.sio.Find(1)->writes.size(), 1u) << "no retry after Ctrl-C";
 }
 
+// After a retry the line is given time for a late answer; Ctrl-C then names the request whose
+// answers it waits for, not one past the end of the list.
+TEST(CliRunner, CtrlCWhileTheLineSettlesAfterARetryNamesThatRequest) {
+  RunnerRig rig;
+  int writes = 0;
+  rig.sio.Find(1)->responder = [&rig, &writes](const Bytes& request, std::int32_t) {
+    return ++writes == 1 ? std::vector<FakeSerialLib::Piece>{} : rig.module.Answer(request);
+  };
+  rig.Start({"temps"});
+  rig.runtime.AdvanceBy(250);  // the retry left at 127 ms and was answered: the line settles
+  ASSERT_EQ(rig.sio.Find(1)->writes.size(), 2u);
+  rig.runner->Interrupt();
+  ASSERT_EQ(rig.code, cli::kInterrupted);
+  EXPECT_NE(rig.err.find("已中断: 读取温度, 第 1/1 个请求"), std::string::npos) << rig.err;
+}
+
 }  // namespace
 }  // namespace tqm::test

@@ -268,6 +268,18 @@ TEST(SequencerAlone, WholeReplyOnAWakingLibraryEndsAsItsLastByteArrives) {
   EXPECT_FALSE(shortPollRuns());
 }
 
+// On the reply path bytes on their way hold the retry off, but a line that never falls silent
+// holds a request no longer than four timeouts a frame.
+TEST(SequencerAlone, ALineThatNeverFallsSilentEndsAReplyPathRequestToo) {
+  Rig rig;
+  const std::uint32_t t = rig.seq.TimeoutMs(kRead1E);
+  for (std::uint64_t at = 0; at < 12 * t; at += 10) rig.line.Library().FeedAfter(1, at, Bytes(16, 0x5A));
+  ASSERT_TRUE(rig.seq.Start({kRead1E}));
+  EXPECT_TRUE(rig.runtime.RunUntil([&] { return !rig.seq.Busy(); }, 8 * t + 1));
+  EXPECT_EQ(rig.line.sent.size(), 2u);
+  EXPECT_EQ(rig.ends, std::vector<SeqEnd>{SeqEnd::Silence});
+}
+
 TEST(SequencerAlone, NeitherStartsNorIsHeldWhileTheLineIsNotFree) {
   Rig rig;
   const SeqHolder holder{"实时曲线正在读取模块"};

@@ -125,6 +125,16 @@ TEST(BusSurvey, AModuleAnsweringLateIsAskedAgainAtTheEndAndListedAsSlow) {
   EXPECT_EQ(rig.survey->Done(), 32u);
 }
 
+TEST(BusSurvey, ALateAnswerAfterTheLastProbeIsHeardToo) {
+  SurveyRig rig;
+  rig.Add(10, 0x1010, 200);
+  rig.Make();
+  ASSERT_TRUE(rig.RunAll(ParseStationList("1-10").stations));
+  ASSERT_EQ(rig.Stations(), std::vector<int>{10});
+  EXPECT_EQ(rig.survey->Rows()[0].state, SurveyState::Slow);
+  EXPECT_EQ(rig.MonitorLinesWith("最后一次询问之后收到站 10 的应答"), 1);
+}
+
 TEST(BusSurvey, StopEndsAtOnceKeepingTheRowsFoundAndFreesTheLine) {
   SurveyRig rig;
   rig.Add(5, 0x1005);
