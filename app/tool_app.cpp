@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 
+#include "gui/ui_font.h"
 #include "texts/qt/languages.h"
 
 namespace tqm {
@@ -16,6 +17,7 @@ void ToolApp::NameApplication() {
   QtSettingsStore settings;
   const std::optional<std::string> code = settings.Read(kLanguageSection, kLanguageKey);
   ApplyLanguage(LanguageFromCode(code.value_or("")).value_or(Language::Chinese));
+  UseUiFontEverywhere();
 }
 
 ToolApp::ToolApp()

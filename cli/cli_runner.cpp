@@ -73,7 +73,10 @@ Runner::Runner(Host host, Options options, int portNumber)
       print(text);
     };
   }
-  core_ = std::make_unique<ConsoleCore>(ConsoleDeps{host_.serial, host_.runtime, *parts_, *parts_}, *view_);
+  // Only ports and scan need the list, whose making opens every port: the other commands touch
+  // the named port alone (another program's line is left as it is, and the start is quicker).
+  const bool needsList = options_.command == Command::Ports || options_.command == Command::Scan;
+  core_ = std::make_unique<ConsoleCore>(ConsoleDeps{host_.serial, host_.runtime, *parts_, *parts_, needsList}, *view_);
 }
 
 Runner::~Runner() {

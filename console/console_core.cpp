@@ -128,7 +128,7 @@ void ConsoleCore::Load() {
   ModelClicked();  // the selection above is silent
   SetButtonState();
   ApplyStoredNetworkPorts();
-  ListPorts();
+  if (deps_.listPortsAtLoad) ListPorts();
   SelectStored(Control::Combt, kRateKey);
   // The settings file could not be read, or a value taken over at the start not stored.
   if (const std::string why = deps_.settings.ReadProblem(); !why.empty()) {

@@ -38,6 +38,9 @@ struct ConsoleDeps {
   IRuntime& runtime;
   ISettingsStore& settings;
   IMessageBox& messages;
+  // Load lists the ports, trying to open each; a front end that opens one named port and needs
+  // no list (the command line's commands other than ports and scan) touches no other line.
+  bool listPortsAtLoad = true;
 };
 
 // The core owns the request sequencer and is the line it sends on (IRequestLine); the sequencer

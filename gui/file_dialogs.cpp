@@ -3,11 +3,39 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QStandardPaths>
 #include <optional>
 #include <string>
 
 namespace tqm {
+
+namespace {
+
+// Qt's own dialog writes its files' sizes and dates in the system's locale (English under a C
+// locale): these columns in the tool's language instead, which is the default locale.
+class ToolLanguageFileList : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || files == nullptr || (index.column() != kSize && index.column() != kDate)) {
+      return QIdentityProxyModel::data(index, role);
+    }
+    const QFileInfo info = files->fileInfo(mapToSource(index));
+    if (index.column() == kDate) return QLocale().toString(info.lastModified(), QLocale::ShortFormat);
+    return info.isDir() ? QString() : QLocale().formattedDataSize(info.size());
+  }
+
+ private:
+  static constexpr int kSize = 1;  // QFileSystemModel's columns
+  static constexpr int kDate = 3;
+};
+
+}  // namespace
 
 const char* FileFolders::Key(FileKind kind) {
   switch (kind) {
@@ -43,6 +71,7 @@ QString AskForFile(QWidget* parent, FileFolders* folders, FileKind kind, const F
                      question.suggestedName.isEmpty() ? start.path() : start.filePath(question.suggestedName),
                      question.filter);
   dialog.setObjectName(QStringLiteral("fileDialog"));
+  dialog.setProxyModel(new ToolLanguageFileList(&dialog));  // Qt's own dialog only
   dialog.setAcceptMode(question.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(question.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (question.appending) dialog.setOption(QFileDialog::DontConfirmOverwrite);

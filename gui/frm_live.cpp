@@ -19,6 +19,7 @@
 #include "live/live_csv.h"
 #include "gui/file_dialogs.h"
 #include "gui/ui_font.h"
+#include "gui/work_area.h"
 #include "gui/qt_text.h"
 #include "texts/catalogue.h"
 
@@ -63,6 +64,7 @@ frmLive::frmLive(LiveDeps deps, QWidget* parent)
   ShowRunning(false);
   ShowSamples();
   resize(900, 620);
+  KeepInWorkArea(this);
 }
 
 frmLive::~frmLive() {
@@ -71,11 +73,13 @@ frmLive::~frmLive() {
 }
 
 void frmLive::Build() {
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(ScrollingContent(this));
   layout->addWidget(BuildControls());
   layout->addWidget(BuildChannels());
   chart_ = new LiveChart;
-  chart_->setMinimumHeight(300);
+  // Low enough for a laptop at 150 % (the table below must show all six rows); the chart takes
+  // every pixel the window has beyond that.
+  chart_->setMinimumHeight(160);
   layout->addWidget(chart_, 1);
 
   table_ = new QTableWidget(kLiveChannels, 4);
@@ -98,7 +102,7 @@ void frmLive::Build() {
   table_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
   table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  table_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+  table_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);  // all six rows, always
   layout->addWidget(table_);
 
   auto* status = new QHBoxLayout;

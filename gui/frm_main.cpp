@@ -22,6 +22,7 @@
 namespace tqm {
 frmMain::frmMain(ConsoleDeps deps, QWidget* parent) : QWidget(parent, Qt::Window), deps_(deps) {
   BuildWindow();
+  KeepInWorkArea(this, Placement::Centre, [this](const QSize& room) { FitToWorkArea(room); });
   ConnectEvents();
   core_ = std::make_unique<ConsoleCore>(deps_, *this);
   monitor_->SetSource(&core_->MonitorText());  // the monitor draws the core's text in place
@@ -192,38 +193,20 @@ void frmMain::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
-void frmMain::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (!centred_) {
-    FitToWorkArea();
-    CentreOnScreen();
-    if (windowHandle() != nullptr) {
-      connect(windowHandle(), &QWindow::screenChanged, this, [this] { FitToWorkArea(); });
-    }
-  }
-}
-
 QSize frmMain::FullSize() const { return {kWidth, kHeight + menuBar_->sizeHint().height()}; }
 
-void frmMain::FitToWorkArea() {
-  const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
-  if (screen == nullptr) return;
-  // The frame (title bar, borders) as the platform draws it; none offscreen.
-  const QSize frame = frameGeometry().size() - size();
-  const QSize room = screen->availableGeometry().size() - frame;
+void frmMain::FitToWorkArea(const QSize& room) {
   const QSize fitted = FittedSize(FullSize(), room, style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-  // Where the window fits, no bar ever shows: the window looks exactly as without the scroll area.
-  const Qt::ScrollBarPolicy bars = fitted == FullSize() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
-  scroll_->setVerticalScrollBarPolicy(bars);
-  scroll_->setHorizontalScrollBarPolicy(bars);
+  // Each bar only where its direction lacks room: where the window fits, no bar ever shows and
+  // the window looks exactly as without the scroll area; a vertical bar alone never brings a
+  // horizontal one of a pixel's range (rounding at 150 %).
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const QSize view(fitted.width(), fitted.height() - menuBar_->sizeHint().height());
+  const bool wide = view.width() < kWidth + (view.height() < kHeight ? bar : 0);
+  const bool tall = view.height() - (wide ? bar : 0) < kHeight;
+  scroll_->setVerticalScrollBarPolicy(tall ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  scroll_->setHorizontalScrollBarPolicy(wide ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   setFixedSize(fitted);
-}
-
-void frmMain::CentreOnScreen() {
-  const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
-  if (screen == nullptr) return;
-  centred_ = true;
-  move(CentredTopLeft(frameGeometry().size(), screen->availableGeometry()));
 }
 
 QSize FittedSize(const QSize& full, const QSize& room, int barExtent) {
@@ -238,14 +221,6 @@ QSize FittedSize(const QSize& full, const QSize& room, int barExtent) {
   }
   const QSize wanted(full.width() + (tall ? barExtent : 0), full.height() + (wide ? barExtent : 0));
   return wanted.boundedTo(room);
-}
-
-QPoint CentredTopLeft(const QSize& frame, const QRect& workArea) {
-  QRect placed(QPoint(0, 0), frame);
-  placed.moveCenter(workArea.center());
-  if (placed.top() < workArea.top()) placed.moveTop(workArea.top());
-  if (placed.left() < workArea.left()) placed.moveLeft(workArea.left());
-  return placed.topLeft();
 }
 
 }  // namespace tqm

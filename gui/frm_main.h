@@ -20,6 +20,7 @@
 #include "console/console_view.h"
 #include "gui/file_output.h"
 #include "gui/frm_live.h"
+#include "gui/work_area.h"
 #include "live/sequencer_link.h"
 #include "serial/runtime.h"
 #include "serial/sio.h"
@@ -45,11 +46,6 @@ class FileFolders;
 class frmProfile;
 class frmNetPorts;
 class MonitorView;
-
-// Where a window of `frame` size goes: centred in `workArea`, except that a window taller or
-// wider than the work area (a laptop screen at 150 % scaling) keeps its title bar and left edge
-// inside it, so it can still be grabbed and moved.
-QPoint CentredTopLeft(const QSize& frame, const QRect& workArea);
 
 // The fixed window size for `room` (the work area less the window's frame): `full` where it
 // fits; else no larger than `room`, the content scrolling, widened or heightened by the scroll
@@ -79,9 +75,10 @@ class frmMain : public QWidget, public IConsoleView {
   QScrollArea* ContentScroll() const { return scroll_; }
   // The window's size where it fits: the content and the menu bar.
   QSize FullSize() const;
-  // Gives the window its full size, or where the screen's work area is smaller, the size that
-  // fits with the content scrolling. Runs when the window is shown and moves to another screen.
-  void FitToWorkArea();
+  // Gives the window its full size, or where `room` (the work area less the window's frame) is
+  // smaller, the size that fits with the content scrolling. Runs when the window is shown, moves
+  // to another screen or gets its frame (KeepInWorkArea).
+  void FitToWorkArea(const QSize& room);
 
   // Menu bar. Entries appear in the order they are added; `handler` runs when the entry is
   // chosen. The action is the window's (give it a shortcut, an object name, disable it).
@@ -135,7 +132,6 @@ class frmMain : public QWidget, public IConsoleView {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -168,7 +164,6 @@ class frmMain : public QWidget, public IConsoleView {
   QPushButton* PortButton(const char* objectName, const char* caption);
   void Register(Control c, QWidget* widget, const QString& accessibleName);
   void ConnectEvents();
-  void CentreOnScreen();
 
   QComboBox* ListOf(Control c) const;
   QLineEdit* FieldOf(Control c) const;
@@ -187,7 +182,6 @@ class frmMain : public QWidget, public IConsoleView {
   QPushButton* clearButton_ = nullptr;
   MonitorView* monitor_ = nullptr;
   QAction* showScan_ = nullptr;
-  bool centred_ = false;
   std::unique_ptr<ConsoleCore> core_;
   // The live readout; both go before the core does.
   SystemWallClock wallClock_;

@@ -96,6 +96,7 @@ void frmMain::ShowLanguageNotice(const QString& text, const QString& ok) {
   box.setObjectName(QStringLiteral("languageNotice"));
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(box.addButton(ok, QMessageBox::AcceptRole));
+  KeepInWorkArea(&box, Placement::Keep);
   box.exec();
 }
 

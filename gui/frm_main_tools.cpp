@@ -81,6 +81,7 @@ void frmMain::ShowAbout() {
   QMessageBox box(QMessageBox::NoIcon, U(QT_TRANSLATE_NOOP("frmMain", "关于")), AboutText(), QMessageBox::Ok, this);
   box.setObjectName(QStringLiteral("aboutBox"));
   box.setIconPixmap(windowIcon().pixmap(64, 64));
+  KeepInWorkArea(&box, Placement::Keep);
   box.exec();
 }
 

@@ -13,6 +13,7 @@
 #include "console/console_core.h"
 #include "console/host_interfaces.h"
 #include "gui/qt_text.h"
+#include "gui/work_area.h"
 #include "netport/net_url.h"
 
 namespace tqm {
@@ -85,6 +86,7 @@ frmNetPorts::frmNetPorts(ConsoleCore& core, IMessageBox& messages, QWidget* pare
     AddRow(kind, Q(url->host), QString::number(url->port), QString::number(stored.extraAnswerMs));
   }
   resize(620, 320);
+  KeepInWorkArea(this, Placement::Keep);
 }
 
 void frmNetPorts::AddRow(int kind, const QString& host, const QString& port, const QString& extraMs) {

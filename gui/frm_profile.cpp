@@ -22,6 +22,7 @@
 #include "gui/file_dialogs.h"
 #include "gui/file_output.h"
 #include "gui/ui_font.h"
+#include "gui/work_area.h"
 #include "gui/qt_text.h"
 #include "texts/catalogue.h"
 
@@ -96,7 +97,7 @@ void frmProfile::Build() {
   setFont(UiFont(kFontPt));
   setAccessibleName(windowTitle());
 
-  auto* root = new QVBoxLayout(this);
+  auto* root = new QVBoxLayout(ScrollingContent(this));
   auto* top = new QHBoxLayout;
   top->addWidget(new QLabel(U(QT_TRANSLATE_NOOP("frmProfile", "站地址"))));
   station_ = new QLineEdit(Q(mainView_.Text(Control::Slaveaddr)));
@@ -135,11 +136,12 @@ void frmProfile::Build() {
   table_->item(info, kRegister)->setText(RegisterText(reg::kHardwareId));
   table_->item(info + 1, kName)->setText(U(QT_TRANSLATE_NOOP("frmProfile", "模块温度")));
   table_->item(info + 1, kRegister)->setText(RegisterText(reg::kModuleTemperature));
-  table_->setColumnWidth(kName, 90);
-  table_->setColumnWidth(kRegister, 60);
-  table_->setColumnWidth(kModule, 110);
-  table_->setColumnWidth(kProfile, 110);
   root->addWidget(table_, 1);
+  // In the window, so that the widths are measured in its font.
+  for (const auto& [column, width] : {std::pair{kName, 90}, {kRegister, 60}, {kModule, 110}, {kProfile, 110}}) {
+    table_->setColumnWidth(column, width);
+    WidenToContents(column);
+  }
 
   const auto button = [this](const char* name, const char* caption) {
     auto* b = new QPushButton(U(caption));
@@ -186,7 +188,19 @@ void frmProfile::Build() {
   connect(open_, &QPushButton::clicked, this, &frmProfile::OpenClicked);
   connect(stop_, &QPushButton::clicked, this, &frmProfile::StopClicked);
   connect(batch_, &QPushButton::clicked, this, &frmProfile::BatchClicked);
-  resize(640, 760);
+  // Wide enough for the columns (wider in English) and a state; the work area may allow less.
+  int columns = 0;
+  for (int c = kName; c < kState; ++c) columns += table_->columnWidth(c);
+  resize(std::max(640, columns + 200), 760);
+  KeepInWorkArea(this);
+}
+
+// A column never narrower than its heading and its entries ("In the module (station 1)",
+// "Station address"); it keeps a width the user gave it that is wider.
+void frmProfile::WidenToContents(int column) {
+  const int kept = table_->columnWidth(column);
+  table_->resizeColumnToContents(column);  // the wider of the heading and the entries
+  if (table_->columnWidth(column) < kept) table_->setColumnWidth(column, kept);
 }
 
 void frmProfile::Refresh() {
@@ -209,6 +223,7 @@ void frmProfile::Refresh() {
   const QString moduleHeader = s.ModuleStation() ? U(QT_TRANSLATE_NOOP("frmProfile", "模块中的值 (站 %1)")).arg(*s.ModuleStation()) : U(QT_TRANSLATE_NOOP("frmProfile", "模块中的值"));
   if (table_->horizontalHeaderItem(kModule)->text() != moduleHeader) {
     table_->horizontalHeaderItem(kModule)->setText(moduleHeader);
+    WidenToContents(kModule);
   }
   const int info = static_cast<int>(settings.size());
   table_->item(info, kModule)->setText(s.ModuleHardwareId() ? QString::number(*s.ModuleHardwareId()) : QString());

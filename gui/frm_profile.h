@@ -54,6 +54,7 @@ class frmProfile : public QWidget {
  private:
   void Build();
   void Refresh();
+  void WidenToContents(int column);
   std::optional<std::uint8_t> Station();
   void Tell(const QString& text);
 

@@ -1,5 +1,6 @@
 // The main window's layouts: tight spacing so three columns of panels fit the fixed window,
-// columns that reach down to the monitor, and the panels' blue captions.
+// columns that reach down to the monitor, and the panels' blue captions. Fitting any window into
+// the screen's work area (and scrolling its content where it cannot fit): gui/work_area.h.
 #pragma once
 
 #include <QColor>

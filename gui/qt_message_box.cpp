@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/brand.h"
+#include "gui/work_area.h"
 
 namespace tqm {
 
@@ -14,6 +15,7 @@ void QtMessageBox::Show(const std::string& text, MessageIcon icon, const std::st
                   caption, QString::fromStdString(text), QMessageBox::Ok, parent_);
   // The texts carry file contents, the module's words and the system's: never markup.
   box.setTextFormat(Qt::PlainText);
+  KeepInWorkArea(&box, Placement::Keep);
   box.exec();
 }
 

@@ -1,5 +1,6 @@
 #include "gui/ui_font.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 
@@ -39,6 +40,12 @@ QFont UiFont(double pointSize, bool bold) {
   font.setPointSizeF(pointSize);
   font.setBold(bold);
   return font;
+}
+
+void UseUiFontEverywhere() {
+  QFont font = QApplication::font();
+  font.setFamilies({UiFontFamily()});
+  QApplication::setFont(font);  // without a class name: the fonts per kind of widget are dropped
 }
 
 bool FontHasEveryCharacter(const QFont& font, const QString& text) {

@@ -22,6 +22,12 @@ QString UiFontFamily();
 // That family at `pointSize` (fractional sizes such as 14.25 are kept).
 QFont UiFont(double pointSize, bool bold = false);
 
+// Makes the family the application's font at the system's size, for every kind of widget: the
+// platform's fonts for message boxes, menus and table headings (a serif face under wine) give
+// way, so that a window that names no font of its own ("网络端口", message boxes, "关于") draws
+// in the same family as the main window. Call before the windows are made.
+void UseUiFontEverywhere();
+
 // Whether `font` draws every character of `text` itself (no fallback, no empty box).
 bool FontHasEveryCharacter(const QFont& font, const QString& text);
 

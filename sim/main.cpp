@@ -10,6 +10,9 @@
 
 #include <csignal>
 #endif
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -210,6 +213,11 @@ int main(int argc, char** argv) {
   LineServer server(line.fd, bus, lineConfig);
   gServer = &server;
   InstallSignalHandlers();
+#ifdef __linux__
+  // The answer's bytes leave on the deadlines of a wire, not up to 50 us late (Linux's default
+  // timer slack): a late module would make the master look slow beside the line's own time.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
 
   std::printf("%s\n", line.path.c_str());
   std::fflush(stdout);

@@ -1,8 +1,9 @@
 // Times "从模块读取" (28 reads) and a full "写入模块" (22 writes, then 22 reads back) through the
 // real windows, the production adapters and Qt's event loop, against the virtual module on a
-// pseudo-terminal at one line rate. Prints one JSON object; the nominal time of a request is the
-// line's own: the request and its reply on the line at 10 bits a byte, plus the module's 10 ms
-// response delay (the window's requests end when the reply is whole).
+// pseudo-terminal at one line rate, paced like a wire (--wire-paced). Prints one JSON object; the
+// nominal time of a request is the line's own: the request and its reply on the line at 10 bits
+// a byte, plus the module's 10 ms response delay (the window's requests end when the reply is
+// whole). The wire-paced module makes that a floor: the request, too, takes its time.
 //
 // Usage: profile_bench --rate 9600|115200
 #include <QApplication>
@@ -64,7 +65,7 @@ double Timed(frmProfile& window, const char* button) {
 }
 
 int Run(int rate) {
-  test::SimProcess sim({"--model", "K", "--rate", std::to_string(rate)});
+  test::SimProcess sim({"--model", "K", "--rate", std::to_string(rate), "--wire-paced"});
   if (!sim.ok()) return 2;
   qputenv("TQM4820_PORTS", "1=" + QByteArray::fromStdString(sim.PtyPath()));
   QTemporaryDir dir;

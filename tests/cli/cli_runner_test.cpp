@@ -3,6 +3,7 @@
 // middle of a list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,19 @@ TEST(CliRunner, ASecondCtrlCEndsWithoutWaitingForTheReply) {
   EXPECT_NE(rig.err.find("已中断: 读取, 第 1/28 个请求"), std::string::npos) << rig.err;
   rig.runtime.AdvanceBy(2000);
   EXPECT_EQ(rig.sio.Find(1)->writes.size(), 1u) << "no retry after Ctrl-C";
+}
+
+// Only ports and scan list the ports, which opens each: any other command touches the named
+// port alone, so another program's line is left as it is.
+TEST(CliRunner, OnlyPortsAndScanTryTheOtherPorts) {
+  for (const bool listing : {false, true}) {
+    RunnerRig rig;
+    rig.sio.AddPort(2);
+    EXPECT_EQ(rig.Run(listing ? std::vector<std::string>{"ports"} : std::vector<std::string>{"read", "backlight"}),
+              cli::kOk);
+    const auto& calls = rig.sio.calls;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "sio_open(2)"), listing ? 1 : 0) << (listing ? "ports" : "read");
+  }
 }
 
 // After a retry the line is given time for a late answer; Ctrl-C then names the request whose

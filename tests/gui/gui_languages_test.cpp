@@ -5,7 +5,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+#include <optional>
+#include <string>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -82,6 +92,46 @@ TEST_F(QtTexts, SaveFileDialogIsChinese) {
   EXPECT_TRUE(chosen.isEmpty());
   EXPECT_TRUE(buttons.contains(QString::fromUtf8("取消"))) << buttons.join(' ').toStdString();
   EXPECT_TRUE(labels.contains(QString::fromUtf8("文件名称(&N)："))) << labels.join(' ').toStdString();
+}
+
+// Under a C locale too, the files' sizes, types and dates in the dialog are the tool's language's.
+TEST_F(QtTexts, FileDialogListsSizesTypesAndDatesInTheToolsLanguage) {
+  QTemporaryDir dir;
+  QFile file(QDir(dir.path()).filePath(QStringLiteral("log.csv")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(2048, 'x'));
+  file.close();
+  struct OneFolder : ISettingsStore {
+    std::string folder;
+    std::optional<std::string> Read(const std::string&, const std::string&) override { return folder; }
+    void Write(const std::string&, const std::string&, const std::string&) override {}
+  } settings;
+  settings.folder = dir.path().toStdString();
+  FileFolders folders(settings);
+  for (const Language language : {Language::Chinese, Language::English}) {
+    ApplyLanguage(language);
+    const QLocale ui = QLocale();
+    QStringList row;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      ASSERT_NE(view, nullptr);
+      QAbstractItemModel* model = view->model();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) > 0; }, 5000));
+      for (int c = 0; c < 4; ++c) row << model->index(0, c, view->rootIndex()).data().toString();
+      dialog->reject();
+    });
+    AskForFile(nullptr, &folders, FileKind::Csv, {QStringLiteral("t"), QString(), QString(), false});
+    ASSERT_EQ(row.size(), 4);
+    EXPECT_EQ(row[0], QStringLiteral("log.csv"));
+    EXPECT_EQ(row[1], ui.formattedDataSize(2048));
+    EXPECT_EQ(row[3], ui.toString(QFileInfo(file).lastModified(), QLocale::ShortFormat));
+    if (language == Language::Chinese) {
+      EXPECT_TRUE(row[2].contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]")))) << row[2].toStdString();
+    }
+  }
+  ApplyLanguage(Language::Chinese);
 }
 #endif
 

@@ -5,11 +5,14 @@
 // other (profile_waits_for_live.png, live_waits_for_profile.png).
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
+#include <QStyle>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,6 +76,75 @@ TEST_F(ProfileWindow, OpensFromTheToolsMenuWithItsControls) {
   EXPECT_EQ(Cell(0, 0), U("站地址"));
   EXPECT_EQ(Cell(12, 1), U("02F8"));
   EXPECT_FALSE(Find<QPushButton>("cmdStop")->isEnabled());
+}
+
+// Every heading and every entry of the table's first four columns is whole in its column, in
+// both languages, also once the module column names its station ("In the module (station 1)").
+TEST_F(ProfileWindow, HeadingsAndEntriesAreWholeInTheirColumns) {
+  const auto expectWhole = [](const QTableWidget& table) {
+    const QHeaderView& header = *table.horizontalHeader();
+    const int headerMargin = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    const int cellMargin = 2 * (table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1);
+    for (int c = 0; c < 4; ++c) {
+      const QString heading = table.horizontalHeaderItem(c)->text();
+      EXPECT_LE(header.fontMetrics().horizontalAdvance(heading) + headerMargin, table.columnWidth(c)) << heading.toStdString();
+      for (int r = 0; r < table.rowCount(); ++r) {
+        const QString entry = table.item(r, c)->text();
+        EXPECT_LE(table.fontMetrics().horizontalAdvance(entry) + cellMargin, table.columnWidth(c)) << entry.toStdString();
+      }
+    }
+  };
+  profile_->ReadClicked();
+  RunToEnd();
+  expectWhole(*Find<QTableWidget>("tblSettings"));
+#ifdef TQM_ENGLISH_CHECKS
+  const InEnglish english;
+  frmProfile inEnglish(window_->Core(), *window_, messages_);
+  inEnglish.show();
+  inEnglish.ReadClicked();
+  ASSERT_TRUE(runtime_.RunUntil([&] { return !inEnglish.Session().Busy(); }, 100000));
+  auto* table = FindIn<QTableWidget>(inEnglish, "tblSettings");
+  EXPECT_EQ(table->horizontalHeaderItem(2)->text(), "In the module (station 1)");
+  EXPECT_EQ(table->item(0, 0)->text(), "Station address");
+  expectWhole(*table);
+#endif
+}
+
+// A screen reader on a control keeps it while the window updates during a read: every control's
+// accessibility object stays the same one, at the same place among its parent's children.
+TEST_F(ProfileWindow, ControlsKeepTheirAccessibilityObjectsWhileAReadRuns) {
+  struct Seen {
+    QWidget* widget;
+    QAccessible::Id id;
+    int index;
+  };
+  std::vector<Seen> seen;
+  for (QWidget* w : profile_->findChildren<QWidget*>()) {
+    if (w->objectName().isEmpty() || !w->isVisible()) continue;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    ASSERT_NE(a, nullptr);
+    seen.push_back({w, QAccessible::uniqueId(a), a->parent() != nullptr ? a->parent()->indexOfChild(a) : -1});
+  }
+  ASSERT_NE(std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.widget->objectName() == "chkCommunication"; }),
+            seen.end());
+  profile_->ReadClicked();
+  int looks = 0;
+  while (profile_->Session().Busy() && looks < 400) {
+    runtime_.AdvanceBy(20);
+    ++looks;
+    for (const Seen& s : seen) {
+      QAccessibleInterface* now = QAccessible::accessibleInterface(s.id);
+      ASSERT_NE(now, nullptr) << s.widget->objectName().toStdString() << " after " << looks * 20 << " ms";
+      EXPECT_TRUE(now->isValid());
+      EXPECT_EQ(now->object(), s.widget);
+      EXPECT_EQ(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(s.widget)), s.id);
+      if (now->parent() != nullptr) {
+        EXPECT_EQ(now->parent()->indexOfChild(now), s.index) << s.widget->objectName().toStdString();
+      }
+    }
+  }
+  EXPECT_GT(looks, 10) << "the read ran a while";
+  EXPECT_FALSE(profile_->Session().Busy());
 }
 
 TEST_F(ProfileWindow, ReadShowsTheModulesValuesAndOnlyStopWorksMeanwhile) {

@@ -2,6 +2,11 @@
 // their Chinese names too), and the chart's texts drawn in a font that has every character.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTableWidget>
 #include <QValueAxis>
 
 #include "gui/live_chart.h"
@@ -40,6 +45,21 @@ TEST(UiFont, TheChartsUnitAndMarksAreDrawnInTheWindowsFontWhichHasEveryCharacter
   EXPECT_TRUE(FontHasEveryCharacter(axis->titleFont(), axis->titleText()));
   EXPECT_TRUE(FontHasEveryCharacter(UiFont(9), QStringLiteral("错误")));
   EXPECT_FALSE(FontHasEveryCharacter(UiFont(9), QString::fromUcs4(U"\U000E0001")));
+}
+
+// The family applies to every kind of widget, also those for which the platform has a font of
+// its own (message boxes, menus, table headings: a serif face under wine).
+TEST(UiFont, AppliesToEveryKindOfWidget) {
+  QApplication::setFont(QFont(QStringLiteral("DejaVu Serif")), "QMessageBox");
+  QApplication::setFont(QFont(QStringLiteral("DejaVu Serif")), "QHeaderView");
+  UseUiFontEverywhere();
+  for (const char* kind : {"QMessageBox", "QHeaderView", "QMenu", "QLabel", "QTableWidget"}) {
+    EXPECT_EQ(QApplication::font(kind).family(), UiFontFamily()) << kind;
+  }
+  QMessageBox box(QMessageBox::Information, QStringLiteral("TQM4820"), QStringLiteral("无法保存文件"));
+  EXPECT_EQ(box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->font().family(), UiFontFamily());
+  QTableWidget table(1, 1);
+  EXPECT_EQ(table.horizontalHeader()->font().family(), UiFontFamily());
 }
 
 }  // namespace

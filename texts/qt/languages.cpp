@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <memory>
 #include <vector>
@@ -60,6 +61,10 @@ QStringList ApplyLanguage(Language language) {
   for (const auto& translator : Installed()) QCoreApplication::removeTranslator(translator.get());
   Installed().clear();
   g_current = language;
+  // What Qt formats for the tool (a file type's name, a number in a dialog) follows the tool's
+  // language, not the system's locale (a C locale shows English in a Chinese tool).
+  QLocale::setDefault(language == Language::English ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                    : QLocale(QLocale::Chinese, QLocale::China));
   QStringList missing;
   if (language == Language::English) {
     Load(QString::fromLatin1(kToolEnglishCatalogue), missing);
