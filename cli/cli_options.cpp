@@ -32,7 +32,8 @@ const std::map<std::string, Command>& Commands() {
       {"ports", Command::Ports}, {"scan", Command::Scan},   {"read", Command::Read},
       {"temps", Command::Temps}, {"write", Command::Write}, {"save", Command::Save},
       {"apply", Command::Apply}, {"live", Command::Live},   {"restart", Command::Restart},
-      {"reset-line", Command::ResetLine}, {"survey", Command::Survey}, {"assign", Command::Assign}};
+      {"reset-line", Command::ResetLine}, {"survey", Command::Survey}, {"assign", Command::Assign},
+      {"history", Command::History}, {"report", Command::Report}};
   return commands;
 }
 
@@ -41,7 +42,7 @@ ParseError Usage(const std::string& message) { return {kUsage, Say(txt::kCliUsag
 // The global options that take a value; the others are flags.
 constexpr std::string_view kValueOptions[] = {"--port",    "--rate",       "--parity", "--stop-bits",
                                               "--station", "--timeout-ms", "--model",  "--lang",
-                                              "--extra-ms"};
+                                              "--extra-ms", "--operator", "--records"};
 bool TakesValue(std::string_view name) {
   return std::find(std::begin(kValueOptions), std::end(kValueOptions), name) != std::end(kValueOptions);
 }
@@ -112,11 +113,7 @@ std::string UrlFaultText(NetUrlFault fault) {
 // A port meant as a network port's URL that is none: it cannot be opened (exit 2), and the
 // message says how the address is wrong instead of calling it a missing device.
 std::optional<ParseError> MalformedPort(const std::string& port) {
-  if (!LooksLikeNetPortUrl(port)) return std::nullopt;
-  const auto parsed = ParseNetPortUrlOrFault(port);
-  if (const auto* fault = std::get_if<NetUrlFault>(&parsed)) {
-    return ParseError{kPortFailed, Say(txt::kCliPortMalformed, {port, UrlFaultText(*fault)})};
-  }
+  if (const auto message = MalformedPortMessage(port)) return ParseError{kPortFailed, *message};
   return std::nullopt;
 }
 
@@ -188,6 +185,12 @@ std::optional<ParseError> ParseGlobal(Cursor& c, Options& o) {
     } else if (name == "--lang") {
       o.language = LanguageFromCode(*v);
       if (!o.language) return Usage(Say(txt::kCliBadLanguage, {*v}));
+    } else if (name == "--operator") {
+      o.operatorName = *v;
+    } else if (name == "--records") {
+      auto target = records::ParseRecordsTarget(*v);
+      if (const auto* bad = std::get_if<std::string>(&target)) return Usage(*bad);
+      o.records = std::get<records::RecordsTarget>(target);
     }
   }
   return std::nullopt;
@@ -215,6 +218,50 @@ std::optional<ParseError> ParseSettingNames(Cursor& c, Options& o, bool withValu
   }
   if (withValues && o.settings.empty()) return Usage(Say(txt::kCliWriteNeedsOne));
   return std::nullopt;
+}
+
+// 2027-01-04, 2027-01-04T08:00 or 2027-01-04T08:00:30: a local time as --since takes it.
+bool LocalDateTime(const std::string& text) {
+  static constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:dd";
+  if (text.size() != 10 && text.size() != 16 && text.size() != 19) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return false;
+  }
+  return true;
+}
+
+// history's and report's options. nullopt: not one of theirs; an empty message: taken.
+std::optional<ParseError> ParseHistoryOption(Cursor& c, Options& o, const std::string& name,
+                                             const std::optional<std::string>& inlineValue) {
+  const bool history = o.command == Command::History;
+  const bool report = o.command == Command::Report;
+  if (!history && !report) return std::nullopt;
+  const auto value = [&]() { return TakeValue(c, name, inlineValue); };
+  if (name == "--hardware-id") {
+    const auto v = value();
+    const auto id = v ? WholeIn(*v, 0, 65535) : std::nullopt;
+    if (!id) return Usage(Say(txt::kCliBadHardwareId, {v.value_or("")}));
+    o.hardwareId = *id;
+  } else if (history && name == "--station") {
+    const auto v = value();
+    const auto station = v ? WholeIn(*v, 0, 255) : std::nullopt;
+    if (!station) return Usage(Say(txt::kCliBadStation, {v.value_or("")}));
+    o.historyStation = static_cast<int>(*station);
+  } else if (history && name == "--since") {
+    const auto v = value();
+    if (!v || !LocalDateTime(*v)) return Usage(Say(txt::kCliBadSince, {v.value_or("")}));
+    o.since = *v;
+  } else if (history && name == "--json" && !inlineValue) {
+    o.json = true;
+  } else if (report && (name == "--pdf" || name == "--html")) {
+    const auto v = value();
+    if (!v || v->empty()) return Usage(Say(txt::kCliOptionNeedsValue, {name}));
+    (name == "--pdf" ? o.pdf : o.html) = *v;
+  } else {
+    return std::nullopt;
+  }
+  return ParseError{kOk, {}};
 }
 
 // The command's own options ("--module", "--stations 1-5"), then nothing else.
@@ -255,11 +302,16 @@ std::optional<ParseError> ParseCommandOptions(Cursor& c, Options& o, const std::
       const auto n = v ? WholeIn(*v, 1, 1'000'000'000) : std::nullopt;
       if (!n) return Usage(Say(txt::kCliBadCount, {v.value_or("")}));
       o.count = *n;
+    } else if (const auto fault = ParseHistoryOption(c, o, name, inlineValue)) {
+      if (!fault->message.empty()) return *fault;
     } else if ((o.command == Command::Save || apply) && o.file.empty() && !name.starts_with("--")) {
       o.file = name;
     } else {
       return Usage(Say(txt::kCliCommandDoesNotTake, {command, name}));
     }
+  }
+  if (o.command == Command::Report && (!o.hardwareId || (o.pdf.empty() && o.html.empty()))) {
+    return Usage(Say(txt::kCliReportNeeds));
   }
   if ((o.command == Command::Save || o.command == Command::Apply) && o.file.empty()) {
     return Usage(Say(txt::kCliCommandNeedsFile, {command}));
@@ -293,12 +345,20 @@ std::variant<Options, ParseError> ParseOptions(const std::vector<std::string>& a
   else if (o.command == Command::Write) error = ParseSettingNames(c, o, true);
   else error = ParseCommandOptions(c, o, command);
   if (error) return *error;
-  const bool needsPort = o.command != Command::Ports && o.command != Command::Scan;
+  const bool needsPort = o.command != Command::Ports && o.command != Command::Scan &&
+                         o.command != Command::History && o.command != Command::Report;
   if (needsPort && o.port.empty()) return Usage(Say(txt::kCliCommandNeedsPort, {command}));
   if (WritesToModule(o.command) && o.station == 0 && !o.broadcast && o.stations.empty()) {
     return Usage(Say(txt::kCliStationZeroNeedsBroadcast, {command}));
   }
   return o;
+}
+
+std::optional<std::string> MalformedPortMessage(const std::string& port) {
+  if (!LooksLikeNetPortUrl(port)) return std::nullopt;
+  const auto parsed = ParseNetPortUrlOrFault(port);
+  if (const auto* fault = std::get_if<NetUrlFault>(&parsed)) return Say(txt::kCliPortMalformed, {port, UrlFaultText(*fault)});
+  return std::nullopt;
 }
 
 std::string UsageText() { return Say(txt::kCliUsage); }

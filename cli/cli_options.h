@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "profiles/profile.h"
+#include "records/records_target.h"
 #include "protocol/input_types.h"
 #include "texts/language.h"
 
@@ -29,7 +30,8 @@ enum Exit : int {
   kInterrupted = 130,  // Ctrl-C, as shells report a program ended by SIGINT
 };
 
-enum class Command { Ports, Scan, Read, Temps, Write, Save, Apply, Live, Restart, ResetLine, Survey, Assign };
+enum class Command { Ports, Scan, Read, Temps, Write, Save, Apply, Live, Restart, ResetLine, Survey, Assign, History,
+                     Report };
 
 // The bus commands' own options (cli_bus_options.cpp): survey, assign, live --stations.
 struct BusOptions {
@@ -64,6 +66,8 @@ struct Options {
   std::optional<Language> language;  // --lang; Chinese without it
   bool help = false;
   bool version = false;
+  std::string operatorName;  // --operator; empty: the login name
+  records::RecordsTarget records;  // --records; the default SQLite file without it
 
   Command command = Command::Read;
   std::vector<NamedSetting> settings;  // read / write
@@ -74,6 +78,12 @@ struct Options {
   bool dryRun = false;                 // apply --dry-run: reads only, and says what would be written
   double intervalS = 1.0;              // live --interval
   std::optional<long> count;           // live --count
+  // history and report
+  std::optional<std::int64_t> hardwareId;  // --hardware-id
+  std::optional<int> historyStation;       // history --station
+  std::string since;                       // history --since, local time as typed (2027-01-04[T08:00])
+  std::string pdf;                         // report --pdf
+  std::string html;                        // report --html
   BusOptions bus;
 };
 
@@ -83,6 +93,10 @@ struct ParseError {
 };
 
 std::variant<Options, ParseError> ParseOptions(const std::vector<std::string>& args);
+
+// For a port meant as a network port's URL that is malformed, the message that says how
+// ("端口地址有误: tcp://10.0.0.7 (缺少端口号)"); nullopt for a well-formed URL or any other port.
+std::optional<std::string> MalformedPortMessage(const std::string& port);
 
 // The text of --help.
 std::string UsageText();

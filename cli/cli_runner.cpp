@@ -11,6 +11,7 @@
 #include "cli/cli_text.h"
 #include "cli/cli_view.h"
 #include "codec/frame.h"
+#include "codec/numbers.h"
 #include "console/decoder.h"
 #include "discovery/auto_comm.h"
 #include "live/live_csv.h"
@@ -169,6 +170,17 @@ std::string Runner::PortShown() const {
   return url.empty() ? options_.port : url;
 }
 
+std::optional<std::string> Runner::MalformedMapEntry() const {
+  if (host_.serial.ports == nullptr) return std::nullopt;
+  for (const std::string& entry : host_.serial.ports->MalformedPorts()) {
+    const std::size_t eq = entry.find('=');
+    if (eq == std::string::npos || ParseBlankedWholeNumber(entry.substr(0, eq)) != portNumber_) continue;
+    const std::size_t url = entry.find_first_not_of(' ', eq + 1);
+    return MalformedPortMessage(entry.substr(url == std::string::npos ? entry.size() : url));
+  }
+  return std::nullopt;
+}
+
 bool Runner::Open() {
   stage_ = Say(txt::kCliStageOpen);
   if (options_.extraMs.value_or(0) > 0 && NetworkUrlOf(host_.serial.ports, portNumber_).empty()) {
@@ -188,6 +200,10 @@ bool Runner::Open() {
   core_->OpenClicked();
   view_->onMonitorLine = keep;
   if (core_->Comm().PortOpen()) return true;
+  if (const auto malformed = MalformedMapEntry()) {
+    Fail(kPortFailed, *malformed);
+    return false;
+  }
   const std::string prefix = Lead(txt::kOpenFailed);
   if (reason.starts_with(prefix)) reason.erase(0, prefix.size());
   if (const std::string name = PortName(host_.serial.ports, portNumber_); reason.starts_with(name)) {
@@ -351,6 +367,7 @@ void Runner::ReadAll(std::function<void()> then) {
     const auto [code, message] = RowsFailure(all);
     const bool complete = std::all_of(session_->Rows().begin(), session_->Rows().end(),
                                       [](const ProfileRow& r) { return r.module.has_value(); });
+    if (host_.records) host_.records->ReadAll(*session_, options_.station, code != kOk ? code : complete ? kOk : kNoAnswer);
     if (code != kOk || !complete) {
       return Fail(code != kOk ? code : kNoAnswer, Say(txt::kCliReadIncomplete, {std::to_string(options_.station), message}));
     }
@@ -467,6 +484,7 @@ void Runner::Write() {
       code = kDiffers;
       message = Say(txt::kCliReadBackDiffers);
     }
+    if (host_.records) host_.records->Wrote(options_.station, std::nullopt, code, list.dump());
     host_.out(options_.json ? Json{{"station", options_.station}, {"result", code}, {"settings", list}}.dump() + "\n"
                             : text);
     if (code != kOk) return FailAfterResult(code, message);
@@ -477,9 +495,12 @@ void Runner::Write() {
 void Runner::Confirmed(std::uint16_t address, std::uint16_t value, const std::string& what) {
   stage_ = what;
   RunList({SeqRequest::Write(Station(), address, value)}, [this, what](SeqEnd) {
-    if (const auto [code, message] = FirstFailure(core_->Sequencer().Results()); code != kOk) {
-      return Fail(code, message);
+    const auto [code, message] = FirstFailure(core_->Sequencer().Results());
+    if (host_.records) {
+      host_.records->Confirmed(options_.command == Command::Restart ? records::action::kRestart : records::action::kResetLine,
+                               options_.station, code);
     }
+    if (code != kOk) return Fail(code, message);
     host_.out(options_.json ? Json{{"station", options_.station}, {"command", options_.command == Command::Restart
                                                                                    ? "restart"
                                                                                    : "reset-line"},
@@ -513,6 +534,7 @@ void Runner::Apply() {
   if (const auto bad = session_->Open(text)) return Fail(kBadValue, options_.file + ": " + *bad);
   if (!FileFitsModel()) return;
   if (options_.dryRun) return DryRun();
+  if (host_.records) host_.records->ProfileFile(options_.file, text);
   if (options_.stations.empty()) return ApplyOne();
   ApplyBatch();
 }
@@ -523,6 +545,11 @@ void Runner::ApplyOne() {
     afterSession_ = [this] {
       const auto [code, message] = RowsFailure(session_->Planned());
       const Json record = StationRecord(*session_, Station(), code, *options_.model, host_.now());
+      if (host_.records) {
+        const auto id = session_->ModuleHardwareId();
+        host_.records->Applied(records::action::kApply, options_.station, id ? std::optional<std::int64_t>(*id) : std::nullopt,
+                               code, record.dump());
+      }
       if (options_.json) {
         host_.out(record.dump() + "\n");
       } else {
@@ -578,7 +605,14 @@ void Runner::OnBatchStation(std::uint8_t station, SeqEnd end) {
   if (stationCode == kOk) ++batchSucceeded_;
   if (batchExit_ == kOk) batchExit_ = stationCode;
   lastStationDone_ = station;
-  host_.out(options_.json ? StationRecord(*session_, station, stationCode, *options_.model, host_.now()).dump() + "\n"
+  const Json record = StationRecord(*session_, station, stationCode, *options_.model, host_.now());
+  if (host_.records) {
+    // Each station's list read its hardware identifier first.
+    const auto id = session_->ModuleHardwareId();
+    host_.records->Applied(records::action::kBatchStation, station, id ? std::optional<std::int64_t>(*id) : std::nullopt,
+                           stationCode, record.dump());
+  }
+  host_.out(options_.json ? record.dump() + "\n"
                           : session_->Summary().back() + "\n");
 }
 

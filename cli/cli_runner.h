@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/cli_options.h"
+#include "cli/cli_records.h"
 #include "console/console_core.h"
 #include "live/live_sample.h"
 #include "profiles/profile_session.h"
@@ -33,6 +34,7 @@ struct Host {
   std::function<std::string()> now;      // ISO 8601 local time with its offset, for read_at
   std::function<SampleTime()> wallClock;  // for live samples
   std::function<void(int exitCode)> finished;
+  ActionRecords* records = nullptr;  // the commissioning records; null: not recorded
 };
 
 class CliView;
@@ -101,6 +103,8 @@ class Runner {
   std::string Where() const;
   // The port as the user knows it: a network port by its URL, else as given with --port.
   std::string PortShown() const;
+  // Why the port did not open when the port map skipped its entry as a malformed URL.
+  std::optional<std::string> MalformedMapEntry() const;
   void PrintBatchSummary(int code);
 
   Host host_;

@@ -40,11 +40,12 @@ if(TARGET tqm4820)
   install(FILES ${PROJECT_SOURCE_DIR}/assets/icon.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps
           RENAME tqm4820.png)
-  # "帮助" -> "使用说明" opens the installed manual (the README as HTML); the README beside it.
+  # "帮助" -> "使用说明" opens the installed technicians' manual; the developers' README beside it.
   install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
   include(${CMAKE_CURRENT_LIST_DIR}/manual.cmake)
-  if(TQM_MANUAL_HTML)
-    install(FILES ${TQM_MANUAL_HTML} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  if(TQM_MANUAL_PAGES)
+    install(FILES ${TQM_MANUAL_PAGES} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    install(DIRECTORY ${TQM_MANUAL_IMAGES} DESTINATION ${CMAKE_INSTALL_DOCDIR} OPTIONAL)
   endif()
   # AppStream: what software centres show about the menu entry.
   configure_file(${PROJECT_SOURCE_DIR}/assets/package/tqm4820.metainfo.xml.in

@@ -103,10 +103,11 @@ else()
     -DSTRIP=${CMAKE_STRIP} -DDEST=\${CMAKE_INSTALL_PREFIX} \"-DSEARCH=${dll_search}\"
     -P ${CMAKE_CURRENT_LIST_DIR}/windows/bundle_dlls.cmake COMMAND_ERROR_IS_FATAL ANY)")
 endif()
-# The manual beside the program: what "帮助" -> "使用说明" opens.
+# The manual beside the program, its pictures in manual-images\: what "帮助" -> "使用说明" opens.
 include(${CMAKE_CURRENT_LIST_DIR}/manual.cmake)
-if(TQM_MANUAL_HTML)
-  install(FILES ${TQM_MANUAL_HTML} DESTINATION .)
+if(TQM_MANUAL_PAGES)
+  install(FILES ${TQM_MANUAL_PAGES} DESTINATION .)
+  install(DIRECTORY ${TQM_MANUAL_IMAGES} DESTINATION . OPTIONAL)
 endif()
 # Where the corresponding source that the GPL-3 asks for is to be had: a written offer, and the
 # download address where one is configured. Hand-wrapped for the licence page (at most 72

@@ -18,6 +18,7 @@
 #include "console/console_core.h"
 #include "console/host_interfaces.h"
 #include "console/console_view.h"
+#include "texts/language.h"
 #include "gui/file_output.h"
 #include "gui/frm_live.h"
 #include "gui/work_area.h"
@@ -110,9 +111,9 @@ class frmMain : public QWidget, public IConsoleView {
   static QString AboutText();
   static QString SourceOfferText();
   void ShowAbout();
-  // The installed manual (the README as HTML) for a program in `programDir`; empty when there is
-  // none. "帮助" -> "使用说明" opens it, or says that it is missing.
-  static QString ManualPath(const QString& programDir);
+  // The installed manual's page in `language` for a program in `programDir`; empty when there is
+  // none. "帮助" -> "使用说明" opens the one of the UI's language, or says that it is missing.
+  static QString ManualPath(const QString& programDir, Language language);
   void ManualClicked();
 
   // IConsoleView

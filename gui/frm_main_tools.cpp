@@ -12,6 +12,7 @@
 #include "gui/frm_main.h"
 #include "gui/frm_net_ports.h"
 #include "gui/qt_text.h"
+#include "texts/qt/languages.h"
 
 namespace tqm {
 namespace {
@@ -109,18 +110,20 @@ QString frmMain::SourceOfferText() {
 }
 
 // Where the packages put the manual: beside the program (Windows setup and zip), in
-// ../share/doc/tqm4820 (the .deb, cmake --install), in ../docs (the build folder's bin/).
-QString frmMain::ManualPath(const QString& programDir) {
+// ../share/doc/tqm4820 (the .deb, cmake --install), in ../docs (the build folder's bin/). Its
+// page in `language`: manual.html in Chinese, manual_en.html in English.
+QString frmMain::ManualPath(const QString& programDir, Language language) {
+  const QString page = U(language == Language::English ? "manual_en.html" : "manual.html");
   const QDir bin(programDir);
-  for (const char* place : {"manual.html", "../share/doc/tqm4820/manual.html", "../docs/manual.html"}) {
-    const QFileInfo candidate(bin.filePath(U(place)));
+  for (const char* folder : {".", "../share/doc/tqm4820", "../docs"}) {
+    const QFileInfo candidate(bin.filePath(U(folder) + QLatin1Char('/') + page));
     if (candidate.isFile()) return candidate.canonicalFilePath();
   }
   return {};
 }
 
 void frmMain::ManualClicked() {
-  const QString path = ManualPath(QCoreApplication::applicationDirPath());
+  const QString path = ManualPath(QCoreApplication::applicationDirPath(), CurrentLanguage());
   if (path.isEmpty()) {
     deps_.messages.Show(U(QT_TRANSLATE_NOOP("frmMain", "未找到使用说明 (manual.html)，请重新安装本软件。")).toStdString(),
                         MessageIcon::Information, U(QT_TRANSLATE_NOOP("frmMain", "使用说明")).toStdString());

@@ -62,10 +62,14 @@ struct ModuleRecord {
 class IRecordHistory {
  public:
   virtual ~IRecordHistory() = default;
-  // Events matching `filter` from position `offset`, at most `limit`; nullopt with `reason` when
-  // the database cannot be read.
+  // Events matching `filter` from position `offset`, at most `limit`; nullopt with Error() saying
+  // why when the database cannot be read.
   virtual std::optional<std::vector<RecordEvent>> Events(const RecordFilter& filter, std::size_t offset,
-                                                         std::size_t limit, std::string& reason) = 0;
+                                                         std::size_t limit) = 0;
+  // The module with this identifier; nullopt when it has none (Error() empty) or the database
+  // failed (Error() says why).
+  virtual std::optional<ModuleRecord> Module(std::int64_t hardwareId) = 0;
+  virtual const std::string& Error() const = 0;
 };
 
 }  // namespace tqm::records

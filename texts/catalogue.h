@@ -292,6 +292,51 @@ inline constexpr Text kRecordsNoDriver = TQM_TEXT("RecordsNoDriver", "缺少 Qt 
 inline constexpr Text kRecordsNoPostgresHere = TQM_TEXT("RecordsNoPostgresHere",
     "Windows 版的调试记录只保存在本机的 SQLite 文件中: 它所带的 Qt SQL 没有 PostgreSQL 驱动");
 
+// The commissioning report ("调试报告…", tqm4820-cli report) and the actions' names.
+inline constexpr Text kReportTitle = TQM_TEXT("ReportTitle", "调试报告");
+inline constexpr Text kReportModule = TQM_TEXT("ReportModule", "模块");
+inline constexpr Text kReportHardwareId = TQM_TEXT("ReportHardwareId", "硬件ID");
+inline constexpr Text kReportModel = TQM_TEXT("ReportModel", "型号");
+inline constexpr Text kReportFirstSeen = TQM_TEXT("ReportFirstSeen", "首次记录");
+inline constexpr Text kReportLastSeen = TQM_TEXT("ReportLastSeen", "最近记录");
+inline constexpr Text kReportSettings = TQM_TEXT("ReportSettings", "最后验证的参数");
+// %1: when, %2: the station, %3: the operator.
+inline constexpr Text kReportSettingsRead = TQM_TEXT("ReportSettingsRead", "读取于 %1, 站 %2, 操作员 %3");
+inline constexpr Text kReportNoSettings = TQM_TEXT("ReportNoSettings", "没有完整读取全部参数的记录");
+inline constexpr Text kReportSetting = TQM_TEXT("ReportSetting", "参数");
+inline constexpr Text kReportValue = TQM_TEXT("ReportValue", "值");
+inline constexpr Text kReportHistory = TQM_TEXT("ReportHistory", "操作记录");
+inline constexpr Text kReportTime = TQM_TEXT("ReportTime", "时间");
+inline constexpr Text kReportAction = TQM_TEXT("ReportAction", "操作");
+inline constexpr Text kReportResult = TQM_TEXT("ReportResult", "结果");
+inline constexpr Text kReportStation = TQM_TEXT("ReportStation", "站");
+inline constexpr Text kReportPort = TQM_TEXT("ReportPort", "端口");
+inline constexpr Text kReportOperator = TQM_TEXT("ReportOperator", "操作员");
+inline constexpr Text kReportHost = TQM_TEXT("ReportHost", "电脑");
+inline constexpr Text kReportVersion = TQM_TEXT("ReportVersion", "软件版本");
+// %1: the operator of the newest record.
+inline constexpr Text kReportOperatorLine = TQM_TEXT("ReportOperatorLine", "操作员: %1");
+inline constexpr Text kReportSignatureLine = TQM_TEXT("ReportSignatureLine", "签名: ____________________    日期: ____________");
+// %1: the tool's version, %2: when.
+inline constexpr Text kReportMadeBy = TQM_TEXT("ReportMadeBy", "由 TQM4820 调试软件 %1 生成于 %2");
+inline constexpr Text kActionReadAll = TQM_TEXT("ActionReadAll", "读取全部参数");
+inline constexpr Text kActionWrite = TQM_TEXT("ActionWrite", "写入参数");
+inline constexpr Text kActionApply = TQM_TEXT("ActionApply", "写入配置文件");
+inline constexpr Text kActionBatchStation = TQM_TEXT("ActionBatchStation", "批量写入");
+inline constexpr Text kActionSurvey = TQM_TEXT("ActionSurvey", "总线查找");
+inline constexpr Text kActionAssignAddress = TQM_TEXT("ActionAssignAddress", "分配地址");
+inline constexpr Text kActionRestart = TQM_TEXT("ActionRestart", "重启");
+inline constexpr Text kActionResetLine = TQM_TEXT("ActionResetLine", "通信参数复位");
+// tqm4820-cli history, one line per record: %1 when, %2 the action, %3 the result, %4 the station,
+// %5 the hardware identifier, %6 the model, %7 the port, %8 the operator, %9 the PC.
+inline constexpr Text kCliHistoryLine = TQM_TEXT("CliHistoryLine", "%1  %2  %3  站 %4  硬件ID %5  %6  %7  %8@%9");
+// report: what was saved, and a module without records.
+inline constexpr Text kCliHistoryNone = TQM_TEXT("CliHistoryNone", "没有符合条件的调试记录");
+// %1: the file.
+inline constexpr Text kCliReportSaved = TQM_TEXT("CliReportSaved", "已保存调试报告 %1");
+// %1: the hardware identifier.
+inline constexpr Text kCliReportNoModule = TQM_TEXT("CliReportNoModule", "调试记录中没有硬件ID为 %1 的模块");
+
 // --- cli: the command line's usage faults (option names and setting names stay as typed) -----
 // %1: the fault; the hint to --help follows it.
 inline constexpr Text kCliUsageFault = TQM_TEXT("CliUsageFault", "%1 (tqm4820-cli --help 列出用法)");
@@ -358,6 +403,9 @@ inline constexpr Text kCliUsage = TQM_TEXT("CliUsage",
     "  --extra-ms N          网络端口的额外应答时间 (0; 同窗口的额外应答时间)\n"
     "  --verbose             在标准错误上显示收发的每一帧\n"
     "  --lang zh|en          输出的语言: 中文 (zh, 默认) 或英文 (en); JSON 的键不变\n"
+    "  --operator 姓名       调试记录中的操作员 (默认为登录名)\n"
+    "  --records 地址|off    调试记录的数据库: postgresql://用户@主机:5432/数据库[?sslmode=require]\n"
+    "                        或 sqlite:路径; off 不记录 (默认: 本机的 SQLite 文件)\n"
     "  -h, --help, --version\n"
     "\n"
     "命令:\n"
@@ -378,6 +426,10 @@ inline constexpr Text kCliUsage = TQM_TEXT("CliUsage",
     "  assign --from N [--count K] [--at 站]\n"
     "                                 逐个编址: 给依次接入站 1 (或 --at) 的模块分配站地址\n"
     "  restart | reset-line           重启模块 | 通信参数复位\n"
+    "  history [--hardware-id X] [--station N] [--since 日期] [--json]\n"
+    "                                 调试记录, 最新的在前; 日期如 2027-01-04\n"
+    "  report --hardware-id X --pdf 文件 [--html 文件]\n"
+    "                                 模块的调试报告\n"
     "\n"
     "参数名称: station, rate, parity, stop_bits, backlight, input_type, chN.enabled, chN.offset,\n"
     "  relayN.mode, relayN.source, relayN.upper, relayN.lower; 只读: hardware_id, module_temperature\n"

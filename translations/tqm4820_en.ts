@@ -2,6 +2,62 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>ActionApply</name>
+    <message>
+        <source>写入配置文件</source>
+        <translation>apply profile</translation>
+    </message>
+</context>
+<context>
+    <name>ActionAssignAddress</name>
+    <message>
+        <source>分配地址</source>
+        <translation>assign address</translation>
+    </message>
+</context>
+<context>
+    <name>ActionBatchStation</name>
+    <message>
+        <source>批量写入</source>
+        <translation>batch station</translation>
+    </message>
+</context>
+<context>
+    <name>ActionReadAll</name>
+    <message>
+        <source>读取全部参数</source>
+        <translation>read all settings</translation>
+    </message>
+</context>
+<context>
+    <name>ActionResetLine</name>
+    <message>
+        <source>通信参数复位</source>
+        <translation>reset line settings</translation>
+    </message>
+</context>
+<context>
+    <name>ActionRestart</name>
+    <message>
+        <source>重启</source>
+        <translation>restart</translation>
+    </message>
+</context>
+<context>
+    <name>ActionSurvey</name>
+    <message>
+        <source>总线查找</source>
+        <translation>bus survey</translation>
+    </message>
+</context>
+<context>
+    <name>ActionWrite</name>
+    <message>
+        <source>写入参数</source>
+        <translation>write settings</translation>
+    </message>
+</context>
+<context>
     <name>AssignBusy</name>
     <message>
         <source>逐个编址正在进行</source>
@@ -338,6 +394,20 @@
     </message>
 </context>
 <context>
+    <name>CliHistoryLine</name>
+    <message>
+        <source>%1  %2  %3  站 %4  硬件ID %5  %6  %7  %8@%9</source>
+        <translation>%1  %2  %3  station %4  hardware ID %5  %6  %7  %8@%9</translation>
+    </message>
+</context>
+<context>
+    <name>CliHistoryNone</name>
+    <message>
+        <source>没有符合条件的调试记录</source>
+        <translation>no commissioning records match</translation>
+    </message>
+</context>
+<context>
     <name>CliInputTypeNotOfModel</name>
     <message>
         <source>模块报告的输入类型代码 %1 不属于 %2, 只有 %3 有此代码; 请用 --model 选择模块的型号</source>
@@ -489,6 +559,20 @@
     <message>
         <source>report 需要 --hardware-id 和 --pdf 或 --html</source>
         <translation>report needs --hardware-id and --pdf or --html</translation>
+    </message>
+</context>
+<context>
+    <name>CliReportNoModule</name>
+    <message>
+        <source>调试记录中没有硬件ID为 %1 的模块</source>
+        <translation>no module with hardware ID %1 in the commissioning records</translation>
+    </message>
+</context>
+<context>
+    <name>CliReportSaved</name>
+    <message>
+        <source>已保存调试报告 %1</source>
+        <translation>saved the commissioning report %1</translation>
     </message>
 </context>
 <context>
@@ -670,6 +754,9 @@
   --extra-ms N          网络端口的额外应答时间 (0; 同窗口的额外应答时间)
   --verbose             在标准错误上显示收发的每一帧
   --lang zh|en          输出的语言: 中文 (zh, 默认) 或英文 (en); JSON 的键不变
+  --operator 姓名       调试记录中的操作员 (默认为登录名)
+  --records 地址|off    调试记录的数据库: postgresql://用户@主机:5432/数据库[?sslmode=require]
+                        或 sqlite:路径; off 不记录 (默认: 本机的 SQLite 文件)
   -h, --help, --version
 
 命令:
@@ -690,6 +777,10 @@
   assign --from N [--count K] [--at 站]
                                  逐个编址: 给依次接入站 1 (或 --at) 的模块分配站地址
   restart | reset-line           重启模块 | 通信参数复位
+  history [--hardware-id X] [--station N] [--since 日期] [--json]
+                                 调试记录, 最新的在前; 日期如 2027-01-04
+  report --hardware-id X --pdf 文件 [--html 文件]
+                                 模块的调试报告
 
 参数名称: station, rate, parity, stop_bits, backlight, input_type, chN.enabled, chN.offset,
   relayN.mode, relayN.source, relayN.upper, relayN.lower; 只读: hardware_id, module_temperature
@@ -711,6 +802,9 @@ Options:
   --extra-ms N          a network port&apos;s extra answer time in ms (0; as in the window)
   --verbose             every frame sent and received on standard error
   --lang zh|en          output language: Chinese (zh, default) or English (en); JSON keys stay
+  --operator NAME       the operator in the commissioning records (default: the login name)
+  --records URL|off     the records&apos; database: postgresql://user@host:5432/dbname[?sslmode=require]
+                        or sqlite:PATH; off records nothing (default: this PC&apos;s SQLite file)
   -h, --help, --version
 
 Commands:
@@ -731,6 +825,10 @@ Commands:
   assign --from N [--count K] [--at STATION]
                                  give modules plugged in one at a time at station 1 (or --at) their addresses
   restart | reset-line           restart the module | restore its line settings
+  history [--hardware-id X] [--station N] [--since DATE] [--json]
+                                 the commissioning records, newest first; DATE like 2027-01-04
+  report --hardware-id X --pdf FILE [--html FILE]
+                                 the module&apos;s commissioning report
 
 Setting names: station, rate, parity, stop_bits, backlight, input_type, chN.enabled, chN.offset,
   relayN.mode, relayN.source, relayN.upper, relayN.lower; read-only: hardware_id, module_temperature
@@ -2563,6 +2661,167 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
     <message>
         <source>调试记录: %1 条待保存 (%2)</source>
         <translation>Commissioning records: %1 waiting to be saved (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>ReportAction</name>
+    <message>
+        <source>操作</source>
+        <translation>Action</translation>
+    </message>
+</context>
+<context>
+    <name>ReportFirstSeen</name>
+    <message>
+        <source>首次记录</source>
+        <translation>First recorded</translation>
+    </message>
+</context>
+<context>
+    <name>ReportHardwareId</name>
+    <message>
+        <source>硬件ID</source>
+        <translation>Hardware ID</translation>
+    </message>
+</context>
+<context>
+    <name>ReportHistory</name>
+    <message>
+        <source>操作记录</source>
+        <translation>History</translation>
+    </message>
+</context>
+<context>
+    <name>ReportHost</name>
+    <message>
+        <source>电脑</source>
+        <translation>PC</translation>
+    </message>
+</context>
+<context>
+    <name>ReportLastSeen</name>
+    <message>
+        <source>最近记录</source>
+        <translation>Last recorded</translation>
+    </message>
+</context>
+<context>
+    <name>ReportMadeBy</name>
+    <message>
+        <source>由 TQM4820 调试软件 %1 生成于 %2</source>
+        <translation>Made by the TQM4820 set-up tool %1 at %2</translation>
+    </message>
+</context>
+<context>
+    <name>ReportModel</name>
+    <message>
+        <source>型号</source>
+        <translation>Model</translation>
+    </message>
+</context>
+<context>
+    <name>ReportModule</name>
+    <message>
+        <source>模块</source>
+        <translation>Module</translation>
+    </message>
+</context>
+<context>
+    <name>ReportNoSettings</name>
+    <message>
+        <source>没有完整读取全部参数的记录</source>
+        <translation>No complete read of all settings is recorded</translation>
+    </message>
+</context>
+<context>
+    <name>ReportOperator</name>
+    <message>
+        <source>操作员</source>
+        <translation>Operator</translation>
+    </message>
+</context>
+<context>
+    <name>ReportOperatorLine</name>
+    <message>
+        <source>操作员: %1</source>
+        <translation>Operator: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ReportPort</name>
+    <message>
+        <source>端口</source>
+        <translation>Port</translation>
+    </message>
+</context>
+<context>
+    <name>ReportResult</name>
+    <message>
+        <source>结果</source>
+        <translation>Result</translation>
+    </message>
+</context>
+<context>
+    <name>ReportSetting</name>
+    <message>
+        <source>参数</source>
+        <translation>Setting</translation>
+    </message>
+</context>
+<context>
+    <name>ReportSettings</name>
+    <message>
+        <source>最后验证的参数</source>
+        <translation>Settings as last verified</translation>
+    </message>
+</context>
+<context>
+    <name>ReportSettingsRead</name>
+    <message>
+        <source>读取于 %1, 站 %2, 操作员 %3</source>
+        <translation>read at %1, station %2, operator %3</translation>
+    </message>
+</context>
+<context>
+    <name>ReportSignatureLine</name>
+    <message>
+        <source>签名: ____________________    日期: ____________</source>
+        <translation>Signature: ____________________    Date: ____________</translation>
+    </message>
+</context>
+<context>
+    <name>ReportStation</name>
+    <message>
+        <source>站</source>
+        <translation>Station</translation>
+    </message>
+</context>
+<context>
+    <name>ReportTime</name>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+</context>
+<context>
+    <name>ReportTitle</name>
+    <message>
+        <source>调试报告</source>
+        <translation>Commissioning report</translation>
+    </message>
+</context>
+<context>
+    <name>ReportValue</name>
+    <message>
+        <source>值</source>
+        <translation>Value</translation>
+    </message>
+</context>
+<context>
+    <name>ReportVersion</name>
+    <message>
+        <source>软件版本</source>
+        <translation>Tool version</translation>
     </message>
 </context>
 <context>

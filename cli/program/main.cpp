@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QGuiApplication>
 #include <QSaveFile>
 #include <QTimer>
 #include <atomic>
@@ -14,15 +15,20 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_history.h"
 #include "cli/cli_options.h"
+#include "cli/cli_records.h"
 #include "cli/cli_runner.h"
 #include "codec/numbers.h"
 #include "live/live_csv.h"
+#include "records/qt/qt_records.h"
+#include "records/qt/report_pdf.h"
 #include "serial/port_router.h"
 #include "serial/qt/port_map.h"
 #include "serial/qt/qt_net_connection.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
+#include "texts/catalogue.h"
 #include "texts/qt/languages.h"
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -123,13 +129,56 @@ bool WriteWholeFile(const std::string& path, const std::string& text, std::strin
   return ok;
 }
 
+// history and report: the records read back, on a connection of their own.
+int RunRecordsCommand(const cli::Options& options) {
+  records::RecordsTarget target = options.records;
+  if (target.kind == records::RecordsTarget::Kind::Off) target.kind = records::RecordsTarget::Kind::Default;
+  records::SqlRecords db;
+  if (!db.Open(records::Resolved(target))) {
+    Write(stderr, "tqm4820-cli: " + db.Error() + "\n");
+    return cli::kPortFailed;
+  }
+  cli::HistoryHost host{db,
+                        [](const std::string& text) { Write(stdout, text); },
+                        [](const std::string& text) { Write(stderr, text); },
+                        records::LocalTimeToUtcMs,
+                        WriteWholeFile,
+                        records::PdfOfHtml,
+                        TQM_PACKAGE_VERSION,
+                        records::NowShown};
+  return options.command == cli::Command::History ? cli::RunHistory(options, host) : cli::RunReport(options, host);
+}
+
+// The records of a run: what could not be saved is said once on standard error, and the exit
+// code stays the command's.
+void SayRecordsLeft(const records::Recorder& recorder) {
+  if (recorder.Pending() > 0) {
+    Write(stderr, "tqm4820-cli: " + Say(txt::kRecordsPending, {std::to_string(recorder.Pending()), recorder.Reason()}) + "\n");
+  }
+  if (recorder.Lost() > 0) {
+    Write(stderr, "tqm4820-cli: " + Say(txt::kRecordsLost, {std::to_string(recorder.Lost()), recorder.Reason()}) + "\n");
+  }
+}
+
+// A report is drawn with Qt's text layout, which needs a QGuiApplication (on Linux without a
+// display: the offscreen platform); every other command runs on QCoreApplication.
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv) {
+  bool report = false;
+  for (int i = 1; i < argc; ++i) report = report || std::string(argv[i]) == "report";
+  if (!report) return std::make_unique<QCoreApplication>(argc, argv);
+#ifndef Q_OS_WIN
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+  return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
 #ifdef Q_OS_WIN
   SetConsoleOutputCP(CP_UTF8);
 #endif
-  QCoreApplication app(argc, argv);
+  const std::unique_ptr<QCoreApplication> app = MakeApplication(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("tqm4820-cli"));
   std::vector<std::string> args;
   for (const QString& a : QCoreApplication::arguments().mid(1)) args.push_back(a.toStdString());
@@ -155,8 +204,25 @@ int main(int argc, char** argv) {
     return cli::kOk;
   }
 
+  if (options.command == cli::Command::History || options.command == cli::Command::Report) {
+    return RunRecordsCommand(options);
+  }
+  if (options.records.kind == records::RecordsTarget::Kind::Postgres && !records::PostgresAvailable()) {
+    Write(stderr, "tqm4820-cli: " + Say(txt::kRecordsNoPostgresHere) + "\n");
+    return cli::kUsage;
+  }
+
   CatchInterrupt();
   QtRuntime runtime;
+  // The commissioning records: on unless --records off; the work never waits for them.
+  std::unique_ptr<records::QtRecords> recording;
+  std::unique_ptr<cli::ActionRecords> actions;
+  if (options.records.kind != records::RecordsTarget::Kind::Off) {
+    recording = std::make_unique<records::QtRecords>(
+        runtime, options.records,
+        records::SystemStamp(TQM_PACKAGE_VERSION, options.operatorName.empty() ? records::LoginName() : options.operatorName));
+    actions = std::make_unique<cli::ActionRecords>(recording->Records(), options, records::Sha256Hex);
+  }
   auto [map, portNumber] = ResolvePort(options.port);
   map.SetExtraAnswerMs(portNumber, options.extraMs.value_or(0));  // the runner refuses it on a local port
   CliSerialLib serial(std::move(map));
@@ -172,11 +238,19 @@ int main(int argc, char** argv) {
                  WriteWholeFile,
                  NowText,
                  WallClock,
-                 [](int code) { QCoreApplication::exit(code); }};
+                 [&recording](int code) {
+                   if (!recording) return QCoreApplication::exit(code);
+                   // The records of the run reach the database, or the spool, before the end.
+                   recording->Records().Close(4000, [&recording, code] {
+                     SayRecordsLeft(recording->Records());
+                     QCoreApplication::exit(code);
+                   });
+                 },
+                 actions.get()};
   cli::Runner runner(host, options, portNumber);
-  QTimer::singleShot(0, &app, [&runner] { runner.Start(); });
+  QTimer::singleShot(0, app.get(), [&runner] { runner.Start(); });
   QTimer interruptWatch;
-  QObject::connect(&interruptWatch, &QTimer::timeout, &app, [&runner] {
+  QObject::connect(&interruptWatch, &QTimer::timeout, app.get(), [&runner] {
     if (interrupted) runner.Interrupt();
   });
   interruptWatch.start(20);

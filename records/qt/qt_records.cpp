@@ -34,7 +34,7 @@ std::string LoginName() {
     const QString value = qEnvironmentVariable(name);
     if (!value.isEmpty()) return value.toStdString();
   }
-  return {};
+  return QDir::home().dirName().toStdString();  // the home folder is named for the user
 }
 
 RecorderStamp SystemStamp(std::string toolVersion, std::string operatorName) {

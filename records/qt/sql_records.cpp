@@ -255,6 +255,7 @@ bool SqlRecords::Insert(const std::vector<RecordEvent>& events) {
 
 std::optional<std::vector<RecordEvent>> SqlRecords::Events(const RecordFilter& filter, std::size_t offset,
                                                            std::size_t limit) {
+  error_.clear();
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   // The conditions are fixed texts chosen by which filters are set; their values are bound.
   QString where;

@@ -16,13 +16,13 @@
 
 namespace tqm::records {
 
-class SqlRecords {
+class SqlRecords : public IRecordHistory {
  public:
   // The newest schema this tool knows.
   static constexpr int kSchemaVersion = 1;
 
   SqlRecords();
-  ~SqlRecords();
+  ~SqlRecords() override;
   SqlRecords(const SqlRecords&) = delete;
   SqlRecords& operator=(const SqlRecords&) = delete;
 
@@ -31,15 +31,16 @@ class SqlRecords {
   bool Open(const RecordsTarget& target);
   void Close();
   bool IsOpen() const;
-  const std::string& Error() const { return error_; }
+  const std::string& Error() const override { return error_; }
 
   // Keeps all or none; an event whose uid is already there is kept once.
   bool Insert(const std::vector<RecordEvent>& events);
   // Newest first.
-  std::optional<std::vector<RecordEvent>> Events(const RecordFilter& filter, std::size_t offset, std::size_t limit);
+  std::optional<std::vector<RecordEvent>> Events(const RecordFilter& filter, std::size_t offset,
+                                                 std::size_t limit) override;
   // The module with this identifier; nullopt when it has no record or the database failed (then
   // Error() is set).
-  std::optional<ModuleRecord> Module(std::int64_t hardwareId);
+  std::optional<ModuleRecord> Module(std::int64_t hardwareId) override;
   // Oldest first (the spool's order).
   std::optional<std::vector<RecordEvent>> Oldest(std::size_t limit);
   bool Remove(const std::vector<std::string>& uids);

@@ -89,6 +89,16 @@ TEST(CliHostileLines, ALostConnectionIsNamedByItsUrl) {
   EXPECT_TRUE(result.err.find("串口已断开 (" + url + ")") != std::string::npos) << result.err;
 }
 
+// A malformed URL, given or in the port map, says how it is malformed, never "找不到该串口".
+TEST(CliHostileLines, AMalformedUrlSaysHow) {
+  const CliResult given = RunCli({"--port", "tcp:/127.0.0.1:41001", "--json", "read"});
+  EXPECT_EQ(given.exit, 2);
+  EXPECT_EQ(given.out, "{\"error\":\"端口地址有误: tcp:/127.0.0.1:41001 (类型后须为 ://)\",\"exit\":2}\n");
+  const CliResult mapped = RunCli({"--port", "COM4", "read"}, {"TQM4820_PORTS=4=tcp://10.0.0.7:70000"});
+  EXPECT_EQ(mapped.exit, 2);
+  EXPECT_EQ(mapped.err, "tqm4820-cli: 端口地址有误: tcp://10.0.0.7:70000 (端口号须为 1~65535 之间的整数)\n");
+}
+
 TEST(CliHostileLines, JunkThroughTheRetryThenSilenceEnds) {
   JunkServer noise(64, 10, 300);
   const std::string url = "tcp://127.0.0.1:" + std::to_string(noise.Port());

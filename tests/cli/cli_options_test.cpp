@@ -63,6 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--port", "COM1", "--lang", "fr", "read"}, kUsage, "--lang"},
                       BadCase{{"--port", "COM1", "--lang=EN", "read"}, kUsage, "EN"},
                       BadCase{{"--port", "COM1", "read", "--lang", "en"}, kUsage, "--lang"},
+                      BadCase{{"--records", "mysql://db/x", "--port", "COM1", "read"}, kUsage, "mysql://db/x"},
+                      BadCase{{"--records", "postgresql://u:pw@db/x", "--port", "COM1", "read"}, kUsage, "PGPASSWORD"},
+                      BadCase{{"history", "--since", "yesterday"}, kUsage, "yesterday"},
+                      BadCase{{"history", "--hardware-id", "70000"}, kUsage, "70000"},
+                      BadCase{{"report", "--pdf", "r.pdf"}, kUsage, "--hardware-id"},
+                      BadCase{{"--port", "COM1", "read", "--hardware-id", "3"}, kUsage, "--hardware-id"},
                       BadCase{{"--port", "tcp://h:1", "--extra-ms", "60001", "read"}, kUsage, "60001"},
                       BadCase{{"--port", "tcp://h:1", "--extra-ms", "-5", "read"}, kUsage, "--extra-ms"},
                       // A URL meant but malformed cannot be opened: it says how, not "找不到该串口".
@@ -178,6 +184,27 @@ TEST(CliOptions, CommandOptionsAndDefaults) {
   EXPECT_EQ(std::get<Options>(ParseOptions({"--lang", "en", "ports"})).language, Language::English);
   EXPECT_EQ(std::get<Options>(ParseOptions({"--lang=zh", "ports"})).language, Language::Chinese);
   EXPECT_EQ(std::get<Options>(ParseOptions({"ports"})).command, Command::Ports);
+}
+
+TEST(CliOptions, RecordsOperatorHistoryAndReport) {
+  const auto run = std::get<Options>(ParseOptions({"--operator", "张工", "--records", "postgresql://line3@db/plant?sslmode=require",
+                                                   "--port", "COM1", "restart"}));
+  EXPECT_EQ(run.operatorName, "张工");
+  EXPECT_EQ(run.records.kind, records::RecordsTarget::Kind::Postgres);
+  EXPECT_EQ(run.records.sslmode, "require");
+  EXPECT_EQ(std::get<Options>(ParseOptions({"--port", "COM1", "read"})).records.kind, records::RecordsTarget::Kind::Default);
+  EXPECT_EQ(std::get<Options>(ParseOptions({"--records=off", "--port", "COM1", "read"})).records.kind,
+            records::RecordsTarget::Kind::Off);
+  const auto history = std::get<Options>(
+      ParseOptions({"history", "--hardware-id", "2571", "--station", "7", "--since", "2027-01-04T08:00", "--json"}));
+  EXPECT_EQ(history.command, Command::History);
+  EXPECT_EQ(history.hardwareId, 2571);
+  EXPECT_EQ(history.historyStation, 7);
+  EXPECT_EQ(history.since, "2027-01-04T08:00");
+  EXPECT_TRUE(history.json);
+  const auto report = std::get<Options>(ParseOptions({"report", "--hardware-id=2571", "--pdf", "r.pdf"}));
+  EXPECT_EQ(report.pdf, "r.pdf");
+  EXPECT_EQ(report.hardwareId, 2571);
 }
 
 }  // namespace

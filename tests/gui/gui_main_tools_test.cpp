@@ -89,38 +89,38 @@ TEST_F(MainWindowTools, AboutNamesTheProgramVersionAndLicencesHonestly) {
   EXPECT_TRUE(about.contains(QString::fromLatin1(qVersion())));
 }
 
-// The manual is found where each package puts it, relative to the program's folder.
+// The manual is found where each package puts it, relative to the program's folder, in the
+// page of the language asked for.
 TEST_F(MainWindowTools, TheManualIsFoundBesideTheProgramOrInItsDocumentFolder) {
   const struct {
     const char* layout;
-    const char* manual;  // relative to the root; the program is in root/bin
-  } cases[] = {{"Windows setup or zip", "bin/manual.html"},
-               {"Debian package", "share/doc/tqm4820/manual.html"},
-               {"build folder", "docs/manual.html"}};
+    const char* folder;  // relative to the root; the program is in root/bin
+  } cases[] = {{"Windows setup or zip", "bin"}, {"Debian package", "share/doc/tqm4820"}, {"build folder", "docs"}};
   for (const auto& c : cases) {
     QTemporaryDir root;
     const QDir dir(root.path());
-    ASSERT_TRUE(dir.mkpath(QStringLiteral("bin")));
-    const QString manual = dir.filePath(QString::fromLatin1(c.manual));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(manual).path()));
-    QFile file(manual);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    EXPECT_EQ(frmMain::ManualPath(dir.filePath(QStringLiteral("bin"))), QFileInfo(manual).canonicalFilePath())
-        << c.layout;
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("bin")) && dir.mkpath(QString::fromLatin1(c.folder)));
+    for (const char* page : {"manual.html", "manual_en.html"}) {
+      QFile file(dir.filePath(QString::fromLatin1(c.folder) + '/' + QString::fromLatin1(page)));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    const QString folder = QFileInfo(dir.filePath(QString::fromLatin1(c.folder))).canonicalFilePath();
+    EXPECT_EQ(frmMain::ManualPath(bin, Language::Chinese), folder + QStringLiteral("/manual.html")) << c.layout;
+    EXPECT_EQ(frmMain::ManualPath(bin, Language::English), folder + QStringLiteral("/manual_en.html")) << c.layout;
   }
   QTemporaryDir empty;
-  EXPECT_TRUE(frmMain::ManualPath(empty.path()).isEmpty());
+  EXPECT_TRUE(frmMain::ManualPath(empty.path(), Language::Chinese).isEmpty());
 }
 
-// The build folder holds the manual (README rendered at build time): "使用说明" opens that file,
-// never a web address.
+// The build folder holds the manual (rendered at build time): "使用说明" opens that file in the
+// UI's language, never a web address.
 TEST_F(MainWindowTools, HelpOpensTheInstalledManual) {
   Action("actionManual")->trigger();
   ASSERT_EQ(opened_.size(), 1u) << "no manual beside the tests' bin folder";
   EXPECT_TRUE(opened_[0].isLocalFile());
-  EXPECT_EQ(opened_[0].toLocalFile(), frmMain::ManualPath(QCoreApplication::applicationDirPath()));
-  EXPECT_TRUE(opened_[0].toLocalFile().endsWith(QStringLiteral("manual.html")));
+  EXPECT_EQ(opened_[0].toLocalFile(), frmMain::ManualPath(QCoreApplication::applicationDirPath(), Language::Chinese));
+  EXPECT_TRUE(opened_[0].toLocalFile().endsWith(QStringLiteral("/manual.html")));
   EXPECT_TRUE(messages_.shown.empty());
 }
 

@@ -1,0 +1,244 @@
+// tqm4820-cli's commissioning records, the program itself against the virtual module: every
+// action kind recorded with its fields, 20 command lines at once into one PostgreSQL and one
+// SQLite file with nothing lost and nothing twice, the server stopped in the middle of a batch
+// (the batch goes on, the spool fills, the records arrive in order after the restart, exactly
+// once), a newer schema refused while the work goes on, hostile text shown as text, and the report
+// read back from its PDF with pdftotext.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "records/qt/sql_records.h"
+#include "records/records_target.h"
+#include "tests/cli/cli_process.h"
+#include "tests/support/pg_server.h"
+#include "tests/support/sim_process.h"
+
+namespace tqm::test {
+namespace {
+
+using Args = std::vector<std::string>;
+using records::RecordEvent;
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A data folder of the test's own, so that the default file and the spool are the test's.
+struct Place {
+  QTemporaryDir folder;
+  std::string Data() const { return folder.path().toStdString(); }
+  std::string DefaultFile() const { return Data() + "/tqm4820/records.sqlite"; }
+  std::string SpoolFile() const { return Data() + "/tqm4820/records-spool.sqlite"; }
+  std::vector<std::string> Env() const { return {"XDG_DATA_HOME=" + Data(), "USER=line-operator"}; }
+  CliResult Run(Args args) const { return RunCli(std::move(args), Env()); }
+};
+
+std::vector<RecordEvent> Stored(const std::string& url) {
+  records::SqlRecords db;
+  EXPECT_TRUE(db.Open(std::get<records::RecordsTarget>(records::ParseRecordsTarget(url)))) << db.Error();
+  auto events = db.Events({}, 0, 100000);
+  EXPECT_TRUE(events) << db.Error();
+  std::vector<RecordEvent> oldestFirst = events.value_or(std::vector<RecordEvent>{});
+  std::reverse(oldestFirst.begin(), oldestFirst.end());
+  return oldestFirst;
+}
+
+std::string Command(const std::string& line) {
+  std::string output;
+  if (std::FILE* pipe = ::popen(line.c_str(), "r")) {
+    std::array<char, 4096> buffer;
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) output.append(buffer.data(), n);
+    ::pclose(pipe);
+  }
+  return output;
+}
+
+TEST(RecordsCli, EveryActionKindIsRecordedWithItsFields) {
+  Place place;
+  SimProcess module({"--hw-id", "2571", "--model", "K"});
+  ASSERT_TRUE(module.ok());
+  const std::string port = module.PtyPath();
+  const std::string profile = place.Data() + "/profile.json";
+  const Args common{"--port", port, "--model", "K"};
+  const auto run = [&](Args more) {
+    Args args = common;
+    args.insert(args.end(), more.begin(), more.end());
+    const CliResult r = place.Run(args);
+    EXPECT_LE(r.exit, 3) << r.err;
+    return r;
+  };
+  run({"--operator", "张工", "read"});
+  run({"write", "ch1.offset=-12.5", "backlight=false"});
+  run({"save", profile});
+  run({"write", "ch1.offset=0"});
+  run({"apply", profile});
+  run({"apply", profile, "--stations", "1,2"});
+  run({"restart"});
+  run({"reset-line"});
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(place.SpoolFile())));
+  const std::vector<RecordEvent> events = Stored("sqlite:" + place.DefaultFile());
+  std::vector<std::string> actions;
+  for (const RecordEvent& e : events) actions.push_back(e.action + ":" + e.result);
+  EXPECT_EQ(actions, (std::vector<std::string>{"read_all:ok", "write:ok", "read_all:ok", "write:ok", "read_all:ok",
+                                                "apply:ok", "batch_station:ok", "batch_station:no_answer", "restart:ok",
+                                                "reset_line:ok"}));
+  ASSERT_EQ(events.size(), 10u);
+  const RecordEvent& read = events[0];
+  EXPECT_EQ(read.operatorName, "张工");
+  EXPECT_EQ(events[1].operatorName, "line-operator");  // the login name without --operator
+  EXPECT_EQ(read.port, port);
+  EXPECT_EQ(read.station, 1);
+  EXPECT_EQ(read.model, "TQM4820K");
+  EXPECT_EQ(read.hardwareId, 2571);
+  EXPECT_EQ(read.toolVersion, "1.1.0");
+  EXPECT_FALSE(read.host.empty());
+  EXPECT_GT(read.utcMs, 1'700'000'000'000);
+  EXPECT_TRUE(Has(read.details, "\"ch1.offset\":")) << read.details;
+  EXPECT_TRUE(Has(events[1].details, R"({"name":"ch1.offset","written":-12.5,"read_back":-12.5,"verified":true,"result":"ok"})"))
+      << events[1].details;
+  const std::string sha = Command("sha256sum '" + profile + "'").substr(0, 64);
+  EXPECT_TRUE(Has(events[5].details, "\"file\":\"" + profile + "\",\"sha256\":\"" + sha + "\"")) << events[5].details;
+  EXPECT_TRUE(Has(events[5].details, "\"written\":[\"ch1.offset\"],\"verified\":[\"ch1.offset\"]")) << events[5].details;
+  EXPECT_EQ(events[7].station, 2);
+
+  // Nothing at all with --records off.
+  run({"--records", "off", "restart"});
+  EXPECT_EQ(Stored("sqlite:" + place.DefaultFile()).size(), 10u);
+
+  // history and report read them back.
+  const CliResult history = place.Run({"history", "--hardware-id", "2571"});
+  EXPECT_EQ(history.exit, 0) << history.err;
+  EXPECT_TRUE(Has(history.out, "写入配置文件  ok  站 1  硬件ID 2571  TQM4820K")) << history.out;
+  const CliResult json = place.Run({"history", "--station", "2", "--json"});
+  EXPECT_TRUE(Has(json.out, "\"action\":\"batch_station\",\"result\":\"no_answer\",\"station\":2")) << json.out;
+  EXPECT_EQ(place.Run({"history", "--since", "2999-01-01"}).out, "");
+}
+
+TEST(RecordsCli, TheReportIsAPdfWithTheModulesHistoryAndHostileTextShownAsText) {
+  Place place;
+  SimProcess module({"--hw-id", "4660"});
+  ASSERT_TRUE(module.ok());
+  const std::string hostile = "O'Brien\"; DROP TABLE events; -- <b>";
+  EXPECT_EQ(place.Run({"--port", module.PtyPath(), "--operator", hostile, "read"}).exit, 0);
+  EXPECT_EQ(place.Run({"--port", module.PtyPath(), "--operator", hostile, "restart"}).exit, 0);
+  const std::string pdf = place.Data() + "/report.pdf";
+  const std::string html = place.Data() + "/report.html";
+  const CliResult report = place.Run({"report", "--hardware-id", "4660", "--pdf", pdf, "--html", html});
+  ASSERT_EQ(report.exit, 0) << report.err;
+  const std::string text = Command("pdftotext -enc UTF-8 '" + pdf + "' -");
+  for (const std::string& part : {std::string("调试报告"), std::string("4660"), std::string("TQM4820R"),
+                                  std::string("读取全部参数"), std::string("ch1.enabled"), std::string("签名"), hostile}) {
+    EXPECT_TRUE(Has(text, part)) << part << "\n" << text;
+  }
+  EXPECT_EQ(Stored("sqlite:" + place.DefaultFile()).size(), 2u);  // the table is still there
+  const CliResult english = place.Run({"--lang", "en", "report", "--hardware-id", "4660", "--pdf", pdf});
+  EXPECT_TRUE(Has(Command("pdftotext -enc UTF-8 '" + pdf + "' -"), "Commissioning report")) << english.err;
+  EXPECT_EQ(place.Run({"report", "--hardware-id", "9", "--pdf", pdf}).exit, 3);
+}
+
+TEST(RecordsCli, ANewerSchemaIsRefusedAndTheWorkGoesOn) {
+  Place place;
+  SimProcess module({});
+  ASSERT_TRUE(module.ok());
+  ASSERT_EQ(place.Run({"--port", module.PtyPath(), "restart"}).exit, 0);
+  QSqlDatabase side = QSqlDatabase::addDatabase("QSQLITE", "side");
+  side.setDatabaseName(QString::fromStdString(place.DefaultFile()));
+  ASSERT_TRUE(side.open());
+  QSqlQuery(side).exec("UPDATE schema_version SET version = 9");
+  side.close();
+  side = QSqlDatabase();
+  QSqlDatabase::removeDatabase("side");
+
+  const CliResult r = place.Run({"--port", module.PtyPath(), "restart"});
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_TRUE(Has(r.err, "第 9 版, 本软件只支持到第 1 版")) << r.err;
+  EXPECT_TRUE(Has(r.err, "调试记录: 1 条待保存")) << r.err;
+}
+
+// Twenty command lines at once, each a batch of three stations: 60 records, each stored once.
+void TwentyAtOnce(const Place& place, const std::string& url) {
+  std::vector<std::unique_ptr<SimProcess>> modules;
+  for (int i = 0; i < 20; ++i) {
+    modules.push_back(std::make_unique<SimProcess>(Args{"--stations", "1,3", "--no-pacing"}));
+    ASSERT_TRUE(modules.back()->ok());
+  }
+  const std::string profile = place.Data() + "/twenty.json";
+  ASSERT_EQ(place.Run({"--port", modules[0]->PtyPath(), "--records", "off", "save", profile}).exit, 0);
+  std::vector<std::unique_ptr<CliProcess>> lines;
+  for (const auto& m : modules) {
+    lines.push_back(std::make_unique<CliProcess>(
+        Args{"--port", m->PtyPath(), "--records", url, "--timeout-ms", "60", "apply", profile, "--stations", "1-3"},
+        place.Env()));
+  }
+  for (auto& line : lines) {
+    const CliResult r = line->Finish();
+    EXPECT_EQ(r.exit, 3) << r.err;  // station 2 is silent
+    EXPECT_FALSE(Has(r.err, "调试记录")) << r.err;
+  }
+  const std::vector<RecordEvent> events = Stored(url);
+  std::set<std::string> uids;
+  for (const RecordEvent& e : events) uids.insert(e.uid);
+  EXPECT_EQ(events.size(), 60u);
+  EXPECT_EQ(uids.size(), 60u);
+}
+
+TEST(RecordsCli, TwentyCommandLinesAtOnceIntoOneSqliteFile) {
+  Place place;
+  TwentyAtOnce(place, "sqlite:" + place.Data() + "/plant.sqlite");
+}
+
+TEST(RecordsCli, TwentyCommandLinesAtOnceIntoOnePostgres) {
+  PgServer* server = PgServer::Shared();
+  if (server == nullptr) GTEST_SKIP() << NoPostgres();
+  Place place;
+  TwentyAtOnce(place, server->Url(server->NewDatabase()));
+}
+
+TEST(RecordsCli, TheServerStoppedMidBatchTheSpoolFillsAndArrivesInOrderOnceAfterTheRestart) {
+  PgServer* server = PgServer::Shared();
+  if (server == nullptr) GTEST_SKIP() << NoPostgres();
+  Place place;
+  const std::string url = server->Url(server->NewDatabase());
+  SimProcess bus({"--stations", "1,2,3,4,5,6,7,8,9,10", "--no-pacing", "--response-delay-ms", "1"});
+  ASSERT_TRUE(bus.ok());
+  const std::string profile = place.Data() + "/batch.json";
+  ASSERT_EQ(place.Run({"--port", bus.PtyPath(), "--records", "off", "save", profile}).exit, 0);
+  CliProcess batch({"--port", bus.PtyPath(), "--records", url, "--json", "apply", profile, "--stations", "1-10"}, place.Env());
+  ASSERT_TRUE(batch.WaitForOutput("{\"station\":2,"));
+  batch.Hold();
+  ASSERT_TRUE(server->Stop());
+  batch.Release();
+  const CliResult result = batch.Finish();
+  EXPECT_EQ(result.exit, 0) << result.err;
+  EXPECT_TRUE(Has(result.out, "{\"summary\":{\"stations\":10,\"succeeded\":10,\"result\":0}}")) << result.out;
+  EXPECT_TRUE(Has(result.err, "条待保存")) << result.err;
+  ASSERT_TRUE(server->Start());
+  // The next action sends the spool first, then its own record.
+  const CliResult next = place.Run({"--port", bus.PtyPath(), "--records", url, "restart"});
+  EXPECT_EQ(next.exit, 0) << next.err;
+  EXPECT_FALSE(Has(next.err, "调试记录")) << next.err;
+  const std::vector<RecordEvent> events = Stored(url);
+  ASSERT_EQ(events.size(), 11u);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(events[static_cast<std::size_t>(i)].action, "batch_station");
+    EXPECT_EQ(events[static_cast<std::size_t>(i)].station, i + 1);
+  }
+  EXPECT_EQ(events[10].action, "restart");
+  records::SqlRecords spool;
+  ASSERT_TRUE(spool.Open(std::get<records::RecordsTarget>(records::ParseRecordsTarget("sqlite:" + place.SpoolFile()))));
+  EXPECT_EQ(spool.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace tqm::test
