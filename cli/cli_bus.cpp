@@ -199,7 +199,10 @@ void BusCommand::Watch() {
 
 void BusCommand::PrintSample(std::size_t index) {
   const WatchedStation& w = watch_->Stations()[index];
-  if (!options_.json) return host_.out(WatchCsvRecord(w.station, w.last));
+  if (!options_.json) {
+    host_.out(WatchCsvRecord(w.station, w.last));
+    return;
+  }
   Json channels = Json::array();
   for (int c = 0; c < kLiveChannels; ++c) {
     channels.push_back(w.last.HasValue(c) ? Json::parse(FormatGeneral(w.last.channels[static_cast<std::size_t>(c)]))

@@ -14,6 +14,7 @@
 #include "codec/numbers.h"
 #include "console/decoder.h"
 #include "discovery/auto_comm.h"
+#include "files/files.h"
 #include "live/live_csv.h"
 #include "protocol/registers.h"
 #include "serial/rates.h"
@@ -63,17 +64,22 @@ std::string ReadOnlyName(const std::string& key) {
 Runner::Runner(Host host, Options options, int portNumber)
     : host_(std::move(host)), options_(std::move(options)), portNumber_(portNumber),
       view_(std::make_unique<CliView>()), parts_(std::make_unique<CliHostParts>()) {
+  // A result or message never lands on top of the progress line: it is cleared first.
+  progressErr_ = host_.err;
+  host_.out = [this, write = std::move(host_.out)](const std::string& text) -> std::string {
+    if (outputLost_) return {};
+    ClearProgress();
+    std::string why = write(text);
+    if (!why.empty()) OutputLost(why);
+    return why;
+  };
+  host_.err = [this, print = std::move(host_.err)](const std::string& text) {
+    ClearProgress();
+    print(text);
+  };
   view_->onMonitorLine = [this](const std::string& line) {
     if (options_.verbose) host_.err(line + "\n");
   };
-  // A result or message never lands on top of the progress line: it is cleared first.
-  progressErr_ = host_.err;
-  for (auto* stream : {&host_.out, &host_.err}) {
-    *stream = [this, print = std::move(*stream)](const std::string& text) {
-      ClearProgress();
-      print(text);
-    };
-  }
   // Only ports and scan need the list, whose making opens every port: the other commands touch
   // the named port alone (another program's line is left as it is, and the start is quicker).
   const bool needsList = options_.command == Command::Ports || options_.command == Command::Scan;
@@ -100,6 +106,15 @@ void Runner::FailAfterResult(int code, const std::string& message) {
   if (finished_) return;
   host_.err("tqm4820-cli: " + message + "\n");
   Finish(code);
+}
+
+// A script must never take a cut-off output for a result: the run ends here, said where it can be.
+void Runner::OutputLost(const std::string& why) {
+  outputLost_ = true;
+  if (finished_) return;
+  host_.err("tqm4820-cli: " + Say(txt::kCliCannotWriteOutput, {why}) + "\n");
+  if (session_ && session_->Busy()) session_->Stop();  // a batch goes on to no next station
+  Finish(kBadValue);
 }
 
 void Runner::Fail(int code, const std::string& message) {
@@ -513,6 +528,11 @@ void Runner::Confirmed(std::uint16_t address, std::uint16_t value, const std::st
 // ---- profiles: save, apply, batch ------------------------------------------------------------
 
 void Runner::Save() {
+  // A folder that does not exist, or a device where the file belongs, is found before the module
+  // is read, not after a minute of reading.
+  if (const std::string problem = files::SaveTargetProblem(options_.file); !problem.empty()) {
+    return Fail(kBadValue, Say(txt::kCliCannotSave, {options_.file, problem}));
+  }
   ReadAll([this] {
     const auto text = session_->SaveText();
     std::string error;

@@ -4,11 +4,13 @@
 // printed and which exit code a result gives.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "cli/cli_options.h"
@@ -21,14 +23,40 @@
 
 namespace tqm::cli {
 
+// Where standard output goes: a callable taking the text. One that returns a std::string gives the
+// reason the text could not be written whole ("" when it was); one that returns nothing always
+// takes it (a test's string).
+class OutputSink {
+ public:
+  OutputSink() = default;
+  template <class F>
+    requires std::invocable<F&, const std::string&>
+  OutputSink(F write) {  // not explicit: a Host is written with a plain lambda
+    if constexpr (std::is_void_v<std::invoke_result_t<F&, const std::string&>>) {
+      write_ = [write = std::move(write)](const std::string& text) mutable {
+        write(text);
+        return std::string{};
+      };
+    } else {
+      write_ = std::move(write);
+    }
+  }
+  std::string operator()(const std::string& text) const { return write_(text); }
+
+ private:
+  std::function<std::string(const std::string&)> write_;
+};
+
 // What the program around the runner provides.
 struct Host {
   SerialBackend serial;
   IRuntime& runtime;
-  std::function<void(const std::string&)> out;  // standard output, written at once
+  // Standard output, written at once; returns why the text could not be written whole ("" when it
+  // was). The first such failure ends the run with kBadValue.
+  OutputSink out;
   std::function<void(const std::string&)> err;  // standard error
   bool progress = false;                        // standard error is a terminal: show progress
-  // Whole-file read and write; false with `error` saying why.
+  // Whole-file read and write (the file layer's); false with `error` saying why.
   std::function<bool(const std::string& path, std::string& text, std::string& error)> readFile;
   std::function<bool(const std::string& path, const std::string& text, std::string& error)> writeFile;
   std::function<std::string()> now;      // ISO 8601 local time with its offset, for read_at
@@ -58,6 +86,7 @@ class Runner {
  private:
   void Finish(int code);
   void Fail(int code, const std::string& message);
+  void OutputLost(const std::string& why);
   void FailAfterResult(int code, const std::string& message);
   void ConfigureSequencer();
   bool Open();
@@ -120,6 +149,7 @@ class Runner {
   std::unique_ptr<ITimer> sampleTimer_;
   long samples_ = 0;
   bool finished_ = false;
+  bool outputLost_ = false;  // standard output failed: nothing more is written to it
   bool interrupted_ = false;  // Ctrl-C came; the run ends when the reply in flight is taken
   bool sessionWaiting_ = false;
   std::function<void()> afterSession_;

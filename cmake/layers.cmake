@@ -18,6 +18,8 @@ set(TQM_LAYERS
   "tqm_texts      texts"
   "tqm_texts_qt   texts/qt"
   "tqm_protocol   protocol"
+  "tqm_files      files"
+  "tqm_files_qt   files/qt"
   "tqm_netport    netport"
   "tqm_serial     serial"
   "tqm_serial_qt  serial/qt serial/win"

@@ -54,6 +54,9 @@ class frmProfile : public QWidget {
  private:
   void Build();
   void Refresh();
+  // A change in the middle of a run is drawn once the event loop runs again, after the next
+  // request has left; anything else at once (the start and end of a run, the buttons with them).
+  void RefreshSoon();
   void WidenToContents(int column);
   std::optional<std::uint8_t> Station();
   void Tell(const QString& text);
@@ -63,6 +66,8 @@ class frmProfile : public QWidget {
   IMessageBox& messages_;
   std::unique_ptr<ProfileSession> session_;
   Subscription changed_;
+  bool refreshPending_ = false;
+  bool shownBusy_ = false;  // what the last Refresh drew
   FileChooser chooseFile_;
 
   QLineEdit* station_ = nullptr;

@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 
+#include "files/files.h"
+
 namespace tqm {
 namespace {
 
@@ -18,7 +20,11 @@ QString U(const char* zh) { return QCoreApplication::translate("QtSettingsStore"
 // ends, and QSettings holds a whole file in memory several times over. Empty when it may be.
 QString Unusable(const QString& path) {
   const QFileInfo info(path);
-  if (!info.exists()) return {};
+  if (!info.exists()) {
+    // A link that loops or leads nowhere: QSettings would put a file in the link's place.
+    const std::string link = files::NotRegularProblem(path.toStdString());
+    return link.empty() ? QString() : U(QT_TRANSLATE_NOOP("QtSettingsStore", "是无法解析的符号链接 (%1)")).arg(QString::fromStdString(link));
+  }
   if (!info.isFile()) return U(QT_TRANSLATE_NOOP("QtSettingsStore", "不是普通文件"));
   if (info.size() > QtSettingsStore::kFileLimit) return U(QT_TRANSLATE_NOOP("QtSettingsStore", "文件过大 (大于 1 MiB)"));
   return {};

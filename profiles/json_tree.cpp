@@ -1,6 +1,7 @@
 #include "profiles/json_tree.h"
 #include "texts/catalogue.h"
 
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
@@ -19,7 +20,7 @@ constexpr std::size_t kQuoteBytes = 4 * kQuoteChars;  // past this the dump stop
 // object takes new items, so the pointers to the open ones stay valid.
 class TreeBuilder {
  public:
-  explicit TreeBuilder(const JsonLimits& limits) : limits_(limits) {}
+  TreeBuilder(const JsonLimits& limits, std::size_t textSize) : limits_(limits), textSize_(textSize) {}
 
   bool null() { return Add(JsonNode{}); }
   bool boolean(bool value) {
@@ -28,7 +29,9 @@ class TreeBuilder {
     node.boolean = value;
     return Add(std::move(node));
   }
-  bool number_integer(std::int64_t value) { return Integer(value, std::to_string(value)); }
+  // The library gives a number without its sign only to number_unsigned: a zero here was "-0",
+  // and is quoted as written.
+  bool number_integer(std::int64_t value) { return Integer(value, value == 0 ? "-0" : std::to_string(value)); }
   bool number_unsigned(std::uint64_t value) {
     if (value <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
       return Integer(static_cast<std::int64_t>(value), std::to_string(value));
@@ -62,7 +65,13 @@ class TreeBuilder {
       return Fail(where.empty() ? Say(txt::kJsonNumberRange, {Excerpt(token)})
                                 : Say(txt::kJsonNumberRangeAt, {where, Excerpt(token)}));
     }
-    return Fail(Say(txt::kJsonInvalidAt, {std::to_string(position)}));
+    return Invalid(position);
+  }
+  // A fault at the byte `position` (from 1); the library counts the end of the text as one byte
+  // more, which a message must not name.
+  bool Invalid(std::size_t position) {
+    if (textSize_ == 0) return Fail(Say(txt::kJsonEmpty));
+    return Fail(Say(txt::kJsonInvalidAt, {std::to_string(std::min(position, textSize_))}));
   }
 
   JsonNode TakeRoot() { return std::move(root_); }
@@ -141,6 +150,7 @@ class TreeBuilder {
   }
 
   const JsonLimits& limits_;
+  std::size_t textSize_;
   JsonNode root_;
   std::vector<Frame> open_;
   std::string fault_;
@@ -180,8 +190,14 @@ const JsonNode* JsonNode::Find(std::string_view key) const {
 }
 
 std::variant<JsonNode, JsonFault> ReadJsonTree(std::string_view text, const JsonLimits& limits) {
-  TreeBuilder builder(limits);
-  if (!Json::sax_parse(text, &builder)) {
+  TreeBuilder builder(limits, text.size());
+  // The library takes a NUL byte for the end of the text: a valid profile followed by a NUL and
+  // anything at all would be read as that profile. No JSON text holds a NUL, so the text is
+  // parsed up to it and the NUL itself is the fault.
+  const std::size_t nul = text.find('\0');
+  const bool parsed = Json::sax_parse(text.substr(0, nul), &builder);
+  if (parsed && nul != std::string_view::npos) builder.Invalid(nul + 1);
+  if (!parsed || nul != std::string_view::npos) {
     return JsonFault{builder.Fault().empty() ? Say(txt::kJsonNotJson) : builder.Fault()};
   }
   return builder.TakeRoot();

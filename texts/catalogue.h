@@ -111,6 +111,28 @@ inline constexpr Text kLiveLogStoppedBecause =
     TQM_TEXT("LiveLogStoppedBecause", "写入记录文件失败，记录已停止：%1（%2；已写入的内容保留）");
 inline constexpr Text kLiveLogCannotWriteBecause = TQM_TEXT("LiveLogCannotWriteBecause", "无法写入记录文件：%1（%2）");
 
+// --- files: why a file could not be read or written (files/) ---------------------------------
+// The kind of fault, followed by the system's own words in brackets.
+inline constexpr Text kFileWriteFailed = TQM_TEXT("FileWriteFailed", "写入失败");
+inline constexpr Text kFileReadFailed = TQM_TEXT("FileReadFailed", "读取失败");
+inline constexpr Text kFileDiskFull = TQM_TEXT("FileDiskFull", "磁盘已满");
+inline constexpr Text kFileQuota = TQM_TEXT("FileQuota", "超出磁盘配额");
+inline constexpr Text kFileReadOnly = TQM_TEXT("FileReadOnly", "磁盘为只读");
+inline constexpr Text kFileNoWritePermission = TQM_TEXT("FileNoWritePermission", "没有写入权限");
+inline constexpr Text kFileNoReadPermission = TQM_TEXT("FileNoReadPermission", "没有读取权限");
+inline constexpr Text kFileNoFolder = TQM_TEXT("FileNoFolder", "文件夹不存在");
+inline constexpr Text kFileNotFound = TQM_TEXT("FileNotFound", "文件不存在");
+inline constexpr Text kFileIsFolder = TQM_TEXT("FileIsFolder", "这是一个文件夹");
+inline constexpr Text kFileIoError = TQM_TEXT("FileIoError", "磁盘读写错误");
+inline constexpr Text kFileLinkLoop = TQM_TEXT("FileLinkLoop", "符号链接循环");
+inline constexpr Text kFileLinkBroken = TQM_TEXT("FileLinkBroken", "符号链接指向的文件不存在");
+inline constexpr Text kFileNotRegular = TQM_TEXT("FileNotRegular", "不是普通文件 (设备、管道或文件夹)");
+inline constexpr Text kFileNotRegularNotWritten = TQM_TEXT("FileNotRegularNotWritten", "不是普通文件 (设备、管道或文件夹), 未写入");
+// %1 %2: the limit ("1" "MiB").
+inline constexpr Text kFileTooLarge = TQM_TEXT("FileTooLarge", "文件过大 (大于 %1 %2)");
+// After the reason of a failed save where a file was there before.
+inline constexpr Text kFileOldKept = TQM_TEXT("FileOldKept", "；原有文件未改动");
+
 // --- profiles: the module profile ------------------------------------------------------------
 // A list position or a code the tool has no name for.
 inline constexpr Text kProfilePosition = TQM_TEXT("ProfilePosition", "位置 %1");
@@ -140,6 +162,7 @@ inline constexpr Text kJsonSettingsNotObject = TQM_TEXT("JsonSettingsNotObject",
 inline constexpr Text kJsonNotJson = TQM_TEXT("JsonNotJson", "不是有效的 JSON 文件");
 // %1: the byte where the file goes wrong.
 inline constexpr Text kJsonInvalidAt = TQM_TEXT("JsonInvalidAt", "不是有效的 JSON 文件 (第 %1 个字节处有误)");
+inline constexpr Text kJsonEmpty = TQM_TEXT("JsonEmpty", "不是有效的 JSON 文件 (文件为空)");
 inline constexpr Text kJsonDuplicateKey = TQM_TEXT("JsonDuplicateKey", "%1 重复出现 (同一个键只能有一个值)");
 // %1 (with At): where; then the number as written.
 inline constexpr Text kJsonNumberRange = TQM_TEXT("JsonNumberRange", "数值 %1 超出范围");
@@ -472,6 +495,8 @@ inline constexpr Text kCliConfirmed = TQM_TEXT("CliConfirmed", "%1: 模块已确
 // %1: the file, %2: why.
 inline constexpr Text kCliCannotSave = TQM_TEXT("CliCannotSave", "无法保存 %1: %2");
 inline constexpr Text kCliCannotReadFile = TQM_TEXT("CliCannotReadFile", "无法读取 %1: %2");
+// %1: why (the file layer's words: "磁盘已满 (No space left on device)").
+inline constexpr Text kCliCannotWriteOutput = TQM_TEXT("CliCannotWriteOutput", "无法写入标准输出: %1");
 // %1: the file, %2: the station, %3: the model.
 inline constexpr Text kCliSaved = TQM_TEXT("CliSaved", "已保存 %1 (站 %2, %3)");
 // %1: how many stations, %2: how many took the file.

@@ -296,6 +296,13 @@
     </message>
 </context>
 <context>
+    <name>CliCannotWriteOutput</name>
+    <message>
+        <source>无法写入标准输出: %1</source>
+        <translation>cannot write to standard output: %1</translation>
+    </message>
+</context>
+<context>
     <name>CliCannotSave</name>
     <message>
         <source>无法保存 %1: %2</source>
@@ -1192,54 +1199,122 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
     </message>
 </context>
 <context>
-    <name>FileOutput</name>
-    <message>
-        <source>不是普通文件 (设备、管道或文件夹), 未写入</source>
-        <translation>Not a regular file (a device, pipe or folder); nothing written</translation>
-    </message>
-    <message>
-        <source>写入失败</source>
-        <translation>write failed</translation>
-    </message>
+    <name>FileDiskFull</name>
     <message>
         <source>磁盘已满</source>
         <translation>disk full</translation>
     </message>
-    <message>
-        <source>超出磁盘配额</source>
-        <translation>disk quota exceeded</translation>
-    </message>
-    <message>
-        <source>磁盘为只读</source>
-        <translation>disk is read-only</translation>
-    </message>
-    <message>
-        <source>没有写入权限</source>
-        <translation>no permission to write</translation>
-    </message>
-    <message>
-        <source>文件夹不存在</source>
-        <translation>the folder does not exist</translation>
-    </message>
-    <message>
-        <source>这是一个文件夹</source>
-        <translation>this is a folder</translation>
-    </message>
+</context>
+<context>
+    <name>FileIoError</name>
     <message>
         <source>磁盘读写错误</source>
         <translation>disk input/output error</translation>
     </message>
+</context>
+<context>
+    <name>FileIsFolder</name>
     <message>
-        <source>；原有文件未改动</source>
-        <translation>; the old file is unchanged</translation>
+        <source>这是一个文件夹</source>
+        <translation>this is a folder</translation>
     </message>
+</context>
+<context>
+    <name>FileLinkBroken</name>
+    <message>
+        <source>符号链接指向的文件不存在</source>
+        <translation>the symbolic link points to nothing</translation>
+    </message>
+</context>
+<context>
+    <name>FileLinkLoop</name>
+    <message>
+        <source>符号链接循环</source>
+        <translation>symbolic link loop</translation>
+    </message>
+</context>
+<context>
+    <name>FileNoFolder</name>
+    <message>
+        <source>文件夹不存在</source>
+        <translation>the folder does not exist</translation>
+    </message>
+</context>
+<context>
+    <name>FileNoReadPermission</name>
+    <message>
+        <source>没有读取权限</source>
+        <translation>no permission to read</translation>
+    </message>
+</context>
+<context>
+    <name>FileNoWritePermission</name>
+    <message>
+        <source>没有写入权限</source>
+        <translation>no permission to write</translation>
+    </message>
+</context>
+<context>
+    <name>FileNotFound</name>
+    <message>
+        <source>文件不存在</source>
+        <translation>the file does not exist</translation>
+    </message>
+</context>
+<context>
+    <name>FileNotRegular</name>
     <message>
         <source>不是普通文件 (设备、管道或文件夹)</source>
         <translation>not a regular file (a device, pipe or folder)</translation>
     </message>
+</context>
+<context>
+    <name>FileNotRegularNotWritten</name>
+    <message>
+        <source>不是普通文件 (设备、管道或文件夹), 未写入</source>
+        <translation>Not a regular file (a device, pipe or folder); nothing written</translation>
+    </message>
+</context>
+<context>
+    <name>FileOldKept</name>
+    <message>
+        <source>；原有文件未改动</source>
+        <translation>; the old file is unchanged</translation>
+    </message>
+</context>
+<context>
+    <name>FileQuota</name>
+    <message>
+        <source>超出磁盘配额</source>
+        <translation>disk quota exceeded</translation>
+    </message>
+</context>
+<context>
+    <name>FileReadFailed</name>
+    <message>
+        <source>读取失败</source>
+        <translation>read failed</translation>
+    </message>
+</context>
+<context>
+    <name>FileReadOnly</name>
+    <message>
+        <source>磁盘为只读</source>
+        <translation>disk is read-only</translation>
+    </message>
+</context>
+<context>
+    <name>FileTooLarge</name>
     <message>
         <source>文件过大 (大于 %1 %2)</source>
         <translation>file too large (over %1 %2)</translation>
+    </message>
+</context>
+<context>
+    <name>FileWriteFailed</name>
+    <message>
+        <source>写入失败</source>
+        <translation>write failed</translation>
     </message>
 </context>
 <context>
@@ -1354,6 +1429,13 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
     <message>
         <source>settings.input_type (输入类型) 的值 %1 不是 %2 的输入类型代码</source>
         <translation>settings.input_type (input type): %1 is no input type code of the %2</translation>
+    </message>
+</context>
+<context>
+    <name>JsonEmpty</name>
+    <message>
+        <source>不是有效的 JSON 文件 (文件为空)</source>
+        <translation>Not a valid JSON file (the file is empty)</translation>
     </message>
 </context>
 <context>
@@ -2563,6 +2645,10 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
     <message>
         <source>写入失败</source>
         <translation>write failed</translation>
+    </message>
+    <message>
+        <source>是无法解析的符号链接 (%1)</source>
+        <translation>a symbolic link that cannot be resolved (%1)</translation>
     </message>
 </context>
 <context>

@@ -3,13 +3,10 @@
 // port named on the command line, and Ctrl-C.
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QTimer>
 #include <atomic>
 #include <csignal>
-#include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -20,7 +17,10 @@
 #include "cli/cli_records.h"
 #include "cli/cli_runner.h"
 #include "codec/numbers.h"
+#include "files/files.h"
+#include "files/output_stream.h"
 #include "live/live_csv.h"
+#include "profiles/profile.h"
 #include "records/qt/qt_records.h"
 #include "records/qt/report_pdf.h"
 #include "serial/port_router.h"
@@ -70,9 +70,26 @@ void CatchInterrupt() {
 bool StderrIsTerminal() { return isatty(STDERR_FILENO) != 0; }
 #endif
 
-void Write(std::FILE* stream, const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fflush(stream);
+// Standard output and error through the file layer: every write checked.
+std::string Out(const std::string& text) {
+  static files::OutputStream stream(files::StandardOutput());
+  return stream.Write(text);
+}
+void Err(const std::string& text) {
+  static files::OutputStream stream(files::StandardError());
+  stream.Write(text);  // nowhere left to say that standard error failed
+}
+
+// A standard output that could not take the output: said on standard error, exit 6.
+int OutputLost(const std::string& why) {
+  Err("tqm4820-cli: " + Say(txt::kCliCannotWriteOutput, {why}) + "\n");
+  return cli::kBadValue;
+}
+
+// What --help and --version print.
+int Print(const std::string& text) {
+  const std::string why = Out(text);
+  return why.empty() ? cli::kOk : OutputLost(why);
 }
 
 // The port named on the command line in the map the window uses: COMn by its number, a device
@@ -110,23 +127,18 @@ std::string NowText() {
   return text.erase(19, 4);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) {
-    error = file.errorString().toStdString();
-    return false;
-  }
-  text = file.readAll().toStdString();
-  return true;
+// A profile file through the file layer: regular files only, never read past the limit.
+bool ReadProfileFile(const std::string& path, std::string& text, std::string& error) {
+  files::FileRead read = files::ReadSmall(path, kProfileFileLimit);
+  error = std::move(read.failure);
+  text = std::move(read.bytes);
+  return error.empty();
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error) {
-  QSaveFile file(QString::fromStdString(path));
-  const bool ok = file.open(QIODevice::WriteOnly) &&
-                  file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
-                  file.commit();
-  if (!ok) error = file.errorString().toStdString();
-  return ok;
+// A profile, or a report, replaced whole through the file layer.
+bool WriteFileWhole(const std::string& path, const std::string& text, std::string& error) {
+  error = files::WriteWhole(path, text);
+  return error.empty();
 }
 
 // history and report: the records read back, on a connection of their own.
@@ -135,28 +147,32 @@ int RunRecordsCommand(const cli::Options& options) {
   if (target.kind == records::RecordsTarget::Kind::Off) target.kind = records::RecordsTarget::Kind::Default;
   records::SqlRecords db;
   if (!db.Open(records::Resolved(target))) {
-    Write(stderr, "tqm4820-cli: " + db.Error() + "\n");
+    Err("tqm4820-cli: " + db.Error() + "\n");
     return cli::kPortFailed;
   }
+  std::string lost;  // why standard output failed; nothing more is written to it then
   cli::HistoryHost host{db,
-                        [](const std::string& text) { Write(stdout, text); },
-                        [](const std::string& text) { Write(stderr, text); },
+                        [&lost](const std::string& text) {
+                          if (lost.empty()) lost = Out(text);
+                        },
+                        Err,
                         records::LocalTimeToUtcMs,
-                        WriteWholeFile,
+                        WriteFileWhole,
                         records::PdfOfHtml,
                         TQM_PACKAGE_VERSION,
                         records::NowShown};
-  return options.command == cli::Command::History ? cli::RunHistory(options, host) : cli::RunReport(options, host);
+  const int code = options.command == cli::Command::History ? cli::RunHistory(options, host) : cli::RunReport(options, host);
+  return lost.empty() ? code : OutputLost(lost);
 }
 
 // The records of a run: what could not be saved is said once on standard error, and the exit
 // code stays the command's.
 void SayRecordsLeft(const records::Recorder& recorder) {
   if (recorder.Pending() > 0) {
-    Write(stderr, "tqm4820-cli: " + Say(txt::kRecordsPending, {std::to_string(recorder.Pending()), recorder.Reason()}) + "\n");
+    Err("tqm4820-cli: " + Say(txt::kRecordsPending, {std::to_string(recorder.Pending()), recorder.Reason()}) + "\n");
   }
   if (recorder.Lost() > 0) {
-    Write(stderr, "tqm4820-cli: " + Say(txt::kRecordsLost, {std::to_string(recorder.Lost()), recorder.Reason()}) + "\n");
+    Err("tqm4820-cli: " + Say(txt::kRecordsLost, {std::to_string(recorder.Lost()), recorder.Reason()}) + "\n");
   }
 }
 
@@ -190,25 +206,19 @@ int main(int argc, char** argv) {
   if (const auto* error = std::get_if<cli::ParseError>(&parsed)) {
     bool json = false;
     for (const std::string& a : args) json = json || a == "--json";
-    if (json) Write(stdout, nlohmann::json{{"error", error->message}, {"exit", error->exit}}.dump() + "\n");
-    Write(stderr, "tqm4820-cli: " + error->message + "\n");
+    if (json) Out(nlohmann::json{{"error", error->message}, {"exit", error->exit}}.dump() + "\n");
+    Err("tqm4820-cli: " + error->message + "\n");
     return error->exit;
   }
   const cli::Options options = std::get<cli::Options>(parsed);
-  if (options.help) {
-    Write(stdout, cli::UsageText());
-    return cli::kOk;
-  }
-  if (options.version) {
-    Write(stdout, "tqm4820-cli " TQM_PACKAGE_VERSION "\n");
-    return cli::kOk;
-  }
+  if (options.help) return Print(cli::UsageText());
+  if (options.version) return Print("tqm4820-cli " TQM_PACKAGE_VERSION "\n");
 
   if (options.command == cli::Command::History || options.command == cli::Command::Report) {
     return RunRecordsCommand(options);
   }
   if (options.records.kind == records::RecordsTarget::Kind::Postgres && !records::PostgresAvailable()) {
-    Write(stderr, "tqm4820-cli: " + Say(txt::kRecordsNoPostgresHere) + "\n");
+    Err("tqm4820-cli: " + Say(txt::kRecordsNoPostgresHere) + "\n");
     return cli::kUsage;
   }
 
@@ -231,11 +241,11 @@ int main(int argc, char** argv) {
   PortRouter ports(serial, connector, runtime);
   cli::Host host{ports.Backend(),
                  runtime,
-                 [](const std::string& text) { Write(stdout, text); },
-                 [](const std::string& text) { Write(stderr, text); },
+                 Out,
+                 Err,
                  StderrIsTerminal(),
-                 ReadWholeFile,
-                 WriteWholeFile,
+                 ReadProfileFile,
+                 WriteFileWhole,
                  NowText,
                  WallClock,
                  [&recording](int code) {

@@ -99,5 +99,25 @@ TEST(CliRunner, CtrlCWhileTheLineSettlesAfterARetryNamesThatRequest) {
   EXPECT_NE(rig.err.find("已中断: 读取温度, 第 1/1 个请求"), std::string::npos) << rig.err;
 }
 
+// A script must never take a cut-off output for a result: the first failed write to standard
+// output ends the run with exit 6 and the reason on standard error, whatever the command.
+TEST(CliRunner, AStandardOutputThatFailsEndsTheRunWithSix) {
+  for (const std::vector<std::string>& command : {std::vector<std::string>{"temps"},
+                                                  std::vector<std::string>{"--json", "read", "ch1.offset"},
+                                                  std::vector<std::string>{"live", "--count", "3"}}) {
+    RunnerRig rig;
+    rig.outFailure = "磁盘已满 (No space left on device)";
+    EXPECT_EQ(rig.Run(command), cli::kBadValue) << command.back();
+    EXPECT_NE(rig.err.find("无法写入标准输出: 磁盘已满 (No space left on device)"), std::string::npos) << rig.err;
+  }
+}
+
+TEST(CliRunner, SaveIntoAFolderThatDoesNotExistFailsBeforeAnythingIsSent) {
+  RunnerRig rig;
+  EXPECT_EQ(rig.Run({"save", ::testing::TempDir() + "tqm4820-no-such-folder/golden.json"}), cli::kBadValue);
+  EXPECT_NE(rig.err.find("文件夹不存在 ("), std::string::npos) << rig.err;
+  EXPECT_TRUE(rig.sio.Find(1)->writes.empty()) << "nothing sent";
+}
+
 }  // namespace
 }  // namespace tqm::test

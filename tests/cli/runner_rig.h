@@ -26,6 +26,7 @@ struct RunnerRig {
   std::string out;
   std::string err;
   std::string both;  // standard output and error as a terminal shows them, one after the other
+  std::string outFailure;  // what standard output answers every write with ("": takes it)
   bool progress = false;  // standard error is a terminal
   std::map<std::string, std::string> files;
   std::optional<int> code;
@@ -41,7 +42,11 @@ struct RunnerRig {
     const auto options = std::get<cli::Options>(cli::ParseOptions(args));
     cli::Host host{SerialBackend{sio, nullptr, nullptr},
                    runtime,
-                   [this](const std::string& text) { out += text, both += text; },
+                   [this](const std::string& text) {
+                     if (!outFailure.empty()) return outFailure;
+                     out += text, both += text;
+                     return std::string{};
+                   },
                    [this](const std::string& text) { err += text, both += text; },
                    progress,
                    [this](const std::string& path, std::string& text, std::string& error) {

@@ -1,5 +1,6 @@
 // Saves and the CSV log on a really full disk: a 64 KiB tmpfs mounted for the test (as root, as
-// CI runs; skipped where mounting is not permitted), and devices and FIFOs where a file belongs.
+// CI runs; skipped where mounting is not permitted), and devices, FIFOs and links that loop where
+// a file belongs, through the window's side of the file layer.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -131,6 +132,20 @@ TEST(SettingsFifo, StartsWithTheDefaultsAndSaysWhy) {
   EXPECT_EQ(store.ReadProblem(), "设置文件不是普通文件, 未读取, 本次使用默认设置: " + path.toStdString());
   store.Write("Config", "ComPort", "1");
   EXPECT_FALSE(store.LastWriteOk());
+}
+
+// A link that loops where the settings file belongs: said at the start (the monitor's line), and
+// no write ("打开" stores the port) puts a file in the link's place.
+TEST(SettingsLinkLoop, StartsWithTheDefaultsSaysWhyAndKeepsTheLink) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("tqm4820.conf");
+  ASSERT_EQ(::symlink(path.toLocal8Bit().constData(), path.toLocal8Bit().constData()), 0);
+  QtSettingsStore store(path);
+  EXPECT_EQ(store.Read("Config", "ComPort"), std::nullopt);
+  EXPECT_EQ(store.ReadProblem().rfind("设置文件是无法解析的符号链接 (符号链接循环 (", 0), 0u) << store.ReadProblem();
+  store.Write("Config", "ComPort", "1");
+  EXPECT_FALSE(store.LastWriteOk());
+  EXPECT_TRUE(QFileInfo(path).isSymLink());
 }
 
 }  // namespace

@@ -136,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "settings.input_type (输入类型) 的值 0 不是 TQM4820K 的输入类型代码"},
         BadFileCase{"unknown_model", "\"TQM4820K\"", "\"TQM4830\"", "model 的值 \"TQM4830\""},
         BadFileCase{"station_zero", "\"station\": 1", "\"station\": 0", "station (站地址) 的值 0"},
+        BadFileCase{"station_minus_zero", "\"station\": 1", "\"station\": -0", "station (站地址) 的值 -0 超出范围"},
         BadFileCase{"parity_word", "\"none\"", "\"mark\"", "settings.parity 的值 \"mark\" 无效"},
         BadFileCase{"enabled_not_a_flag", "\"enabled\": true", "\"enabled\": 1",
                     "settings.channels[0].enabled 应为 true 或 false"},
@@ -161,6 +162,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "文件嵌套过深 (超过 32 层): deep[0]"},
         BadFileCase{"model_as_markup", "\"TQM4820K\"", "\"<h1>K</h1>\"", "model 的值 \"<h1>K</h1>\" 不是已知型号"}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// A NUL byte ends the text for the JSON library; here it is a fault at its own byte.
+TEST(ProfileFile, ANulByteAfterAValidProfileIsRefusedAtItsByte) {
+  const std::string valid = ProfileToJson(Sample());
+  const std::string text = valid + std::string("\0garbage", 8);
+  EXPECT_EQ(RefusalOf(text), "不是有效的 JSON 文件 (第 " + std::to_string(valid.size() + 1) + " 个字节处有误)");
+  EXPECT_EQ(RefusalOf(std::string("\0", 1)), "不是有效的 JSON 文件 (第 1 个字节处有误)");
+}
+
+// A text that ends too early is wrong at its last byte, never at one past the end.
+TEST(ProfileFile, ByteNamedInAFaultIsInTheFile) {
+  EXPECT_EQ(RefusalOf(""), "不是有效的 JSON 文件 (文件为空)");
+  EXPECT_EQ(RefusalOf("  \n"), "不是有效的 JSON 文件 (第 3 个字节处有误)");
+  EXPECT_EQ(RefusalOf("{\"format\": "), "不是有效的 JSON 文件 (第 11 个字节处有误)");
+  EXPECT_EQ(RefusalOf("[1,]"), "不是有效的 JSON 文件 (第 4 个字节处有误)");
+}
 
 // What a hostile file costs: a bounded message, memory and time that grow with the file only.
 TEST(ProfileFile, LongBadValueIsQuotedAsAShortExcerpt) {
