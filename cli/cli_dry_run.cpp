@@ -14,7 +14,7 @@ void Runner::DryRun() {
   if (options_.stations.empty()) {
     return ReadAll([this] {
       ShowDryRun(Station(), kOk, {});
-      Finish(kOk);
+      Finish(kOk);  // after a lost standard output the run has already ended: this does nothing
     });
   }
   DryRunStation(0);
@@ -40,6 +40,7 @@ void Runner::DryRunStation(std::size_t index) {
       }
     }
     ShowDryRun(station, code, message);
+    if (finished_) return;  // standard output could not take it
     if (code == kOk) ++batchSucceeded_;
     if (batchExit_ == kOk) batchExit_ = code;
     lastStationDone_ = station;
@@ -69,9 +70,13 @@ void Runner::ShowDryRun(std::uint8_t station, int code, const std::string& messa
   if (options_.json) {
     auto record = DryRunRecord(*session_, station, code, rows, *options_.model, host_.now());
     if (code != kOk) record["error"] = Say(txt::kCliReadIncomplete, {number, message});
-    return host_.out(record.dump() + "\n");
+    host_.out(record.dump() + "\n");
+    return;
   }
-  if (code != kOk) return host_.out(Say(txt::kCliReadIncomplete, {number, message}) + "\n");
+  if (code != kOk) {
+    host_.out(Say(txt::kCliReadIncomplete, {number, message}) + "\n");
+    return;
+  }
   std::string text = rows.empty() ? Say(txt::kCliDryRunNothing, {number}) + "\n"
                                   : Say(txt::kCliDryRunWouldWrite, {number, std::to_string(rows.size())}) + "\n";
   const Profile& profile = *session_->Values();
