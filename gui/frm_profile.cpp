@@ -330,4 +330,6 @@ void frmProfile::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
+void frmProfile::SetStation(std::uint8_t station) { station_->setText(QString::number(station)); }
+
 }  // namespace tqm

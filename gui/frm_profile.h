@@ -47,6 +47,8 @@ class frmProfile : public QWidget {
   void OpenClicked();
   void StopClicked();
   void BatchClicked();
+  // The station field, as the survey's row menu sets it.
+  void SetStation(std::uint8_t station);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
