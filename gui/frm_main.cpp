@@ -1,8 +1,12 @@
 // The window as the core's view: each Control maps to one widget; widget events go to the core.
 #include "gui/frm_main.h"
+#include "gui/frm_records.h"
+#include "gui/window_records.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -30,6 +34,7 @@ frmMain::frmMain(ConsoleDeps deps, QWidget* parent) : QWidget(parent, Qt::Window
   core_->Load();
   AddToolWindows();
   AddToolEntries();
+  AddRecords();
   AddLanguageEntries();
 }
 
@@ -40,6 +45,8 @@ frmMain::~frmMain() {
   liveLink_.reset();
   surveyWindow_.reset();  // it works through the core, as the profile window does
   profileWindow_.reset();
+  recordsWindow_.reset();
+  records_.reset();
   std::unique_ptr<ConsoleCore> core = std::move(core_);
   core.reset();
   monitor_->SetSource(nullptr);
@@ -194,6 +201,13 @@ void frmMain::closeEvent(QCloseEvent* event) {
   if (surveyWindow_) surveyWindow_->close();
   if (netPortsWindow_) netPortsWindow_->close();
   QWidget::closeEvent(event);
+}
+
+void frmMain::FinishWorkInFlight(int boundMs) {
+  const QDeadlineTimer deadline(boundMs);
+  while (core_->Sequencer().Busy() && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+  }
 }
 
 QSize frmMain::FullSize() const { return {kWidth, kHeight + menuBar_->sizeHint().height()}; }
