@@ -5,44 +5,14 @@
 #include "cli/cli_view.h"
 #include "console/list_entries.h"
 #include "live/live_csv.h"
-#include "profiles/profile.h"
 #include "survey/station_list.h"
+#include "survey/survey_export.h"
 #include "texts/catalogue.h"
 
 namespace tqm::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// A register word as the profile file writes that setting ("rate": 9600, "parity": "none").
-Json SettingValue(const char* key, const std::optional<std::uint16_t>& word) {
-  if (!word) return nullptr;
-  return Json::parse(SettingJson(*SettingByKey(key), *word));
-}
-
-Json Tenths(const std::optional<std::int16_t>& tenths) {
-  if (!tenths || *tenths == reg::kSensorFault) return nullptr;
-  return Json::parse(FormatGeneral(*tenths));
-}
-
-Json RowJson(const SurveyRow& row) {
-  Json channels = Json::array();
-  for (const auto& c : row.channels) channels.push_back(Tenths(c));
-  Json json{{"station", row.station},
-            {"hardware_id", row.hardwareId ? Json(*row.hardwareId) : Json(nullptr)},
-            {"state", SurveyStateWord(row.state)},
-            {"rate", SettingValue("rate", row.rateIndex)},
-            {"parity", SettingValue("parity", row.parity)},
-            {"stop_bits", SettingValue("stop_bits", row.stopBits)},
-            {"input_type", SettingValue("input_type", row.inputType)},
-            {"module_temperature", Tenths(row.moduleTemperature)},
-            {"channels", channels},
-            {"port_rate", row.portRate}};
-  if (row.state == SurveyState::Slow) json["answer_ms"] = row.answerMs;
-  if (row.state == SurveyState::Exception) json["reason"] = row.reason;
-  if (row.state == SurveyState::Conflict) json["seen"] = GetHEXString(row.seen);
-  return json;
-}
 
 std::string Cell(const std::optional<std::uint16_t>& word, std::string (*text)(std::uint16_t)) {
   return word ? text(*word) : "-";
@@ -118,7 +88,7 @@ void BusCommand::Survey() {
 void BusCommand::PrintRow(const SurveyRow& row) {
   if (host_.progress) host_.err("\r\033[K");
   if (options_.json) {
-    host_.out(RowJson(row).dump() + "\n");
+    host_.out(SurveyRowJson(row) + "\n");
     return;
   }
   std::string line = std::to_string(row.station) + "\t" + (row.hardwareId ? std::to_string(*row.hardwareId) : "-") +

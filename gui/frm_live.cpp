@@ -17,6 +17,7 @@
 
 #include "console/decoder.h"
 #include "live/live_csv.h"
+#include "gui/deferred.h"
 #include "gui/file_dialogs.h"
 #include "gui/ui_font.h"
 #include "gui/work_area.h"
@@ -322,7 +323,7 @@ void frmLive::LogToggled(bool on) {
   ShowLogging();
   if (askingForLog_) return;
   askingForLog_ = true;
-  QMetaObject::invokeMethod(this, [this] { AskForLogFile(); }, Qt::QueuedConnection);
+  Later(this, [this] { AskForLogFile(); });
 }
 
 void frmLive::AskForLogFile() {

@@ -16,6 +16,7 @@
 #include "gui/file_dialogs.h"
 #include "gui/frm_net_ports.h"
 #include "gui/frm_profile.h"
+#include "gui/frm_survey.h"
 #include "gui/monitor_view.h"
 #include "gui/qt_text.h"
 
@@ -37,6 +38,7 @@ frmMain::~frmMain() {
   // no longer reach the core.
   live_.reset();
   liveLink_.reset();
+  surveyWindow_.reset();  // it works through the core, as the profile window does
   profileWindow_.reset();
   std::unique_ptr<ConsoleCore> core = std::move(core_);
   core.reset();
@@ -189,6 +191,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 void frmMain::closeEvent(QCloseEvent* event) {
   if (live_) live_->close();
   if (profileWindow_) profileWindow_->close();
+  if (surveyWindow_) surveyWindow_->close();
   if (netPortsWindow_) netPortsWindow_->close();
   QWidget::closeEvent(event);
 }

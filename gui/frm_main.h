@@ -45,6 +45,7 @@ enum class MainMenu { File, Tools, Language, Help };
 
 class FileFolders;
 class frmProfile;
+class frmSurvey;
 class frmNetPorts;
 class MonitorView;
 
@@ -88,6 +89,8 @@ class frmMain : public QWidget, public IConsoleView {
   QAction* AddMenuEntry(MainMenu which, const QString& text, std::function<void()> handler);
   // "工具" -> "模块参数…": the window, made at its first opening and shown (or raised).
   frmProfile& ShowProfileWindow();
+  // "工具" -> "总线巡检…" (frm_main_survey.cpp): made at its first opening and shown (or raised).
+  frmSurvey& ShowSurveyWindow();
   // "工具" → "网络端口…" (a fresh window each time, on the stored list).
   frmNetPorts& ShowNetPortsWindow();
   QAction* ProfileAction() const { return profileAction_; }
@@ -196,6 +199,7 @@ class frmMain : public QWidget, public IConsoleView {
   QAction* profileAction_ = nullptr;
   std::unique_ptr<frmNetPorts> netPortsWindow_;
   std::unique_ptr<frmProfile> profileWindow_;  // before core_ is gone: it works through the core
+  std::unique_ptr<frmSurvey> surveyWindow_;    // likewise, and before the profile window it opens
 };
 
 }  // namespace tqm

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 
 #include "console/brand.h"
+#include "gui/deferred.h"
 #include "gui/file_dialogs.h"
 #include "gui/frm_main.h"
 #include "gui/frm_profile.h"
@@ -60,6 +61,8 @@ QAction* frmMain::AddMenuEntry(MainMenu which, const QString& text, std::functio
 void frmMain::AddToolWindows() {
   profileAction_ = AddMenuEntry(MainMenu::Tools, U(QT_TRANSLATE_NOOP("frmMain", "模块参数…")), [this] { ShowProfileWindow(); });
   profileAction_->setObjectName("actProfile");
+  AddMenuEntry(MainMenu::Tools, U(QT_TRANSLATE_NOOP("frmMain", "总线巡检…")), [this] { ShowSurveyWindow(); })
+      ->setObjectName("actSurvey");
 }
 
 // The choice is stored at once and takes effect at the next start: the windows, the core's lists
@@ -81,8 +84,7 @@ void frmMain::AddLanguageEntries() {
     QAction* action = AddMenuEntry(MainMenu::Language, U(e.caption), [this, e] {
       deps_.settings.Write(kLanguageSection, kLanguageKey, LanguageCode(e.language));
       if (e.language == CurrentLanguage()) return;
-      QMetaObject::invokeMethod(this, [this, e] { ShowLanguageNotice(QString::fromUtf8(e.notice), QString::fromUtf8(e.ok)); },
-                                Qt::QueuedConnection);
+      Later(this, [this, e] { ShowLanguageNotice(QString::fromUtf8(e.notice), QString::fromUtf8(e.ok)); });
     });
     action->setObjectName(e.objectName);
     action->setCheckable(true);

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "console/brand.h"
+#include "gui/deferred.h"
 #include "gui/file_dialogs.h"
 #include "gui/frm_main.h"
 #include "gui/frm_net_ports.h"
@@ -27,7 +28,8 @@ constexpr const char* kProgramName = QT_TRANSLATE_NOOP("frmMain", "TQM4820R/P/K 
 void frmMain::AddToolEntries() {
   folders_ = std::make_unique<FileFolders>(deps_.settings);
   chooseFile_ = DialogSaveFileChooser(this, folders_.get(), FileKind::MonitorLog);
-  AddMenuEntry(MainMenu::File, U(QT_TRANSLATE_NOOP("frmMain", "保存通讯记录…")), [this] { SaveMonitorClicked(); })
+  // The entries that open a dialog do it once the entry has returned (gui/deferred.h).
+  AddMenuEntry(MainMenu::File, U(QT_TRANSLATE_NOOP("frmMain", "保存通讯记录…")), [this] { Later(this, [this] { SaveMonitorClicked(); }); })
       ->setObjectName("actionSaveMonitor");
   AddMenuEntry(MainMenu::Tools, U(QT_TRANSLATE_NOOP("frmMain", "实时曲线…")), [this] { ShowLiveWindow(); })->setObjectName("actionLive");
   AddMenuEntry(MainMenu::Tools, U(QT_TRANSLATE_NOOP("frmMain", "刷新串口列表")), [this] { core_->RefreshPortList(); })
@@ -36,10 +38,8 @@ void frmMain::AddToolEntries() {
       ->setObjectName("actionNetworkPorts");
   AddMenuEntry(MainMenu::Help, U(QT_TRANSLATE_NOOP("frmMain", "使用说明")), [this] { ManualClicked(); })
       ->setObjectName("actionManual");
-  // The box opens once the entry has returned: a screen reader's action on it is answered at once.
-  AddMenuEntry(MainMenu::Help, U(QT_TRANSLATE_NOOP("frmMain", "关于")), [this] {
-    QMetaObject::invokeMethod(this, [this] { ShowAbout(); }, Qt::QueuedConnection);
-  })->setObjectName("actionAbout");
+  AddMenuEntry(MainMenu::Help, U(QT_TRANSLATE_NOOP("frmMain", "关于")), [this] { Later(this, [this] { ShowAbout(); }); })
+      ->setObjectName("actionAbout");
 }
 
 frmNetPorts& frmMain::ShowNetPortsWindow() {

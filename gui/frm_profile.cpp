@@ -82,8 +82,23 @@ frmProfile::frmProfile(ConsoleCore& core, const IConsoleView& mainView, IMessage
       core_.Sequencer(),
       ProfileSession::Hooks{[this] { return SelectedModel(mainView_); }, [] { return NowWithOffset(); }});
   Build();
-  changed_ = session_->Changed.Subscribe([this] { Refresh(); });
+  changed_ = session_->Changed.Subscribe([this] { RefreshSoon(); });
   Refresh();
+}
+
+// Redrawing every row takes a millisecond or more; drawn between a reply and the next request it
+// would hold up every request of a run. Several changes before the loop runs are drawn once.
+void frmProfile::RefreshSoon() {
+  if (!session_->Busy() || !shownBusy_) {  // not in the middle of a run: at once
+    Refresh();
+    return;
+  }
+  if (refreshPending_) return;
+  refreshPending_ = true;
+  QMetaObject::invokeMethod(this, [this] {
+    refreshPending_ = false;
+    Refresh();
+  }, Qt::QueuedConnection);
 }
 
 frmProfile::~frmProfile() {
@@ -235,6 +250,7 @@ void frmProfile::Refresh() {
   model_->setText(U(QT_TRANSLATE_NOOP("frmProfile", "型号: ")) + (chosen != nullptr ? U(chosen->name) : U(QT_TRANSLATE_NOOP("frmProfile", "(未选择)"))) +
                   (profile ? U(QT_TRANSLATE_NOOP("frmProfile", "    配置: ")) + Q(profile->model) : QString()));
   const bool busy = s.Busy();
+  shownBusy_ = busy;
   for (QWidget* w : std::initializer_list<QWidget*>{read_, write_, save_, open_, batch_, station_,
                                                     batchStations_, communication_}) {
     w->setEnabled(!busy);
@@ -313,5 +329,7 @@ void frmProfile::closeEvent(QCloseEvent* event) {
   if (session_->Busy()) session_->Stop();
   QWidget::closeEvent(event);
 }
+
+void frmProfile::SetStation(std::uint8_t station) { station_->setText(QString::number(station)); }
 
 }  // namespace tqm

@@ -47,6 +47,8 @@ class frmProfile : public QWidget {
   void OpenClicked();
   void StopClicked();
   void BatchClicked();
+  // The station field, as the survey's row menu sets it.
+  void SetStation(std::uint8_t station);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -54,6 +56,9 @@ class frmProfile : public QWidget {
  private:
   void Build();
   void Refresh();
+  // A change in the middle of a run is drawn once the event loop runs again, after the next
+  // request has left; anything else at once (the start and end of a run, the buttons with them).
+  void RefreshSoon();
   void WidenToContents(int column);
   std::optional<std::uint8_t> Station();
   void Tell(const QString& text);
@@ -63,6 +68,8 @@ class frmProfile : public QWidget {
   IMessageBox& messages_;
   std::unique_ptr<ProfileSession> session_;
   Subscription changed_;
+  bool refreshPending_ = false;
+  bool shownBusy_ = false;  // what the last Refresh drew
   FileChooser chooseFile_;
 
   QLineEdit* station_ = nullptr;

@@ -3383,6 +3383,10 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
         <source>未找到使用说明 (manual.html)，请重新安装本软件。</source>
         <translation>The manual (manual.html) was not found; please install the tool again.</translation>
     </message>
+    <message>
+        <source>总线巡检…</source>
+        <translation>Bus survey…</translation>
+    </message>
 </context>
 <context>
     <name>frmNetPorts</name>
@@ -3607,6 +3611,169 @@ No module was written.</translation>
     <message>
         <source>产品图片：六通道温度变送模块，RS-485 通讯；CH1 至 CH6 六路输入，支持 PT100、PT1000 及 K、J、R、S、T、E、B、N 型热电偶；两路继电器输出</source>
         <translation>Product picture: six-channel temperature transmitter on RS-485; inputs CH1 to CH6 for PT100, PT1000 and type K, J, R, S, T, E, B and N thermocouples; two relay outputs</translation>
+    </message>
+</context>
+<context>
+    <name>frmSurvey</name>
+    <message>
+        <source>站</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>硬件标识</source>
+        <translation>Hardware ID</translation>
+    </message>
+    <message>
+        <source>输入类型</source>
+        <translation>Input type</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>校验</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>模块温度</source>
+        <translation>Module temp.</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>巡检波特率</source>
+        <translation>Found at</translation>
+    </message>
+    <message>
+        <source>总线巡检</source>
+        <translation>Bus survey</translation>
+    </message>
+    <message>
+        <source>站地址范围</source>
+        <translation>Stations</translation>
+    </message>
+    <message>
+        <source>如 1-254 或 1-32,100</source>
+        <translation>e.g. 1-254 or 1-32,100</translation>
+    </message>
+    <message>
+        <source>应答窗口 (ms)</source>
+        <translation>Answer window (ms)</translation>
+    </message>
+    <message>
+        <source>全部波特率</source>
+        <translation>All rates</translation>
+    </message>
+    <message>
+        <source>依次以扫描的每个波特率巡检 (仅本地串口或 RFC 2217 端口)</source>
+        <translation>Survey at each rate of the scan in turn (local or RFC 2217 ports only)</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>巡检进度</source>
+        <translation>Survey progress</translation>
+    </message>
+    <message>
+        <source>导出…</source>
+        <translation>Export…</translation>
+    </message>
+    <message>
+        <source>逐个编址…</source>
+        <translation>Assign addresses…</translation>
+    </message>
+    <message>
+        <source>持续读取</source>
+        <translation>Read continuously</translation>
+    </message>
+    <message>
+        <source>记录到文件…</source>
+        <translation>Log to file…</translation>
+    </message>
+    <message>
+        <source>应答的站</source>
+        <translation>Stations that answer</translation>
+    </message>
+    <message>
+        <source>%1 / %2 个站, 剩余约 %3 s</source>
+        <translation>%1 / %2 stations, about %3 s left</translation>
+    </message>
+    <message>
+        <source>持续读取 %1 个站, 一轮用时 %2 ms</source>
+        <translation>Reading %1 stations, cycle time %2 ms</translation>
+    </message>
+    <message>
+        <source>询问 %1 个站, 找到 %2 个, 用时 %3 s</source>
+        <translation>%1 stations asked, %2 found, %3 s</translation>
+    </message>
+    <message>
+        <source>无应答, 最后应答 %1</source>
+        <translation>No answer, last seen %1</translation>
+    </message>
+    <message>
+        <source>记录到文件已停止: %1</source>
+        <translation>Logging stopped: %1</translation>
+    </message>
+    <message>
+        <source>记录到文件</source>
+        <translation>Log to file</translation>
+    </message>
+    <message>
+        <source>总线巡检.csv</source>
+        <translation>bus-survey.csv</translation>
+    </message>
+    <message>
+        <source>CSV 文件 (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>CSV 文件 (*.csv);;JSON 文件 (*.json)</source>
+        <translation>CSV files (*.csv);;JSON files (*.json)</translation>
+    </message>
+    <message>
+        <source>用于主窗口</source>
+        <translation>Use in main window</translation>
+    </message>
+    <message>
+        <source>模块参数…</source>
+        <translation>Module settings…</translation>
+    </message>
+    <message>
+        <source>实时曲线…</source>
+        <translation>Live chart…</translation>
+    </message>
+    <message>
+        <source>逐个编址</source>
+        <translation>Assign addresses</translation>
+    </message>
+    <message>
+        <source>第一个地址</source>
+        <translation>First address</translation>
+    </message>
+    <message>
+        <source>数量</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>模块出厂时为站 1, 请逐个接入</source>
+        <translation>Modules come from the factory at station 1: plug them in one at a time</translation>
     </message>
 </context>
 </TS>

@@ -3,8 +3,13 @@
 //   --startup       prints when the window is first painted, then ends;
 //   --idle SECONDS  measures that many seconds of idling after the first paint;
 //   --tick-ms N     adds a precise timer of N ms that does nothing, to price the wake-ups of a
-//                   polling loop apart from the work done in it.
+//                   polling loop apart from the work done in it;
+//   --chinese       shows the splash's Chinese text in the window (a frame "版权信息" and the
+//                   version line in it), so the font with CJK glyphs and text shaping that any
+//                   program drawing that text needs are in the yardstick too.
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -16,6 +21,21 @@
 namespace {
 constexpr int kWidth = 801;  // the splash's size
 constexpr int kHeight = 712;
+
+bool HasFlag(int argc, char** argv, const char* flag) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == flag) return true;
+  }
+  return false;
+}
+
+// The splash's copyright frame, as the splash places it below its picture.
+void AddTheSplashText(QWidget& window) {
+  auto* frame = new QGroupBox(QString::fromUtf8("版权信息"), &window);
+  frame->setGeometry(0, 642, kWidth, 67);
+  auto* line = new QLabel(QString::fromUtf8("TQM4820 温度变送模块调试软件 Brisquel V1.1"), frame);
+  line->move(8, 20);
+}
 
 int TickMs(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i) {
@@ -39,6 +59,7 @@ int main(int argc, char** argv) {
   QWidget window;
   window.setObjectName(QStringLiteral("bareWindow"));
   window.resize(kWidth, kHeight);
+  if (HasFlag(argc, argv, "--chinese")) AddTheSplashText(window);
   window.show();
   QTimer ticks;
   if (const int tickMs = TickMs(argc, argv); tickMs > 0) {

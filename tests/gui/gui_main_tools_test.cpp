@@ -46,6 +46,7 @@ TEST_F(MainWindowTools, SavesEveryLineOfTheMonitorAsTheCoreKeepsIt) {
   for (int i = 0; i < 100001; ++i) window_->Core().AppendMonitor("接收: 01 03 0C " + std::to_string(i));
   answer_ = dir.filePath(QStringLiteral("通讯记录.txt"));
   Action("actionSaveMonitor")->trigger();
+  QCoreApplication::processEvents();  // the file is asked for once the entry has returned
   QFile saved(answer_);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_EQ(saved.readAll(), QByteArray::fromStdString(window_->Core().MonitorText()));
@@ -56,6 +57,7 @@ TEST_F(MainWindowTools, AFolderThatCannotBeWrittenGetsAMessageAndLeavesTheMonito
   const std::string before = window_->Core().MonitorText();
   answer_ = QStringLiteral("/nonexistent-folder/通讯记录.txt");
   Action("actionSaveMonitor")->trigger();
+  QCoreApplication::processEvents();  // the file is asked for once the entry has returned
   ASSERT_EQ(messages_.shown.size(), 1u);
   // The path as the system writes it: "\nonexistent-folder\通讯记录.txt" on Windows.
   const std::string shown = QDir::toNativeSeparators(answer_).toStdString();

@@ -96,6 +96,28 @@ TEST(MainWindowPlacement, CentresWhereItFitsAndKeepsTheTitleBarInTheWorkAreaWher
   }
 }
 
+// A window the window manager has framed (its title bar above the place asked for, y = -20 on a
+// work area that starts at 0) or that the user dragged partly out is moved back inside; one that
+// is inside stays where it is; one larger than the work area keeps its title bar and left edge in.
+TEST(MainWindowPlacement, MovesAFrameThatIsOutsideTheWorkAreaBackInside) {
+  struct Case {
+    QPoint wanted;
+    QSize frame;
+    QRect workArea;
+    QPoint topLeft;
+  };
+  const Case cases[] = {
+      {{131, -20}, {658, 476}, {0, 0, 910, 485}, {131, 0}},      // title bar above the screen
+      {{100, 50}, {658, 476}, {0, 0, 910, 485}, {100, 9}},       // bottom below the taskbar
+      {{300, 2}, {658, 476}, {0, 0, 910, 485}, {252, 2}},        // right edge out
+      {{100, 5}, {600, 400}, {0, 0, 910, 485}, {100, 5}},        // inside: stays
+      {{-50, -50}, {1000, 600}, {0, 40, 910, 445}, {0, 40}},     // larger: title bar and left edge in
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(InsideTopLeft(c.wanted, c.frame, c.workArea), c.topLeft) << c.wanted.x() << "," << c.wanted.y();
+  }
+}
+
 // Where the window does not fit the work area its content scrolls; a bar takes room beside or
 // below the content, where there is room for it.
 TEST(MainWindowPlacement, KeepsItsFullSizeWhereItFitsAndFitsTheWorkAreaWhereNot) {

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 #include "console/list_entries.h"
@@ -145,6 +148,28 @@ TEST_F(ProfileWindow, ControlsKeepTheirAccessibilityObjectsWhileAReadRuns) {
   }
   EXPECT_GT(looks, 10) << "the read ran a while";
   EXPECT_FALSE(profile_->Session().Busy());
+}
+
+// A screen reader's press on "保存到文件…" or "从文件打开…" is answered before the file dialog opens
+// (Qt's press on a button is an animated click, which clicks a moment later).
+TEST_F(ProfileWindow, FileButtonsAnswerTheirAccessibleActionBeforeTheDialog) {
+  profile_->ReadClicked();
+  RunToEnd();  // something to save
+  int asked = 0;
+  profile_->SetFileChooser([&](QWidget*, bool) {
+    ++asked;
+    return QString();  // cancelled
+  });
+  for (const char* name : {"cmdSave", "cmdOpen"}) {
+    SCOPED_TRACE(name);
+    asked = 0;
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(Find<QPushButton>(name));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->actionInterface(), nullptr);
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(asked, 0) << "the action waits for the dialog";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return asked == 1; }, 2000));
+  }
 }
 
 TEST_F(ProfileWindow, ReadShowsTheModulesValuesAndOnlyStopWorksMeanwhile) {

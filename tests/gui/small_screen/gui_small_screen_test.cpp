@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -31,6 +32,7 @@
 #include "gui/frm_main.h"
 #include "gui/frm_net_ports.h"
 #include "gui/frm_profile.h"
+#include "gui/frm_survey.h"
 #include "gui/qt_message_box.h"
 #include "gui/work_area.h"
 #include "startup/frm_splash.h"
@@ -181,6 +183,12 @@ TEST_P(SmallScreen, TheMainWindowFitsTheWorkAreaAndItsContentScrolls) {
 
 TEST_P(SmallScreen, TheProfileWindowFits) { ExpectFits(window_->ShowProfileWindow(), 12); }
 
+TEST_P(SmallScreen, TheSurveyWindowFits) {
+  frmSurvey& survey = window_->ShowSurveyWindow();
+  ExpectFits(survey, 12);
+  ExpectFits(survey.AssignClicked(), 4);
+}
+
 TEST_P(SmallScreen, TheLiveWindowFits) {
   window_->ShowLiveWindow();
   ExpectFits(*window_->LiveWindow(), 14);
@@ -195,6 +203,8 @@ TEST_P(SmallScreen, TheNetworkPortsWindowFits) {
 TEST_P(SmallScreen, TheBoxesFit) {
   ExpectModalFits([&] { window_->ShowAbout(); }, 2);
   ExpectModalFits([&] { QtMessageBox(window_.get()).Show(LongText().toStdString(), MessageIcon::Information, ""); }, 2);
+  QAction* otherLanguage = Find<QAction>(GetParam() == Language::Chinese ? "actEnglish" : "actChinese");
+  ExpectModalFits([&] { otherLanguage->trigger(); }, 2);  // the language notice
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, SmallScreen, ::testing::Values(Language::Chinese, Language::English),
