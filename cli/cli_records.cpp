@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "profiles/profile_session.h"
+#include "profiles/profile_record.h"
 
 namespace tqm::cli {
 
@@ -46,17 +46,9 @@ void ActionRecords::ProfileFile(const std::string& name, const std::string& byte
 
 // The settings as read, by the command line's names: what the report shows as last verified.
 void ActionRecords::ReadAll(const ProfileSession& session, int station, int exitCode) {
-  Json settings = Json::object();
-  for (std::size_t i = 0; i < kProfileSettingCount; ++i) {
-    const ProfileRow& row = session.Rows()[i];
-    if (row.module) settings[SettingKey(ProfileSettings()[i])] = Json::parse(SettingJson(ProfileSettings()[i], *row.module));
-  }
   const auto id = session.ModuleHardwareId();
-  const auto temperature = session.ModuleTemperature();
-  Json details{{"settings", settings}};
-  if (temperature) details["module_temperature"] = *temperature / 10.0;
   Record(records::action::kReadAll, station, id ? std::optional<std::int64_t>(*id) : std::nullopt, exitCode,
-         details.dump());
+         SettingsReadJson(session));
 }
 
 void ActionRecords::Wrote(int station, std::optional<std::int64_t> hardwareId, int exitCode, const std::string& settingsJson) {

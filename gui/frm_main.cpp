@@ -1,5 +1,7 @@
 // The window as the core's view: each Control maps to one widget; widget events go to the core.
 #include "gui/frm_main.h"
+#include "gui/frm_records.h"
+#include "gui/window_records.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -30,6 +32,7 @@ frmMain::frmMain(ConsoleDeps deps, QWidget* parent) : QWidget(parent, Qt::Window
   core_->Load();
   AddToolWindows();
   AddToolEntries();
+  AddRecords();
   AddLanguageEntries();
 }
 
@@ -40,6 +43,8 @@ frmMain::~frmMain() {
   liveLink_.reset();
   surveyWindow_.reset();  // it works through the core, as the profile window does
   profileWindow_.reset();
+  recordsWindow_.reset();
+  records_.reset();
   std::unique_ptr<ConsoleCore> core = std::move(core_);
   core.reset();
   monitor_->SetSource(nullptr);

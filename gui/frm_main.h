@@ -45,6 +45,8 @@ enum class MainMenu { File, Tools, Language, Help };
 
 class FileFolders;
 class frmProfile;
+class frmRecords;
+class WindowRecords;
 class frmSurvey;
 class frmNetPorts;
 class MonitorView;
@@ -89,6 +91,9 @@ class frmMain : public QWidget, public IConsoleView {
   QAction* AddMenuEntry(MainMenu which, const QString& text, std::function<void()> handler);
   // "工具" -> "模块参数…": the window, made at its first opening and shown (or raised).
   frmProfile& ShowProfileWindow();
+  // "调试记录": the window's commissioning records and their window (frm_main_records.cpp).
+  frmRecords& ShowRecordsWindow();
+  WindowRecords& Records() { return *records_; }
   // "工具" -> "总线巡检…" (frm_main_survey.cpp): made at its first opening and shown (or raised).
   frmSurvey& ShowSurveyWindow();
   // "工具" → "网络端口…" (a fresh window each time, on the stored list).
@@ -146,6 +151,9 @@ class frmMain : public QWidget, public IConsoleView {
   void AddLanguageEntries();  // "中文", "English"
   void ShowLanguageNotice(const QString& text, const QString& ok);
   void AddToolEntries();  // frm_main_tools.cpp
+  void AddRecords();      // frm_main_records.cpp: the recorder, "调试记录…" and the status
+  void WatchProfileForRecords();
+  void ShowRecordsStatus();
   QWidget* BuildTitle();
   QWidget* BuildLeftColumn();
   QWidget* BuildMiddleColumn();
@@ -198,6 +206,9 @@ class frmMain : public QWidget, public IConsoleView {
   std::unique_ptr<frmLive> live_;
   QAction* profileAction_ = nullptr;
   std::unique_ptr<frmNetPorts> netPortsWindow_;
+  std::unique_ptr<WindowRecords> records_;       // before the profile window, whose session it watches
+  std::unique_ptr<frmRecords> recordsWindow_;
+  QLabel* recordsStatus_ = nullptr;
   std::unique_ptr<frmProfile> profileWindow_;  // before core_ is gone: it works through the core
   std::unique_ptr<frmSurvey> surveyWindow_;    // likewise, and before the profile window it opens
 };

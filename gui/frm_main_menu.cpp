@@ -106,6 +106,7 @@ frmProfile& frmMain::ShowProfileWindow() {
   if (!profileWindow_) {
     profileWindow_ = std::make_unique<frmProfile>(*core_, *this, deps_.messages);
     profileWindow_->SetFileChooser(ProfileFileChooser(folders_.get()));
+    WatchProfileForRecords();
   }
   profileWindow_->show();
   profileWindow_->raise();

@@ -321,6 +321,7 @@ void frmProfile::OpenClicked() {
     return;
   }
   const std::optional<std::string> error = session_->Open(bytes.toStdString());
+  if (!error && onFileOpened) onFileOpened(S(path), bytes.toStdString());
   if (error) Tell(U(QT_TRANSLATE_NOOP("frmProfile", "无法使用此配置文件: ")) + Q(*error) + U(QT_TRANSLATE_NOOP("frmProfile", "\n未写入任何模块。")));
 }
 

@@ -38,6 +38,8 @@ class frmProfile : public QWidget {
 
   // Default: dialogs of this window starting in Documents.
   void SetFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+  // A profile file was opened: its path and bytes (for the commissioning records).
+  std::function<void(const std::string& path, const std::string& bytes)> onFileOpened;
   ProfileSession& Session() { return *session_; }
 
   // The buttons' actions (also what tests press).

@@ -80,6 +80,9 @@ class ProfileSession {
   bool Batch(std::vector<std::uint8_t> stations, bool includeCommunication);
   void Stop();
   bool Busy() const { return job_ != Job::None; }
+  // What runs now: a read, a write to one station, a batch (None when idle).
+  enum class Job { None, Read, Write, Batch };
+  Job Running() const { return job_; }
   // While another window's run holds the module (the live readout): why Read, Write and Batch
   // are refused, "实时曲线正在读取模块, 请先停止"; else empty. Changed tells when it changes.
   std::string Blocked() const;
@@ -119,7 +122,6 @@ class ProfileSession {
   static std::optional<std::vector<std::uint8_t>> ParseStations(const std::string& text);
 
  private:
-  enum class Job { None, Read, Write, Batch };
   bool Begin(Job job, std::vector<SeqRequest> requests);
   void EndJob();
   std::vector<std::size_t> Plan(bool includeCommunication, bool batch);

@@ -117,7 +117,7 @@ void Recorder::Failed(const std::string& reason) {
 void Recorder::Close(std::uint32_t patienceMs, std::function<void()> then) {
   onClosed_ = std::move(then);
   retry_->Stop();
-  if (Idle()) return EndClose();
+  if (Idle() || patienceMs == 0) return EndClose();
   closing_ = true;
   Pump();
   closeTimer_ = runtime_.CreateTimer();

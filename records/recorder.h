@@ -59,7 +59,8 @@ class Recorder {
   Event<> Changed;
 
   // At the end of a program: waits at most `patienceMs` for the records in flight, puts what the
-  // database has not confirmed into the spool, then calls `then` (from here when nothing waits).
+  // database has not confirmed into the spool, then calls `then` (from here when nothing waits,
+  // or at once with a patience of 0).
   void Close(std::uint32_t patienceMs, std::function<void()> then);
 
  private:

@@ -3387,6 +3387,10 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
         <source>总线巡检…</source>
         <translation>Bus survey…</translation>
     </message>
+    <message>
+        <source>调试记录…</source>
+        <translation>Commissioning records…</translation>
+    </message>
 </context>
 <context>
     <name>frmNetPorts</name>
@@ -3592,6 +3596,139 @@ The settings in the window are unchanged; save somewhere else.</translation>
 未写入任何模块。</source>
         <translation>
 No module was written.</translation>
+    </message>
+</context>
+<context>
+    <name>frmRecords</name>
+    <message>
+        <source>调试记录</source>
+        <translation>Commissioning records</translation>
+    </message>
+    <message>
+        <source>硬件ID</source>
+        <translation>Hardware ID</translation>
+    </message>
+    <message>
+        <source>站</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Dates</translation>
+    </message>
+    <message>
+        <source>从</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>到</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>结果</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>查询</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>详细信息</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>导出 CSV…</source>
+        <translation>Export CSV…</translation>
+    </message>
+    <message>
+        <source>调试报告…</source>
+        <translation>Commissioning report…</translation>
+    </message>
+    <message>
+        <source>数据库…</source>
+        <translation>Database…</translation>
+    </message>
+    <message>
+        <source>操作员</source>
+        <translation>Operator</translation>
+    </message>
+    <message>
+        <source>记录调试操作</source>
+        <translation>Record the work on modules</translation>
+    </message>
+    <message>
+        <source>数据库: </source>
+        <translation>Database: </translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>软件版本</source>
+        <translation>Tool version</translation>
+    </message>
+    <message>
+        <source>电脑</source>
+        <translation>PC</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>型号</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>调试记录已关闭: 新的操作不会被记录</source>
+        <translation>Commissioning records are off: new work is not recorded</translation>
+    </message>
+    <message>
+        <source>导出 CSV</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>调试记录.csv</source>
+        <translation>commissioning-records.csv</translation>
+    </message>
+    <message>
+        <source>CSV 文件 (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>请先选择一条带硬件ID的记录, 或在“硬件ID”中输入</source>
+        <translation>Select a record with a hardware ID first, or enter one under “Hardware ID”</translation>
+    </message>
+    <message>
+        <source>调试报告</source>
+        <translation>Commissioning report</translation>
+    </message>
+    <message>
+        <source>PDF 文件 (*.pdf);;HTML 文件 (*.html)</source>
+        <translation>PDF files (*.pdf);;HTML files (*.html)</translation>
+    </message>
+    <message>
+        <source>postgresql://用户@主机:5432/数据库 或 sqlite:路径; 留空为本机的默认文件</source>
+        <translation>postgresql://user@host:5432/dbname or sqlite:PATH; empty for this PC&apos;s default file</translation>
+    </message>
+    <message>
+        <source>
+sqlite:路径; 留空为本机的默认文件</source>
+        <translation>
+sqlite:PATH; empty for this PC&apos;s default file</translation>
+    </message>
+    <message>
+        <source>数据库</source>
+        <translation>Database</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 #include <algorithm>
 #include <atomic>
@@ -43,24 +44,6 @@ QVariant Optional(const std::optional<std::int64_t>& value) {
 }
 QVariant Optional(const std::optional<int>& value) {
   return value ? QVariant(*value) : QVariant(QMetaType::fromType<int>());
-}
-
-RecordEvent EventOf(const QSqlQuery& q) {
-  RecordEvent e;
-  e.uid = S(q.value(0).toString());
-  e.utcMs = q.value(1).toLongLong();
-  e.offsetMinutes = q.value(2).toInt();
-  e.toolVersion = S(q.value(3).toString());
-  e.host = S(q.value(4).toString());
-  e.operatorName = S(q.value(5).toString());
-  e.port = S(q.value(6).toString());
-  if (!q.value(7).isNull()) e.station = q.value(7).toInt();
-  e.model = S(q.value(8).toString());
-  if (!q.value(9).isNull()) e.hardwareId = q.value(9).toLongLong();
-  e.action = S(q.value(10).toString());
-  e.result = S(q.value(11).toString());
-  e.details = S(q.value(12).toString());
-  return e;
 }
 
 QString NewConnectionName() {
@@ -253,10 +236,8 @@ bool SqlRecords::Insert(const std::vector<RecordEvent>& events) {
   return true;
 }
 
-std::optional<std::vector<RecordEvent>> SqlRecords::Events(const RecordFilter& filter, std::size_t offset,
-                                                           std::size_t limit) {
+std::optional<QSqlQuery> SqlRecords::Prepared(const RecordFilter& filter, bool paged) {
   error_.clear();
-  QSqlDatabase db = QSqlDatabase::database(connection_, false);
   // The conditions are fixed texts chosen by which filters are set; their values are bound.
   QString where;
   QVariantList values;
@@ -271,17 +252,45 @@ std::optional<std::vector<RecordEvent>> SqlRecords::Events(const RecordFilter& f
   if (filter.untilUtcMs) add("at_utc_ms < ?", static_cast<qlonglong>(*filter.untilUtcMs));
   if (!filter.action.empty()) add("action = ?", Q(WithoutNul(filter.action)));
   if (!filter.result.empty()) add("result = ?", Q(WithoutNul(filter.result)));
-  QSqlQuery q(db);
-  q.setForwardOnly(true);
-  if (!q.prepare(QStringLiteral("SELECT %1 FROM events%2 ORDER BY at_utc_ms DESC, id DESC LIMIT ? OFFSET ?")
-                     .arg(QLatin1String(kColumns), where))) {
+  QSqlQuery q(QSqlDatabase::database(connection_, false));
+  q.setForwardOnly(paged);
+  if (!q.prepare(QStringLiteral("SELECT %1 FROM events%2 ORDER BY at_utc_ms DESC, id DESC%3")
+                     .arg(QLatin1String(kColumns), where, paged ? QStringLiteral(" LIMIT ? OFFSET ?") : QString()))) {
     Fail(q.lastError().text());
     return std::nullopt;
   }
   for (const QVariant& v : values) q.addBindValue(v);
-  q.addBindValue(static_cast<qlonglong>(limit));
-  q.addBindValue(static_cast<qlonglong>(offset));
-  return Rows(q);
+  return q;
+}
+
+std::optional<std::vector<RecordEvent>> SqlRecords::Events(const RecordFilter& filter, std::size_t offset,
+                                                           std::size_t limit) {
+  std::optional<QSqlQuery> q = Prepared(filter, true);
+  if (!q) return std::nullopt;
+  q->addBindValue(static_cast<qlonglong>(limit));
+  q->addBindValue(static_cast<qlonglong>(offset));
+  return Rows(*q);
+}
+
+std::optional<QSqlQuery> SqlRecords::Query(const RecordFilter& filter) { return Prepared(filter, false); }
+
+RecordEvent SqlRecords::EventOfRow(const QSqlRecord& row) {
+  RecordEvent e;
+  const auto text = [&row](int i) { return S(row.value(i).toString()); };
+  e.uid = text(0);
+  e.utcMs = row.value(1).toLongLong();
+  e.offsetMinutes = row.value(2).toInt();
+  e.toolVersion = text(3);
+  e.host = text(4);
+  e.operatorName = text(5);
+  e.port = text(6);
+  if (!row.value(7).isNull()) e.station = row.value(7).toInt();
+  e.model = text(8);
+  if (!row.value(9).isNull()) e.hardwareId = row.value(9).toLongLong();
+  e.action = text(10);
+  e.result = text(11);
+  e.details = text(12);
+  return e;
 }
 
 std::optional<std::vector<RecordEvent>> SqlRecords::Rows(QSqlQuery& q) {
@@ -290,7 +299,7 @@ std::optional<std::vector<RecordEvent>> SqlRecords::Rows(QSqlQuery& q) {
     return std::nullopt;
   }
   std::vector<RecordEvent> events;
-  while (q.next()) events.push_back(EventOf(q));
+  while (q.next()) events.push_back(EventOfRow(q.record()));
   return events;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <cstddef>
 #include <optional>
@@ -46,11 +47,18 @@ class SqlRecords : public IRecordHistory {
   bool Remove(const std::vector<std::string>& uids);
   std::optional<std::size_t> Count();
 
+  // The events matching `filter`, newest first, as a prepared query with its values bound, not yet
+  // run: for a model that fetches its rows as they are shown (QSqlQueryModel).
+  std::optional<QSqlQuery> Query(const RecordFilter& filter);
+  // A row of Query()'s result (or Events()'s) as an event.
+  static RecordEvent EventOfRow(const QSqlRecord& row);
+
   // The schema version the database holds now (0: none), for tests and messages.
   std::optional<int> StoredVersion();
 
  private:
   bool Migrate();
+  std::optional<QSqlQuery> Prepared(const RecordFilter& filter, bool paged);
   // Runs the prepared query and reads its rows as events.
   std::optional<std::vector<RecordEvent>> Rows(QSqlQuery& q);
   bool Begin();

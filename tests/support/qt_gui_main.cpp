@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 #ifdef Q_OS_WIN
 #include <QDir>
 #include <QFontDatabase>
@@ -32,6 +33,10 @@ void AddTheSystemsFonts() {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The window keeps commissioning records in the user's data folder: the tests' go to one of
+  // their own, gone when they end.
+  const QTemporaryDir data;
+  qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
   QApplication app(argc, argv);
 #ifdef Q_OS_WIN
   AddTheSystemsFonts();

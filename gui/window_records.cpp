@@ -1,0 +1,168 @@
+#include "gui/window_records.h"
+
+#include <QCoreApplication>
+
+#include "profiles/profile_record.h"
+#include "profiles/profile_session.h"
+#include "records/qt/report_pdf.h"
+#include "texts/catalogue.h"
+
+namespace tqm {
+namespace {
+
+constexpr const char* kSection = "Records";
+
+// The outcome word of a read or write by the profile session's rows, as the command line words it.
+std::string RowsResult(const ProfileSession& session, bool planned) {
+  bool differs = false;
+  const auto look = [&](std::size_t i) -> std::optional<std::string> {
+    const ProfileRow& row = session.Rows()[i];
+    if (row.fault) return *row.fault == SeqOutcome::Silence ? "no_answer" : "failed";
+    if (!planned && !row.module) return "no_answer";
+    differs = differs || (planned && row.differs);
+    return std::nullopt;
+  };
+  if (planned) {
+    for (std::size_t i : session.Planned()) {
+      if (auto word = look(i)) return *word;
+    }
+  } else {
+    for (std::size_t i = 0; i < kProfileSettingCount; ++i) {
+      if (auto word = look(i)) return *word;
+    }
+  }
+  return differs ? "differs" : "ok";
+}
+
+}  // namespace
+
+WindowRecords::WindowRecords(IRuntime& runtime, ISettingsStore& settings) : runtime_(runtime), settings_(settings) {
+  enabled_ = settings_.Read(kSection, "Enabled").value_or("1") != "0";
+  operator_ = settings_.Read(kSection, "Operator").value_or("");
+  database_ = settings_.Read(kSection, "Database").value_or("");
+  if (std::holds_alternative<std::string>(records::ParseRecordsTarget(database_.empty() ? "off" : database_))) database_.clear();
+  Restart();
+}
+
+WindowRecords::~WindowRecords() {
+  sessionEvents_.clear();
+  recorderChanged_.Reset();
+  if (records_) records_->Records().Close(0, [] {});
+}
+
+records::RecordsTarget WindowRecords::Target() const {
+  if (database_.empty()) return records::Resolved(records::RecordsTarget{});
+  const auto parsed = records::ParseRecordsTarget(database_);
+  return records::Resolved(std::get_if<records::RecordsTarget>(&parsed) ? std::get<records::RecordsTarget>(parsed)
+                                                                       : records::RecordsTarget{});
+}
+
+void WindowRecords::Restart() {
+  recorderChanged_.Reset();
+  if (records_) records_->Records().Close(0, [] {});  // what waits goes into the spool
+  records_.reset();
+  if (enabled_) {
+    const std::string name = operator_.empty() ? records::LoginName() : operator_;
+    records_ = std::make_unique<records::QtRecords>(runtime_, Target(), records::SystemStamp(TQM_PACKAGE_VERSION, name));
+    recorderChanged_ = records_->Records().Changed.Subscribe([this] { Changed.Raise(); });
+  }
+  Changed.Raise();
+}
+
+void WindowRecords::SetEnabled(bool on) {
+  if (on == enabled_) return;
+  enabled_ = on;
+  settings_.Write(kSection, "Enabled", on ? "1" : "0");
+  Restart();
+}
+
+void WindowRecords::SetOperatorName(const std::string& name) {
+  if (name == operator_) return;
+  operator_ = name;
+  settings_.Write(kSection, "Operator", name);
+  if (records_) records_->Records().SetOperator(name.empty() ? records::LoginName() : name);
+}
+
+std::optional<std::string> WindowRecords::SetDatabaseText(const std::string& text) {
+  if (!text.empty()) {
+    const auto parsed = records::ParseRecordsTarget(text);
+    if (const auto* bad = std::get_if<std::string>(&parsed)) return *bad;
+    const auto& target = std::get<records::RecordsTarget>(parsed);
+    if (target.kind == records::RecordsTarget::Kind::Off) return Say(txt::kRecordsBadUrl, {text});
+    if (target.kind == records::RecordsTarget::Kind::Postgres && !records::PostgresAvailable()) {
+      return Say(txt::kRecordsNoPostgresHere);
+    }
+  }
+  database_ = text;
+  settings_.Write(kSection, "Database", text);
+  Restart();
+  return std::nullopt;
+}
+
+QString WindowRecords::StatusText() const {
+  if (!records_) return {};
+  const records::Recorder& r = records_->Records();
+  QString text;
+  if (r.Pending() > 0) text = QString::fromStdString(Say(txt::kRecordsPending, {std::to_string(r.Pending()), r.Reason()}));
+  if (r.Lost() > 0) {
+    if (!text.isEmpty()) text += QStringLiteral("  ");
+    text += QString::fromStdString(Say(txt::kRecordsLost, {std::to_string(r.Lost()), r.Reason()}));
+  }
+  return text;
+}
+
+void WindowRecords::ProfileFile(const std::string& name, const std::string& bytes) {
+  fileName_ = name;
+  fileDigest_ = records::Sha256Hex(bytes);
+}
+
+void WindowRecords::Record(std::string_view action, std::optional<int> station, std::optional<std::int64_t> hardwareId,
+                           std::string result, std::string details) {
+  if (!records_) return;
+  records::RecordEvent e;
+  e.port = port_ ? port_() : std::string{};
+  e.model = model_ ? model_() : std::string{};
+  e.station = station;
+  e.hardwareId = hardwareId;
+  e.action = std::string(action);
+  e.result = std::move(result);
+  e.details = std::move(details);
+  records_->Records().Record(std::move(e));
+}
+
+void WindowRecords::Watch(ProfileSession& session, std::function<std::string()> port, std::function<std::string()> model) {
+  sessionEvents_.clear();
+  session_ = &session;
+  port_ = std::move(port);
+  model_ = std::move(model);
+  sessionEvents_.push_back(session.Changed.Subscribe([this] { OnSessionChanged(); }));
+  sessionEvents_.push_back(session.StationDone.Subscribe([this](std::uint8_t station, SeqEnd end) {
+    if (end == SeqEnd::Cancelled || end == SeqEnd::PortClosed) return;
+    const std::string result = end == SeqEnd::Silence ? std::string("no_answer") : RowsResult(*session_, true);
+    Record(records::action::kBatchStation, station, std::nullopt, result,
+           ApplyDetailsJson(*session_, fileName_, fileDigest_));
+  }));
+}
+
+// A read or a write to one station has ended when the session goes from busy to idle.
+void WindowRecords::OnSessionChanged() {
+  const int job = static_cast<int>(session_->Running());
+  if (job != 0) {
+    runningJob_ = job;
+    return;
+  }
+  const auto ended = static_cast<ProfileSession::Job>(runningJob_);
+  runningJob_ = 0;
+  const auto station = session_->ModuleStation();
+  const auto id = session_->ModuleHardwareId();
+  const std::optional<std::int64_t> hardwareId = id ? std::optional<std::int64_t>(*id) : std::nullopt;
+  const std::optional<int> at = station ? std::optional<int>(*station) : std::nullopt;
+  if (ended == ProfileSession::Job::Read) {
+    Record(records::action::kReadAll, at, hardwareId, RowsResult(*session_, false), SettingsReadJson(*session_));
+  } else if (ended == ProfileSession::Job::Write) {
+    Record(records::action::kApply, at, hardwareId, RowsResult(*session_, true),
+           ApplyDetailsJson(*session_, fileName_, fileDigest_));
+  }
+}
+
+}  // namespace tqm

@@ -1,0 +1,34 @@
+#include "profiles/profile_record.h"
+
+#include <nlohmann/json.hpp>
+
+namespace tqm {
+
+using Json = nlohmann::ordered_json;
+
+std::string SettingsReadJson(const ProfileSession& session) {
+  Json settings = Json::object();
+  for (std::size_t i = 0; i < kProfileSettingCount; ++i) {
+    const ProfileRow& row = session.Rows()[i];
+    if (row.module) settings[SettingKey(ProfileSettings()[i])] = Json::parse(SettingJson(ProfileSettings()[i], *row.module));
+  }
+  Json details{{"settings", settings}};
+  if (const auto temperature = session.ModuleTemperature()) details["module_temperature"] = *temperature / 10.0;
+  return details.dump();
+}
+
+std::string PlannedStatesJson(const ProfileSession& session) {
+  Json states = Json::object();
+  for (std::size_t i : session.Planned()) {
+    const ProfileRow& row = session.Rows()[i];
+    states[SettingKey(ProfileSettings()[i])] =
+        Json{{"state", row.state}, {"verified", row.step == RowStep::ReadBack && row.mark == RowMark::Verified}};
+  }
+  return states.dump();
+}
+
+std::string ApplyDetailsJson(const ProfileSession& session, const std::string& file, const std::string& sha256) {
+  return Json{{"file", file}, {"sha256", sha256}, {"settings", Json::parse(PlannedStatesJson(session))}}.dump();
+}
+
+}  // namespace tqm

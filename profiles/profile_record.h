@@ -1,0 +1,19 @@
+// What a commissioning record keeps of a profile session's work, as JSON text: the settings read
+// (by the command line's names, the values as the profile file writes them), and the state of
+// each setting a write planned.
+#pragma once
+
+#include <string>
+
+#include "profiles/profile_session.h"
+
+namespace tqm {
+
+// {"settings": {"station": 1, "ch1.offset": -12.5, ...}, "module_temperature": 31.2}
+std::string SettingsReadJson(const ProfileSession& session);
+// {"ch1.offset": {"state": "已验证", "verified": true}, ...} for the planned rows.
+std::string PlannedStatesJson(const ProfileSession& session);
+// {"file": "p.json", "sha256": "...", "settings": PlannedStatesJson}
+std::string ApplyDetailsJson(const ProfileSession& session, const std::string& file, const std::string& sha256);
+
+}  // namespace tqm

@@ -1,0 +1,110 @@
+// "调试记录" on Qt's offscreen platform over the scripted serial library and the virtual clock,
+// with a real SQLite file in the tests' own data folder: a read and a write of the profile window
+// recorded with the operator of the settings, the records in the table with their details, the
+// CSV export and the report (PDF and HTML), and recording turned off. Renders
+// <build>/looks/records_window.png.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include "gui/frm_main.h"
+#include "gui/frm_profile.h"
+#include "gui/frm_records.h"
+#include "gui/window_records.h"
+#include "protocol/registers.h"
+#include "tests/gui/support/fake_line_window.h"
+#include "tests/support/fake_module.h"
+#include "tests/support/qt_literals.h"
+
+namespace tqm::test {
+namespace {
+
+class RecordsWindow : public FakeLineWindow {
+ public:
+  RecordsWindow() {
+    // A database of this test's own, whatever earlier tests left in the data folder.
+    settings_.Write("Records", "Database", "sqlite:" + folder_.filePath("records.sqlite").toStdString());
+    settings_.Write("Records", "Operator", "张工");
+    sio_.AddPort(1);
+    module_.regs = {{reg::kStationAddress, 1}, {reg::kLineRate, 5}, {reg::kBacklight, 1}, {reg::kHardwareId, 2571}, {reg::kModuleTemperature, 312}};
+    module_.AttachTo(*sio_.Find(1));
+    LoadAndOpen();
+    Type("Slaveaddr", "1");
+    profile_ = &window_->ShowProfileWindow();
+  }
+  void Run(const char* button) {
+    FindIn<QPushButton>(*profile_, button)->click();
+    ASSERT_TRUE(runtime_.RunUntil([&] { return !profile_->Session().Busy(); }, 100000));
+    // The database answers on its own thread; its answer comes through the event loop.
+    const QDeadlineTimer patience(10000);
+    while (!window_->Records().Recorder()->Idle() && !patience.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+
+  QTemporaryDir folder_;
+  FakeModule module_;
+  frmProfile* profile_ = nullptr;
+};
+
+TEST_F(RecordsWindow, ReadAndWriteAreRecordedShownExportedAndReported) {
+  Run("cmdRead");
+  // A profile that differs from the module in its backlight.
+  std::string changed = *profile_->Session().SaveText();
+  const std::size_t at = changed.find("\"backlight\": true");
+  ASSERT_NE(at, std::string::npos) << changed;
+  changed.replace(at, 17, "\"backlight\": false");
+  ASSERT_EQ(profile_->Session().Open(changed), std::nullopt);
+  Run("cmdWrite");
+  frmRecords& records = window_->ShowRecordsWindow();
+  QTableView* table = records.Table();
+  ASSERT_EQ(records.Model()->rowCount(), 2);
+  EXPECT_EQ(records.Model()->index(0, 10).data().toString(), U("写入配置文件"));
+  EXPECT_EQ(records.Model()->index(1, 10).data().toString(), U("读取全部参数"));
+  EXPECT_EQ(records.Model()->index(1, 5).data().toString(), U("张工"));
+  EXPECT_EQ(records.Model()->index(1, 9).data().toString(), U("2571"));
+  table->selectRow(1);
+  EXPECT_TRUE(records.DetailsText().contains(U("\"ch1.offset\""))) << records.DetailsText().toStdString();
+
+  const QString csv = folder_.filePath("records.csv");
+  ASSERT_EQ(records.ExportCsv(csv), QString());
+  QFile file(csv);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(text.startsWith(U("time,action,result,station,hardware_id"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(U(",read_all,ok,1,2571,"))) << text.toStdString();
+
+  const QString pdf = folder_.filePath("report.pdf");
+  ASSERT_EQ(records.SaveReport(2571, pdf), QString());
+  QFile report(pdf);
+  ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(report.read(5) == "%PDF-");
+  const QString html = folder_.filePath("report.html");
+  ASSERT_EQ(records.SaveReport(2571, html), QString());
+  QFile page(html);
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains(U("调试报告")));
+
+  const QString dir = QStringLiteral(TQM_LOOKS_DIR);
+  QDir().mkpath(dir);
+  records.resize(records.size());
+  EXPECT_TRUE(records.grab().save(dir + "/records_window.png", "PNG"));
+
+  // Turned off: the next read is not recorded, and the choice is kept.
+  FindIn<QCheckBox>(records, "recordingOn")->setChecked(false);
+  EXPECT_EQ(settings_.Read("Records", "Enabled"), "0");
+  EXPECT_EQ(window_->Records().Recorder(), nullptr);
+  FindIn<QPushButton>(*profile_, "cmdRead")->click();
+  ASSERT_TRUE(runtime_.RunUntil([&] { return !profile_->Session().Busy(); }, 100000));
+  records.Reload();
+  EXPECT_EQ(records.Model()->rowCount(), 2);
+}
+
+}  // namespace
+}  // namespace tqm::test
