@@ -300,3 +300,32 @@ TEST(CliProgram, ANetworkPortsUrlIsAPortLikeAnyOther) {
 
 }  // namespace
 }  // namespace tqm::test
+
+// The bus commands against the virtual module's own bus (a wide answer window: a loaded machine
+// may answer a pseudo-terminal late).
+namespace tqm::test {
+namespace {
+
+TEST(CliProgramBus, SurveyListsANormalASharedAndALateStation) {
+  Module bus({"--stations", "3,7,7,12", "--late", "12:200", "--hw-id", "100"});
+  const CliResult survey = bus.Run({"--json", "survey", "--stations", "1-16", "--window-ms", "100"});
+  EXPECT_EQ(survey.exit, 0) << survey.err;
+  EXPECT_TRUE(Has(survey.out, "{\"station\":3,\"hardware_id\":100,\"state\":\"ok\",")) << survey.out;
+  EXPECT_TRUE(Has(survey.out, "{\"station\":7,\"hardware_id\":null,\"state\":\"conflict\",")) << survey.out;
+  EXPECT_TRUE(Has(survey.out, "{\"station\":12,\"hardware_id\":103,\"state\":\"slow\",")) << survey.out;
+  EXPECT_TRUE(Has(survey.out, "{\"summary\":{\"tried\":16,\"found\":3,\"flagged\":2,")) << survey.out;
+  EXPECT_EQ(bus.Run({"survey", "--stations", "20-22", "--window-ms", "100"}).exit, 3);
+}
+
+TEST(CliProgramBus, AssignGivesModulesPluggedInOneAtATimeTheirAddresses) {
+  Module line({"--plug-in", "2", "--hw-id", "500"});
+  const CliResult assign = line.Run({"assign", "--from", "30", "--count", "2"});
+  EXPECT_EQ(assign.exit, 0) << assign.err;
+  EXPECT_TRUE(Has(assign.out, "{\"hardware_id\":500,\"station\":30,")) << assign.out;
+  EXPECT_TRUE(Has(assign.out, "{\"hardware_id\":501,\"station\":31,")) << assign.out;
+  const CliResult survey = line.Run({"--json", "survey", "--stations", "1,30-31", "--window-ms", "100"});
+  EXPECT_TRUE(Has(survey.out, "\"found\":2,")) << survey.out;
+}
+
+}  // namespace
+}  // namespace tqm::test

@@ -84,6 +84,10 @@ TEST(BusSurvey, FindsEveryModuleWithWhatItSaysAndAsksEachSilentStationOnce) {
   // Every frame in the monitor as for the buttons, and no line of its own for a silent station.
   EXPECT_EQ(rig.MonitorLinesWith("发送: "), 254 + 3 * 7);
   EXPECT_EQ(rig.MonitorLinesWith("无应答"), 0);
+  // One line each: the sent frame's caption and hex together.
+  const std::string& monitor = rig.core->MonitorText();
+  EXPECT_NE(monitor.find("发送: 01 03 00 1E 00 01 E4 0C\r\n发送: 02 03 00 1E 00 01"), std::string::npos);
+  EXPECT_NE(monitor.find("接收: 05 03 02 00 05 "), std::string::npos);
   EXPECT_EQ(rig.MonitorLinesWith("站 60: 正常, 硬件标识 4192"), 1);
   EXPECT_EQ(rig.MonitorLinesWith("总线巡检结束: 询问 254 个站, 找到 3 个"), 1);
   EXPECT_EQ(rig.core->Sequencer().Holder(), nullptr);
