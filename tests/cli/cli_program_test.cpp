@@ -29,6 +29,14 @@ std::string Slurp(const std::string& path) {
 
 std::string Scratch(const char* name) { return ::testing::TempDir() + "tqm4820_cli_" + name; }
 
+// Everything but the JSON lines' "time", which says when a station's record was made.
+std::string WithoutTimes(std::string lines) {
+  for (std::size_t at = lines.find("\"time\":\""); at != std::string::npos; at = lines.find("\"time\":\"", at + 1)) {
+    lines.erase(at + 8, lines.find('"', at + 8) - (at + 8));
+  }
+  return lines;
+}
+
 // Everything but "read_at", which says when the module was read.
 std::string WithoutReadAt(std::string file) {
   const std::size_t at = file.find("\"read_at\"");
@@ -190,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{{"--reset-window-ms", "0"}, {"reset-line"}, 4, "非法数据值"},
                       FaultCase{{}, {"--station", "300", "read"}, 1, "300"},
                       FaultCase{{}, {"write", "ch1.offset=5000"}, 6, "5000"},
-                      FaultCase{{}, {"read", "rate", "colour"}, 1, "colour"}));
+                      FaultCase{{}, {"read", "rate", "colour"}, 1, "colour"},
+                      FaultCase{{"--model", "K"}, {"read"}, 6, "只有 TQM4820K 有此代码"}));
 
 TEST(CliProgram, ABadProfileFileIsRefusedWithSixAndNothingSent) {
   Module module;
@@ -213,6 +222,9 @@ TEST(CliProgram, VerboseShowsTheMonitorLinesAndJsonErrorsAreObjects) {
   EXPECT_EQ(missing.exit, 2);
   EXPECT_TRUE(Has(missing.out, "{\"error\":\"无法打开串口 ")) << missing.out;
   EXPECT_TRUE(Has(missing.out, "找不到该串口")) << missing.out;
+  // A device path is named as given, never by the number the tool gave it.
+  EXPECT_TRUE(Has(missing.err, "无法打开串口 /dev/tqm4820-nowhere: ")) << missing.err;
+  EXPECT_TRUE(RunCli({"-h"}).out.starts_with("用法: tqm4820-cli"));
 }
 
 TEST(CliProgram, PortsScanLiveAndTheTwoCommands) {
@@ -278,7 +290,7 @@ TEST(CliProgram, EnglishWordsTheTextsAndLeavesTheJsonAsItIs) {
     const CliResult chinese = module.Run(zh);
     const CliResult english = module.Run(en);
     EXPECT_EQ(chinese.exit, 0) << chinese.err;
-    EXPECT_EQ(english.out, chinese.out) << command[0];
+    EXPECT_EQ(WithoutTimes(english.out), WithoutTimes(chinese.out)) << command[0];
     EXPECT_EQ(english.exit, chinese.exit) << command[0];
   }
 }
