@@ -1,6 +1,5 @@
 #include "app/tool_app.h"
 
-#include <QDeadlineTimer>
 #include <QFileInfo>
 
 #include "gui/ui_font.h"
@@ -34,12 +33,7 @@ void ToolApp::ShowMainWindow() {
 }
 
 void ToolApp::FinishWorkInFlight() {
-  if (!mainWindow_) return;
-  const RequestSequencer& requests = mainWindow_->Core().Sequencer();
-  const QDeadlineTimer deadline(kFinishMs);
-  while (requests.Busy() && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-  }
+  if (mainWindow_) mainWindow_->FinishWorkInFlight(kFinishMs);
 }
 
 }  // namespace tqm

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "codec/numbers.h"
 #include "console/field_numbers.h"
@@ -74,6 +75,11 @@ std::optional<long> WholeIn(const std::string& text, long low, long high) {
   return *number;
 }
 
+// "-h" and "--help" anywhere: the usage, whatever else is on the line.
+bool AsksForHelp(const std::vector<std::string>& args) {
+  return std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "-h" || a == "--help"; });
+}
+
 std::optional<NamedSetting> Named(const std::string& key) {
   if (const SettingInfo* s = SettingByKey(key)) return NamedSetting{key, s, s->address, std::nullopt};
   for (const ReadOnly& r : kReadOnly) {
@@ -121,8 +127,13 @@ const ModuleModel* ModelLetter(const std::string& text) {
 
 // Global options; returns an error, or nullopt once the command word is reached.
 std::optional<ParseError> ParseGlobal(Cursor& c, Options& o) {
+  std::set<std::string> given;  // an option twice is a fault, never the last one winning
   while (!c.Done() && c.Peek().starts_with("--")) {
     const auto [name, inlineValue] = SplitOption(c.args[c.at++]);
+    if (!given.insert(name).second && (name == "--json" || name == "--verbose" || name == "--broadcast" ||
+                                       name == "--version" || TakesValue(name))) {
+      return Usage(Say(txt::kCliOptionTwice, {name}));
+    }
     const auto value = [&]() { return TakeValue(c, name, inlineValue); };
     const auto flag = [&](bool& target) -> std::optional<ParseError> {
       if (inlineValue) return Usage(Say(txt::kCliOptionTakesNoValue, {name}));
@@ -193,6 +204,8 @@ std::optional<ParseError> ParseSettingNames(Cursor& c, Options& o, bool withValu
     const std::string key = withValues ? item.substr(0, eq) : item;
     std::optional<NamedSetting> named = Named(key);
     if (!named) return Usage(Say(txt::kCliUnknownSetting, {key, KnownNames()}));
+    const auto sameKey = [&key](const NamedSetting& n) { return n.key == key; };
+    if (std::any_of(o.settings.begin(), o.settings.end(), sameKey)) return Usage(Say(txt::kCliSettingTwice, {key}));
     if (withValues) {
       if (named->setting == nullptr) return Usage(Say(txt::kCliReadOnly, {key}));
       const auto word = SettingFromText(*named->setting, item.substr(eq + 1), *o.model);
@@ -253,6 +266,7 @@ std::optional<ParseError> ParseHistoryOption(Cursor& c, Options& o, const std::s
 
 // The command's own options ("--module", "--stations 1-5"), then nothing else.
 std::optional<ParseError> ParseCommandOptions(Cursor& c, Options& o, const std::string& command) {
+  std::set<std::string> given;
   while (!c.Done()) {
     std::string name = c.args[c.at++];
     std::optional<std::string> inlineValue;
@@ -260,6 +274,7 @@ std::optional<ParseError> ParseCommandOptions(Cursor& c, Options& o, const std::
       inlineValue = name.substr(eq + 1);
       name.resize(eq);
     }
+    if (name.starts_with("--") && !given.insert(name).second) return Usage(Say(txt::kCliOptionTwice, {name}));
     const auto value = [&]() { return TakeValue(c, name, inlineValue); };
     const bool temps = o.command == Command::Temps;
     const bool live = o.command == Command::Live;
@@ -270,6 +285,8 @@ std::optional<ParseError> ParseCommandOptions(Cursor& c, Options& o, const std::
       o.withModule = true;
     } else if (apply && name == "--include-line-settings" && !inlineValue) {
       o.includeLineSettings = true;
+    } else if (apply && name == "--dry-run" && !inlineValue) {
+      o.dryRun = true;
     } else if (apply && name == "--stations") {
       const auto v = value();
       const auto stations = v ? ProfileSession::ParseStations(*v) : std::nullopt;
@@ -311,6 +328,10 @@ bool WritesToModule(Command c) {
 std::variant<Options, ParseError> ParseOptions(const std::vector<std::string>& args) {
   Options o;
   o.model = &ModuleModels()[0];
+  if (AsksForHelp(args)) {
+    o.help = true;
+    return o;
+  }
   Cursor c{args};
   if (auto e = ParseGlobal(c, o)) return *e;
   if (o.help || o.version) return o;
@@ -344,7 +365,7 @@ std::string UsageText() { return Say(txt::kCliUsage); }
 
 std::optional<std::string> LanguageGiven(const std::vector<std::string>& args) {
   std::optional<std::string> code;
-  for (std::size_t at = 0; at < args.size() && args[at].starts_with("--"); ++at) {
+  for (std::size_t at = 0; at < args.size() && (args[at].starts_with("--") || args[at] == "-h"); ++at) {
     const auto [name, inlineValue] = SplitOption(args[at]);
     std::optional<std::string> value = inlineValue;
     if (!value && TakesValue(name) && at + 1 < args.size()) value = args[++at];

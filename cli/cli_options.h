@@ -75,6 +75,7 @@ struct Options {
   std::string file;                    // save / apply
   std::vector<std::uint8_t> stations;  // apply --stations
   bool includeLineSettings = false;    // apply --include-line-settings
+  bool dryRun = false;                 // apply --dry-run: reads only, and says what would be written
   double intervalS = 1.0;              // live --interval
   std::optional<long> count;           // live --count
   // history and report

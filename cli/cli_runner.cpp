@@ -3,9 +3,12 @@
 #include "cli/cli_runner.h"
 
 #include <algorithm>
+#include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "cli/apply_record.h"
 #include "cli/cli_bus.h"
+#include "cli/cli_text.h"
 #include "cli/cli_view.h"
 #include "codec/frame.h"
 #include "codec/numbers.h"
@@ -22,57 +25,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Columns of text output line up on the screen: a CJK character takes two columns.
-std::size_t DisplayWidth(const std::string& text) {
-  std::size_t width = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    width += length >= 3 ? 2 : 1;
-    i += length;
-  }
-  return width;
-}
-
-std::string Padded(const std::string& text, std::size_t width) {
-  const std::size_t shown = DisplayWidth(text);
-  return text + std::string(shown < width ? width - shown : 1, ' ');
-}
-
-// Names in the chosen language: the profile's rows, and the two the module only reports.
-std::string SettingName(const SettingInfo& s) { return Say(TableText("ProfileSetting", s.name)); }
-std::string ModuleTemperatureName() { return Say(TableText("ProfileSetting", "模块温度")); }
-
-// A name column at least `least` wide that holds the widest name of the chosen language and a
-// space after it (the English names are longer than the Chinese ones).
-std::size_t NameColumn(std::size_t least) {
-  std::size_t widest = std::max(DisplayWidth(ModuleTemperatureName()), DisplayWidth(Say(txt::kCliHardwareId)));
-  for (const SettingInfo& s : ProfileSettings()) widest = std::max(widest, DisplayWidth(SettingName(s)));
-  return std::max(least, widest + 1);
-}
-
-std::string Row(const std::string& name, const std::string& key, const std::string& value) {
-  return Padded(name, NameColumn(12)) + Padded(key, 20) + value + "\n";
-}
-
 Json Raw(const std::string& jsonText) { return Json::parse(jsonText); }
 
 // Tenths as a JSON number with the decoder's shortest text.
 Json Degrees(std::int16_t tenths) { return Raw(FormatGeneral(tenths)); }
-
-std::string OutcomeWord(SeqOutcome outcome) {
-  switch (outcome) {
-    case SeqOutcome::Value: return "ok";
-    case SeqOutcome::Silence: return "no_answer";
-    case SeqOutcome::Exception: return "exception";
-    case SeqOutcome::BadCheck: return "bad_check";
-    case SeqOutcome::Mismatch: return "mismatch";
-    case SeqOutcome::Cancelled: return "interrupted";
-    case SeqOutcome::PortClosed: return "port_closed";
-    case SeqOutcome::NotTried: return "not_tried";
-  }
-  return {};
-}
 
 int ExitFor(SeqOutcome outcome) {
   switch (outcome) {
@@ -108,11 +64,18 @@ std::string ReadOnlyName(const std::string& key) {
 Runner::Runner(Host host, Options options, int portNumber)
     : host_(std::move(host)), options_(std::move(options)), portNumber_(portNumber),
       view_(std::make_unique<CliView>()), parts_(std::make_unique<CliHostParts>()) {
+  // A result or message never lands on top of the progress line: it is cleared first.
+  progressErr_ = host_.err;
   host_.out = [this, write = std::move(host_.out)](const std::string& text) -> std::string {
     if (outputLost_) return {};
+    ClearProgress();
     std::string why = write(text);
     if (!why.empty()) OutputLost(why);
     return why;
+  };
+  host_.err = [this, print = std::move(host_.err)](const std::string& text) {
+    ClearProgress();
+    print(text);
   };
   view_->onMonitorLine = [this](const std::string& line) {
     if (options_.verbose) host_.err(line + "\n");
@@ -185,7 +148,7 @@ void Runner::Start() {
     }
     if (!sessionWaiting_ || session_->Busy()) return;  // a batch goes on to its next station
     sessionWaiting_ = false;
-    if (host_.progress) host_.err("\n");
+    ClearProgress();
     // Moved out first: the next step may set a new one while this one runs.
     auto after = std::move(afterSession_);
     afterSession_ = nullptr;
@@ -258,12 +221,40 @@ bool Runner::Open() {
   }
   const std::string prefix = Lead(txt::kOpenFailed);
   if (reason.starts_with(prefix)) reason.erase(0, prefix.size());
-  Fail(kPortFailed, Say(txt::kCliCannotOpen, {reason.empty() ? options_.port : reason}));
+  if (const std::string name = PortName(host_.serial.ports, portNumber_); reason.starts_with(name)) {
+    reason.replace(0, name.size(), ShownPort());
+  }
+  Fail(kPortFailed, Say(txt::kCliCannotOpen, {reason.empty() ? ShownPort() : reason}));
   return false;
 }
 
+std::string Runner::ShownPort() const {
+  std::string upper = options_.port;
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+  return upper == "COM" + std::to_string(portNumber_) ? PortName(host_.serial.ports, portNumber_) : options_.port;
+}
+
+// The station and its requests: "读取 站 4: 13/28", "批量写入 站 4: 13/44".
 void Runner::ShowProgress(std::size_t done, std::size_t total) {
-  host_.err("\r" + stage_ + " " + std::to_string(done) + "/" + std::to_string(total) + "  ");
+  const RequestSequencer& seq = core_->Sequencer();
+  std::size_t stationDone = 0;
+  for (const SeqResult& r : seq.Results()) stationDone += r.outcome != SeqOutcome::NotTried ? 1 : 0;
+  if (seq.Total() != 0) {
+    done = stationDone;
+    total = seq.Total();
+  }
+  const std::string station = std::to_string(session_->ModuleStation().value_or(Station()));
+  const std::string line = stage_ + " " + Say(txt::kCliStationProgress, {station, std::to_string(done), std::to_string(total)});
+  const std::size_t width = DisplayWidth(line);
+  // Padded over a longer line shown before.
+  progressErr_("\r" + line + std::string(progressWidth_ > width ? progressWidth_ - width : 0, ' '));
+  progressWidth_ = std::max(width, progressWidth_);
+}
+
+void Runner::ClearProgress() {
+  if (progressWidth_ == 0) return;
+  progressErr_("\r" + std::string(progressWidth_, ' ') + "\r");
+  progressWidth_ = 0;
 }
 
 void Runner::RunList(std::vector<SeqRequest> requests, std::function<void(SeqEnd)> done) {
@@ -286,11 +277,11 @@ std::pair<int, std::string> Runner::FirstFailure(const std::vector<SeqResult>& r
 std::pair<int, std::string> Runner::RowsFailure(const std::vector<std::size_t>& rows) const {
   for (std::size_t i : rows) {
     const ProfileRow& row = session_->Rows()[i];
-    if (row.fault) return {ExitFor(*row.fault), std::string(ProfileSettings()[i].name) + ": " + row.state};
+    if (row.fault) return {ExitFor(*row.fault), SettingName(ProfileSettings()[i]) + ": " + row.state};
   }
   for (std::size_t i : rows) {
     const ProfileRow& row = session_->Rows()[i];
-    if (row.differs) return {kDiffers, std::string(ProfileSettings()[i].name) + ": " + row.state};
+    if (row.differs) return {kDiffers, SettingName(ProfileSettings()[i]) + ": " + row.state};
   }
   return {kOk, {}};
 }
@@ -395,6 +386,7 @@ void Runner::ReadAll(std::function<void()> then) {
     if (code != kOk || !complete) {
       return Fail(code != kOk ? code : kNoAnswer, Say(txt::kCliReadIncomplete, {std::to_string(options_.station), message}));
     }
+    if (!InputTypeFitsModel(*session_->Rows()[SettingRow(SettingKind::InputType)].module)) return;
     then();
   };
   if (!session_->Read(Station())) return Fail(kPortFailed, session_->Status());
@@ -408,6 +400,9 @@ void Runner::ReadNamed() {
   RunList(std::move(requests), [this](SeqEnd) {
     const auto& results = core_->Sequencer().Results();
     if (const auto [code, message] = FirstFailure(results); code != kOk) return Fail(code, message);
+    for (std::size_t i = 0; i < options_.settings.size(); ++i) {
+      if (options_.settings[i].address == reg::kInputType && !InputTypeFitsModel(results[i].words[0])) return;
+    }
     Json object;
     std::string text;
     for (std::size_t i = 0; i < options_.settings.size(); ++i) {
@@ -449,7 +444,7 @@ void Runner::Temps() {
       if (fault) faulty.push_back(c + 1);
       text += Padded("CH" + std::to_string(c + 1), column) + (fault ? Say(txt::kSensorFault) : FormatOneDecimal(tenths)) + "\n";
     }
-    Json object{{"station", options_.station}, {"channels", channels}, {"faulty", faulty}};
+    Json object{{"station", options_.station}, {"channels", channels}, {"faulty", faulty}, {"module", nullptr}};
     if (options_.withModule) {
       const std::int16_t tenths = results[1].Signed();
       const bool fault = tenths == reg::kSensorFault;
@@ -478,12 +473,15 @@ void Runner::Write() {
       const SeqResult& back = results[count + i];
       Json entry{{"name", n.key}, {"written", Raw(SettingJson(*n.setting, *n.value))}};
       std::string state;
-      if (written.outcome != SeqOutcome::Value) {
-        entry["result"] = OutcomeWord(written.outcome);
-        state = Say(txt::kProfileWriteFailed, {OutcomeText(written)});
-      } else if (back.outcome != SeqOutcome::Value) {
-        entry["result"] = OutcomeWord(back.outcome);
-        state = Say(txt::kProfileReadBackFailed, {OutcomeText(back)});
+      if (written.outcome != SeqOutcome::Value || back.outcome != SeqOutcome::Value) {
+        // Whatever failed, the entry has the manual's keys: what was read back (null when
+        // nothing was) and that it is not verified.
+        const bool writeFailed = written.outcome != SeqOutcome::Value;
+        entry["read_back"] = back.outcome == SeqOutcome::Value ? Raw(SettingJson(*n.setting, back.words[0])) : Json(nullptr);
+        entry["verified"] = false;
+        entry["result"] = OutcomeWord(writeFailed ? written.outcome : back.outcome);
+        state = writeFailed ? Say(txt::kProfileWriteFailed, {OutcomeText(written)})
+                            : Say(txt::kProfileReadBackFailed, {OutcomeText(back)});
       } else {
         const bool same = SameSetting(*n.setting, back.words[0], *n.value);
         differs = differs || !same;
@@ -554,28 +552,11 @@ void Runner::Apply() {
   std::string error;
   if (!host_.readFile(options_.file, text, error)) return Fail(kBadValue, Say(txt::kCliCannotReadFile, {options_.file, error}));
   if (const auto bad = session_->Open(text)) return Fail(kBadValue, options_.file + ": " + *bad);
+  if (!FileFitsModel()) return;
+  if (options_.dryRun) return DryRun();
   if (host_.records) host_.records->ProfileFile(options_.file, text);
   if (options_.stations.empty()) return ApplyOne();
   ApplyBatch();
-}
-
-Json StationRecord(const ProfileSession& session, std::uint8_t station, int code) {
-  Json written = Json::array();
-  Json verified = Json::array();
-  Json differs = Json::object();
-  Json failed = Json::object();
-  for (std::size_t i : session.Planned()) {
-    const ProfileRow& row = session.Rows()[i];
-    const SettingInfo& s = ProfileSettings()[i];
-    const std::string key = SettingKey(s);
-    // Written: the module acknowledged the write, whether or not its read-back came or matched.
-    if (row.step == RowStep::Acknowledged || row.step == RowStep::ReadBack) written.push_back(key);
-    if (row.step == RowStep::ReadBack && row.mark == RowMark::Verified) verified.push_back(key);
-    if (row.differs && row.module) differs[key] = Raw(SettingJson(s, *row.module));
-    if (row.fault) failed[key] = OutcomeWord(*row.fault);
-  }
-  return Json{{"station", station}, {"result", code}, {"written", written}, {"verified", verified},
-              {"differs", differs}, {"failed", failed}};
 }
 
 void Runner::ApplyOne() {
@@ -583,7 +564,7 @@ void Runner::ApplyOne() {
     stage_ = Say(txt::kCliStageWrite);
     afterSession_ = [this] {
       const auto [code, message] = RowsFailure(session_->Planned());
-      const Json record = StationRecord(*session_, Station(), code);
+      const Json record = StationRecord(*session_, Station(), code, *options_.model, host_.now());
       if (host_.records) {
         const auto id = session_->ModuleHardwareId();
         host_.records->Applied(records::action::kApply, options_.station, id ? std::optional<std::int64_t>(*id) : std::nullopt,
@@ -617,6 +598,7 @@ void Runner::ApplyBatch() {
     if (batchExit_ != kOk) return FailAfterResult(batchExit_, Say(txt::kCliBatchFailed));
     Finish(kOk);
   };
+  session_->SetBatchReadsHardwareId(true);  // each station's JSON line names the module that took the profile
   if (!session_->Batch(options_.stations, options_.includeLineSettings)) return Fail(kPortFailed, session_->Status());
   sessionWaiting_ = true;
 }
@@ -643,11 +625,14 @@ void Runner::OnBatchStation(std::uint8_t station, SeqEnd end) {
   if (stationCode == kOk) ++batchSucceeded_;
   if (batchExit_ == kOk) batchExit_ = stationCode;
   lastStationDone_ = station;
+  const Json record = StationRecord(*session_, station, stationCode, *options_.model, host_.now());
   if (host_.records) {
-    host_.records->Applied(records::action::kBatchStation, station, std::nullopt, stationCode,
-                           StationRecord(*session_, station, stationCode).dump());
+    // Each station's list read its hardware identifier first.
+    const auto id = session_->ModuleHardwareId();
+    host_.records->Applied(records::action::kBatchStation, station, id ? std::optional<std::int64_t>(*id) : std::nullopt,
+                           stationCode, record.dump());
   }
-  host_.out(options_.json ? StationRecord(*session_, station, stationCode).dump() + "\n"
+  host_.out(options_.json ? record.dump() + "\n"
                           : session_->Summary().back() + "\n");
 }
 
@@ -695,8 +680,13 @@ void Runner::LiveSample() {
     } else {
       host_.out(CsvRecord(sample));
     }
-    if (options_.count && ++samples_ >= *options_.count) Finish(kOk);
-    else if (!options_.count) ++samples_;
+    if (sample.answered) ++answeredSamples_;
+    if (options_.count && ++samples_ >= *options_.count) {
+      if (answeredSamples_ == 0) return Fail(kNoAnswer, Say(txt::kCliLiveNeverAnswered, {std::to_string(samples_)}));
+      Finish(kOk);
+    } else if (!options_.count) {
+      ++samples_;
+    }
   });
 }
 

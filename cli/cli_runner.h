@@ -110,6 +110,22 @@ class Runner {
   void LiveSample();
   void Confirmed(std::uint16_t address, std::uint16_t value, const std::string& what);
 
+  // The model, which no register of the module names (cli_model_check.cpp): false once the run
+  // failed with 6, naming the code or the file's model.
+  bool InputTypeFitsModel(std::uint16_t word);
+  bool FileFitsModel();
+  // Why the module's input-type word does not fit --model; nullopt when it does.
+  std::optional<std::string> InputTypeFault(std::uint16_t word) const;
+  // apply --dry-run (cli_dry_run.cpp): the reads, then what would be written.
+  void DryRun();
+  void DryRunStation(std::size_t index);
+  void ShowDryRun(std::uint8_t station, int code, const std::string& message);
+  void EndDryRunBatch();
+  // The port as --port named it: a device path or URL is never called by the number it got.
+  std::string ShownPort() const;
+  // Takes the progress line off the terminal before anything else is printed.
+  void ClearProgress();
+
   // The exit code and message of the first failed result in `results` (kOk, "" when none failed).
   std::pair<int, std::string> FirstFailure(const std::vector<SeqResult>& results) const;
   std::pair<int, std::string> RowsFailure(const std::vector<std::size_t>& rows) const;
@@ -142,6 +158,9 @@ class Runner {
   std::optional<std::uint8_t> lastStationDone_;
   int batchSucceeded_ = 0;
   std::string stage_;  // what runs now, for Ctrl-C's message
+  std::function<void(const std::string&)> progressErr_;  // standard error, for the progress line
+  std::size_t progressWidth_ = 0;                        // columns of the progress line shown, 0: none
+  long answeredSamples_ = 0;                             // live: samples the module answered
   std::unique_ptr<BusCommand> bus_;  // survey, assign, live --stations (cli_bus.cpp)
 };
 

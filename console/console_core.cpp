@@ -368,7 +368,7 @@ void ConsoleCore::SendFrame(const Bytes& frame) {
   }
   if (oComm_->SendData(frame)) {
     lastFrame_ = frame;
-    if (allowMonitor_) AppendMonitor(Say(txt::kMonitorSent) + "\r\n" + GetHEXString(frame));
+    if (allowMonitor_) AppendMonitor(Say(txt::kMonitorSent) + FrameBreak() + GetHEXString(frame));
     return;
   }
   // The device has gone (an adapter pulled out): the frame went nowhere. The panel goes back to

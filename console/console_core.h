@@ -91,6 +91,10 @@ class ConsoleCore : private IRequestLine {
   void SendHexCommand(std::string_view frameText);
   // Appends text + CR LF to the monitor.
   void AppendMonitor(std::string_view text);
+  // While on, a frame sent or received is one monitor line ("发送: 05 03 00 1E 00 01 E5 88")
+  // instead of the caption and the hex on two: a bus survey's hundreds of probes stay one line
+  // each. Off by default, and the buttons' frames always show as they did.
+  void SetOneLineFrames(bool on) { oneLineFrames_ = on; }
   // Decodes what the channel gathered under the current PendingCommand.
   void DecodeReply();
   // Decodes these bytes as the reply path does what the channel gathered: monitor lines, fields
@@ -184,6 +188,8 @@ class ConsoleCore : private IRequestLine {
   std::vector<std::int32_t> listedNumbers_;  // the port list's numbers, in its order
   std::string monitor_;
   bool allowMonitor_ = true;
+  bool oneLineFrames_ = false;
+  const char* FrameBreak() const { return oneLineFrames_ ? "" : "\r\n"; }
   std::int32_t pendingCommand_ = 0;
   Bytes lastFrame_;  // the last frame sent, for ButtonReplied
   bool loaded_ = false;

@@ -25,7 +25,7 @@ void ConsoleCore::DecodeBytes(const Bytes& reply, std::size_t dropped) {
   // Bytes that are no frame (a stray byte at line turnaround, two replies run together) fill
   // nothing, but the technician sees what arrived. A single byte has no check to pass.
   if (reply.size() < 2 || !CheckCRC(reply, static_cast<std::int16_t>(reply.size()))) {
-    if (allowMonitor_) AppendMonitor(Say(txt::kMonitorReceivedBadCheck) + "\r\n" + GetHEXString(reply));
+    if (allowMonitor_) AppendMonitor(Say(txt::kMonitorReceivedBadCheck) + FrameBreak() + GetHEXString(reply));
     sayDropped();
     // A running list learns of it after the monitor line, as the technician does.
     if (sequencer_ && sequencer_->AwaitingReply()) sequencer_->TakeReply(reply, false);
@@ -49,7 +49,7 @@ void ConsoleCore::ApplyDecoded(const Bytes& reply, const DecodedReply& decoded) 
     }
   }
   if (!decoded.message.empty()) ShowMessage(decoded.message, MessageIcon::None);
-  if (allowMonitor_) AppendMonitor(Say(txt::kMonitorReceived) + "\r\n" + GetHEXString(reply));
+  if (allowMonitor_) AppendMonitor(Say(txt::kMonitorReceived) + FrameBreak() + GetHEXString(reply));
   if (decoded.exceptionLine) AppendMonitor(*decoded.exceptionLine);
 }
 

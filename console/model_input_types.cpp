@@ -22,4 +22,20 @@ void type_to_ListIndex(const IConsoleView& view, std::uint8_t intype, std::int16
   outData = static_cast<std::int16_t>(InputTypeListIndex(*model, intype));
 }
 
+bool ModelHasInputType(const ModuleModel& model, std::uint8_t code) { return InputTypeListIndex(model, code) >= 0; }
+
+std::vector<const ModuleModel*> ModelsWithInputType(std::uint8_t code) {
+  std::vector<const ModuleModel*> models;
+  for (const ModuleModel& m : ModuleModels()) {
+    if (ModelHasInputType(m, code)) models.push_back(&m);
+  }
+  return models;
+}
+
+std::string ModelNamesWithInputType(std::uint8_t code) {
+  std::string names;
+  for (const ModuleModel* m : ModelsWithInputType(code)) names += (names.empty() ? "" : ", ") + std::string(m->name);
+  return names;
+}
+
 }  // namespace tqm

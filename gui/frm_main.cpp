@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -199,6 +201,13 @@ void frmMain::closeEvent(QCloseEvent* event) {
   if (surveyWindow_) surveyWindow_->close();
   if (netPortsWindow_) netPortsWindow_->close();
   QWidget::closeEvent(event);
+}
+
+void frmMain::FinishWorkInFlight(int boundMs) {
+  const QDeadlineTimer deadline(boundMs);
+  while (core_->Sequencer().Busy() && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+  }
 }
 
 QSize frmMain::FullSize() const { return {kWidth, kHeight + menuBar_->sizeHint().height()}; }

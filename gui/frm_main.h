@@ -124,6 +124,11 @@ class frmMain : public QWidget, public IConsoleView {
   static QString ManualPath(const QString& programDir, Language language);
   void ManualClicked();
 
+  // After the window closed: runs the event loop until the request its windows' "停止" left in
+  // flight has taken its answer (the live readout's last sample, a write's echo), `boundMs` at
+  // most. The program calls it once its last window has closed.
+  void FinishWorkInFlight(int boundMs);
+
   // IConsoleView
   std::string Text(Control c) const override;
   void SetText(Control c, const std::string& text) override;

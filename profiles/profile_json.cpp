@@ -204,7 +204,7 @@ std::uint16_t WordFrom(const SettingInfo& s, const Node& value, const Node& sett
   switch (s.kind) {
     case K::Station: {
       const long long station = Whole(value, path);
-      if (station < 1 || station > 254) throw Bad{"station (站地址) 的值 " + Quoted(value) + " 超出范围 1~254", true};
+      if (station < 1 || station > 254) throw Bad{Say(txt::kJsonStationRange, {Quoted(value)}), true};
       return static_cast<std::uint16_t>(station);
     }
     case K::Rate: return ReadRate(settings);

@@ -154,36 +154,51 @@ bool ProfileSession::ModelMatches() const {
   return chosen != nullptr && profile_ && profile_->model == chosen->name;
 }
 
+ProfileSession::Skip ProfileSession::SkipOf(std::size_t i, bool includeCommunication, bool batch) const {
+  const SettingInfo& s = ProfileSettings()[i];
+  if (s.communication() && (!includeCommunication || (batch && i == kStationRow))) {
+    return includeCommunication ? Skip::KeepsStation : Skip::Communication;
+  }
+  if (i == kInputTypeRow && !ModelMatches()) return Skip::ModelDiffers;
+  const bool knowsModule = !batch && readStation_ == station_;
+  const ProfileRow& row = rows_[i];
+  if (knowsModule && row.module && SameSetting(s, *row.module, profile_->words[i])) return Skip::Same;
+  return Skip::None;
+}
+
 // Settings to write in request order: the others in table order, then the communication
 // settings when asked for. A batch keeps each module's own station address.
-std::vector<std::size_t> ProfileSession::Plan(bool includeCommunication, bool batch) {
-  const auto settings = ProfileSettings();
-  const bool knowsModule = !batch && readStation_ == station_;
+std::vector<std::size_t> ProfileSession::WouldWrite(bool includeCommunication, bool batch) const {
   std::vector<std::size_t> plan;
   std::vector<std::size_t> communication;
-  for (std::size_t i = 0; i < settings.size(); ++i) {
-    const SettingInfo& s = settings[i];
-    ProfileRow& row = rows_[i];
-    row.ClearState();
-    if (s.communication() && (!includeCommunication || (batch && i == kStationRow))) {
-      if (includeCommunication) row.SetState(Say(txt::kProfileBatchKeepsStation));
-      continue;
-    }
-    if (i == kInputTypeRow && !ModelMatches()) {
-      const ModuleModel* chosen = ChosenModel();
-      row.SetState(Say(txt::kProfileModelDiffers,
-                      {profile_->model, chosen != nullptr ? chosen->name : Say(txt::kProfileNoModel)}), RowMark::Failed);
-      continue;
-    }
-    if (knowsModule && row.module && SameSetting(s, *row.module, profile_->words[i])) {
-      row.SetState(Say(txt::kProfileSame));
-      continue;
-    }
-    row.SetStep(RowStep::Pending, Say(txt::kProfilePending));
-    (s.communication() ? communication : plan).push_back(i);
+  if (!profile_) return plan;
+  for (std::size_t i = 0; i < kProfileSettingCount; ++i) {
+    if (SkipOf(i, includeCommunication, batch) != Skip::None) continue;
+    (ProfileSettings()[i].communication() ? communication : plan).push_back(i);
   }
   plan.insert(plan.end(), communication.begin(), communication.end());
   return plan;
+}
+
+std::vector<std::size_t> ProfileSession::Plan(bool includeCommunication, bool batch) {
+  for (std::size_t i = 0; i < kProfileSettingCount; ++i) {
+    ProfileRow& row = rows_[i];
+    row.ClearState();
+    switch (SkipOf(i, includeCommunication, batch)) {
+      case Skip::Communication: break;
+      case Skip::KeepsStation: row.SetState(Say(txt::kProfileBatchKeepsStation)); break;
+      case Skip::ModelDiffers: {
+        const ModuleModel* chosen = ChosenModel();
+        row.SetState(Say(txt::kProfileModelDiffers,
+                         {profile_->model, chosen != nullptr ? chosen->name : Say(txt::kProfileNoModel)}),
+                     RowMark::Failed);
+        break;
+      }
+      case Skip::Same: row.SetState(Say(txt::kProfileSame)); break;
+      case Skip::None: row.SetStep(RowStep::Pending, Say(txt::kProfilePending)); break;
+    }
+  }
+  return WouldWrite(includeCommunication, batch);
 }
 
 bool ProfileSession::Write(std::uint8_t station, bool includeCommunication) {
@@ -226,14 +241,16 @@ bool ProfileSession::StartStationWrite() {
   const bool batch = !stations_.empty();
   plan_ = Plan(includeCommunication_, batch);
   ShowModuleOf(station_);
+  const std::size_t leading = batch && batchReadsHardwareId_ ? 1 : 0;
   if (!batch) progressTotal_ = 2 * plan_.size();
-  if (batch && stationIndex_ == 0) progressTotal_ = 2 * plan_.size() * stations_.size();
+  if (batch && stationIndex_ == 0) progressTotal_ = (leading + 2 * plan_.size()) * stations_.size();
   if (plan_.empty()) {
     status_ = Say(txt::kProfileNoDifference);
     Notify();
     return true;
   }
   std::vector<SeqRequest> requests;
+  if (leading != 0) requests.push_back(SeqRequest::Read(station_, reg::kHardwareId));
   for (std::size_t i : plan_) {
     requests.push_back(SeqRequest::Write(station_, ProfileSettings()[i].address, profile_->words[i]));
   }
@@ -286,6 +303,11 @@ void ProfileSession::OnReadDone(std::size_t index, const SeqResult& result) {
 
 void ProfileSession::OnWriteDone(std::size_t index, const SeqResult& result) {
   const bool value = result.outcome == SeqOutcome::Value;
+  if (const std::size_t leading = LeadingReads(); leading != 0) {
+    if (index == 0 && value) hardwareId_ = result.words[0];
+    if (index < leading) return;
+    index -= leading;
+  }
   if (index < plan_.size()) {
     // Stopped (or the port closed) before an answer came: sent, but neither done nor refused.
     const bool unanswered = result.outcome == SeqOutcome::Cancelled || result.outcome == SeqOutcome::PortClosed;
@@ -419,7 +441,7 @@ void ProfileSession::EndWrite(SeqEnd end) {
   }
   summary_.push_back(line);
   StationDone.Raise(station_, end);
-  progressBase_ += 2 * plan_.size();
+  progressBase_ += LeadingReads() + 2 * plan_.size();
   progressDone_ = progressBase_;
   const bool goOn = !stopped_ && end != SeqEnd::Cancelled && end != SeqEnd::PortClosed;
   if (goOn && ++stationIndex_ < stations_.size()) {

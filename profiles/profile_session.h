@@ -109,6 +109,12 @@ class ProfileSession {
 
   // The rows of the settings being written, in request order (the last write or batch station).
   const std::vector<std::size_t>& Planned() const { return plan_; }
+  // The rows Write() (or, with `batch`, each station of Batch()) would write now, in request
+  // order, against the module column as it stands; nothing is sent and no row changes.
+  std::vector<std::size_t> WouldWrite(bool includeCommunication, bool batch) const;
+  // Each station of a batch reads the module's hardware identifier first (a record of which module
+  // took the profile, ModuleHardwareId()); off by default, as the window's batch does not.
+  void SetBatchReadsHardwareId(bool on) { batchReadsHardwareId_ = on; }
 
   // Rows, status, progress or summary changed.
   Event<> Changed;
@@ -122,6 +128,11 @@ class ProfileSession {
   static std::optional<std::vector<std::uint8_t>> ParseStations(const std::string& text);
 
  private:
+  // Why a setting is left out of a write, or None when it is written.
+  enum class Skip { None, Communication, KeepsStation, ModelDiffers, Same };
+  Skip SkipOf(std::size_t row, bool includeCommunication, bool batch) const;
+  // Requests of the station's list before its writes (the batch's hardware identifier read).
+  std::size_t LeadingReads() const { return job_ == Job::Batch && batchReadsHardwareId_ ? 1 : 0; }
   bool Begin(Job job, std::vector<SeqRequest> requests);
   void EndJob();
   std::vector<std::size_t> Plan(bool includeCommunication, bool batch);
@@ -167,6 +178,7 @@ class ProfileSession {
   std::size_t progressTotal_ = 0;
   std::size_t progressDone_ = 0;
   bool profileFromFile_ = false;
+  bool batchReadsHardwareId_ = false;
   bool stopped_ = false;
 };
 

@@ -76,6 +76,7 @@ bool BusSurvey::Start(SurveyPlan plan) {
   rateIndex_ = 0;
   timeoutBefore_ = line_.Sequencer().WholeReplyTimeoutOverride();
   line_.Sequencer().SetProbeWindowMs(plan_.windowMs);
+  line_.Console().SetOneLineFrames(true);
   if (!plan_.rates.empty() && plan_.rates.front() != firstRate_ && !(switchRate_ && switchRate_(plan_.rates.front()))) {
     NextRate();
     return true;
@@ -296,6 +297,7 @@ void BusSurvey::Finish(SurveyEnd end) {
   if (!running_) return;
   running_ = false;
   tail_->Stop();
+  line_.Console().SetOneLineFrames(false);
   line_.Sequencer().SetWholeReplyTimeoutMs(timeoutBefore_);
   line_.Let();
   if (end != SurveyEnd::PortClosed && PortRate() != firstRate_ && switchRate_) switchRate_(firstRate_);

@@ -8,8 +8,9 @@
 // a later probe) is credited to no one, and that station is asked again at the end with the
 // normal timeout widened by the lateness seen, and listed as slow. A station whose answers fail
 // their check three tries running is listed as a suspected address conflict with the bytes seen.
-// The monitor shows every frame as for the buttons and one line for each station found, for each
-// foreign answer, and at the start and end of each rate: no line per silent station.
+// The monitor shows every frame, each on one line while the survey runs ("发送: " and its hex), and
+// a line for each station found, for each foreign answer, and at the start and end of each rate:
+// a silent station's probe is one line.
 #pragma once
 
 #include <array>

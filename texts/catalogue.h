@@ -429,7 +429,7 @@ inline constexpr Text kCliUsage = TQM_TEXT("CliUsage",
     "  --operator 姓名       调试记录中的操作员 (默认为登录名)\n"
     "  --records 地址|off    调试记录的数据库: postgresql://用户@主机:5432/数据库[?sslmode=require]\n"
     "                        或 sqlite:路径; off 不记录 (默认: 本机的 SQLite 文件)\n"
-    "  --help, --version\n"
+    "  -h, --help, --version\n"
     "\n"
     "命令:\n"
     "  ports                          列出串口\n"
@@ -438,8 +438,9 @@ inline constexpr Text kCliUsage = TQM_TEXT("CliUsage",
     "  temps [--module]               读取六路温度 (及模块温度)\n"
     "  write 名称=值...               写入并读回\n"
     "  save 文件                      读取全部参数并保存为配置文件\n"
-    "  apply 文件 [--stations 列表] [--include-line-settings]\n"
-    "                                 写入不同的参数并读回; 列表如 1-5,8\n"
+    "  apply 文件 [--stations 列表] [--include-line-settings] [--dry-run]\n"
+    "                                 写入不同的参数并读回; 列表如 1-5,8;\n"
+    "                                 --dry-run 只读取模块, 列出将写入的参数\n"
     "  live [--interval 秒] [--count N] [--module]\n"
     "                                 以 CSV 输出实时温度\n"
     "  live --stations 列表 [--count N]  依次读取每个站的六路温度 (CSV), N 为轮数\n"
@@ -534,5 +535,23 @@ inline constexpr Text kCliSurveySummary = TQM_TEXT("CliSurveySummary", "询问 %
 // %1: the cycle's time in ms.
 inline constexpr Text kCliWatchCycle = TQM_TEXT("CliWatchCycle", "一轮用时 %1 ms");
 inline constexpr Text kCliInterrupted = TQM_TEXT("CliInterrupted", "已中断: %1");
+// An option or a setting named twice on one command line (%1: its name).
+inline constexpr Text kCliOptionTwice = TQM_TEXT("CliOptionTwice", "选项 %1 重复出现");
+inline constexpr Text kCliSettingTwice = TQM_TEXT("CliSettingTwice", "参数 %1 重复出现");
+// The module reports an input-type code the chosen model lacks: %1 the code, %2 the model chosen,
+// %3 the models that have it.
+inline constexpr Text kCliInputTypeNotOfModel = TQM_TEXT(
+    "CliInputTypeNotOfModel", "模块报告的输入类型代码 %1 不属于 %2, 只有 %3 有此代码; 请用 --model 选择模块的型号");
+inline constexpr Text kCliInputTypeOfNoModel =
+    TQM_TEXT("CliInputTypeOfNoModel", "模块报告的输入类型代码 %1 不属于任何型号");
+// %1 the file, %2 the file's model, %3 the model of --model.
+inline constexpr Text kCliFileOtherModel = TQM_TEXT("CliFileOtherModel", "%1 是 %2 的配置文件, 而 --model 为 %3");
+// Progress on a terminal: %1 the station, %2 requests done, %3 requests of the station.
+inline constexpr Text kCliStationProgress = TQM_TEXT("CliStationProgress", "站 %1: %2/%3");
+// live --count N with no answer to any of its N samples.
+inline constexpr Text kCliLiveNeverAnswered = TQM_TEXT("CliLiveNeverAnswered", "模块在 %1 个样本中都没有应答");
+// apply --dry-run: %1 the station, %2 how many settings would be written.
+inline constexpr Text kCliDryRunWouldWrite = TQM_TEXT("CliDryRunWouldWrite", "站 %1: 将写入 %2 项 (试运行, 未写入)");
+inline constexpr Text kCliDryRunNothing = TQM_TEXT("CliDryRunNothing", "站 %1: 无需写入 (试运行)");
 
 }  // namespace tqm::txt

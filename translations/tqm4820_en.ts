@@ -345,6 +345,20 @@
     </message>
 </context>
 <context>
+    <name>CliDryRunNothing</name>
+    <message>
+        <source>站 %1: 无需写入 (试运行)</source>
+        <translation>station %1: nothing to write (dry run)</translation>
+    </message>
+</context>
+<context>
+    <name>CliDryRunWouldWrite</name>
+    <message>
+        <source>站 %1: 将写入 %2 项 (试运行, 未写入)</source>
+        <translation>station %1: would write %2 settings (dry run, nothing written)</translation>
+    </message>
+</context>
+<context>
     <name>CliException</name>
     <message>
         <source>模块异常应答: %1</source>
@@ -356,6 +370,13 @@
     <message>
         <source>--extra-ms 只用于网络端口 (tcp://, rfc2217://, modbus-tcp://)</source>
         <translation>--extra-ms is for network ports only (tcp://, rfc2217://, modbus-tcp://)</translation>
+    </message>
+</context>
+<context>
+    <name>CliFileOtherModel</name>
+    <message>
+        <source>%1 是 %2 的配置文件, 而 --model 为 %3</source>
+        <translation>%1 is a profile for %2, but --model is %3</translation>
     </message>
 </context>
 <context>
@@ -394,6 +415,20 @@
     </message>
 </context>
 <context>
+    <name>CliInputTypeNotOfModel</name>
+    <message>
+        <source>模块报告的输入类型代码 %1 不属于 %2, 只有 %3 有此代码; 请用 --model 选择模块的型号</source>
+        <translation>the module reports input-type code %1, which %2 does not have; only %3 has it: give the module&apos;s model with --model</translation>
+    </message>
+</context>
+<context>
+    <name>CliInputTypeOfNoModel</name>
+    <message>
+        <source>模块报告的输入类型代码 %1 不属于任何型号</source>
+        <translation>the module reports input-type code %1, which no model has</translation>
+    </message>
+</context>
+<context>
     <name>CliInterrupted</name>
     <message>
         <source>已中断: %1</source>
@@ -405,6 +440,13 @@
     <message>
         <source>最后完成的站: %1</source>
         <translation>last station done: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CliLiveNeverAnswered</name>
+    <message>
+        <source>模块在 %1 个样本中都没有应答</source>
+        <translation>the module answered none of %1 samples</translation>
     </message>
 </context>
 <context>
@@ -468,6 +510,13 @@
     <message>
         <source>选项 %1 不带值</source>
         <translation>option %1 takes no value</translation>
+    </message>
+</context>
+<context>
+    <name>CliOptionTwice</name>
+    <message>
+        <source>选项 %1 重复出现</source>
+        <translation>option %1 is given twice</translation>
     </message>
 </context>
 <context>
@@ -555,6 +604,13 @@
     </message>
 </context>
 <context>
+    <name>CliSettingTwice</name>
+    <message>
+        <source>参数 %1 重复出现</source>
+        <translation>setting %1 is named twice</translation>
+    </message>
+</context>
+<context>
     <name>CliStageAssign</name>
     <message>
         <source>逐个编址, 已编址 %1 个</source>
@@ -615,6 +671,13 @@
     <message>
         <source>写入</source>
         <translation>write</translation>
+    </message>
+</context>
+<context>
+    <name>CliStationProgress</name>
+    <message>
+        <source>站 %1: %2/%3</source>
+        <translation>station %1: %2/%3</translation>
     </message>
 </context>
 <context>
@@ -701,7 +764,7 @@
   --operator 姓名       调试记录中的操作员 (默认为登录名)
   --records 地址|off    调试记录的数据库: postgresql://用户@主机:5432/数据库[?sslmode=require]
                         或 sqlite:路径; off 不记录 (默认: 本机的 SQLite 文件)
-  --help, --version
+  -h, --help, --version
 
 命令:
   ports                          列出串口
@@ -710,8 +773,9 @@
   temps [--module]               读取六路温度 (及模块温度)
   write 名称=值...               写入并读回
   save 文件                      读取全部参数并保存为配置文件
-  apply 文件 [--stations 列表] [--include-line-settings]
-                                 写入不同的参数并读回; 列表如 1-5,8
+  apply 文件 [--stations 列表] [--include-line-settings] [--dry-run]
+                                 写入不同的参数并读回; 列表如 1-5,8;
+                                 --dry-run 只读取模块, 列出将写入的参数
   live [--interval 秒] [--count N] [--module]
                                  以 CSV 输出实时温度
   live --stations 列表 [--count N]  依次读取每个站的六路温度 (CSV), N 为轮数
@@ -748,7 +812,7 @@ Options:
   --operator NAME       the operator in the commissioning records (default: the login name)
   --records URL|off     the records&apos; database: postgresql://user@host:5432/dbname[?sslmode=require]
                         or sqlite:PATH; off records nothing (default: this PC&apos;s SQLite file)
-  --help, --version
+  -h, --help, --version
 
 Commands:
   ports                          list the ports
@@ -757,8 +821,9 @@ Commands:
   temps [--module]               read the six temperatures (and the module temperature)
   write NAME=VALUE...            write, then read back
   save FILE                      read every setting into a profile file
-  apply FILE [--stations LIST] [--include-line-settings]
-                                 write the settings that differ, then read back; LIST like 1-5,8
+  apply FILE [--stations LIST] [--include-line-settings] [--dry-run]
+                                 write the settings that differ, then read back; LIST like 1-5,8;
+                                 --dry-run only reads the module and lists what would be written
   live [--interval S] [--count N] [--module]
                                  live temperatures as CSV
   live --stations LIST [--count N]  the six temperatures of each station in turn (CSV); N cycles

@@ -76,7 +76,30 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--port", "tcp://10.0.0.7:70000", "read"}, kPortFailed, "1~65535"},
                       BadCase{{"--port", "tcp://user@10.0.0.7:4001", "read"}, kPortFailed, "用户信息"},
                       BadCase{{"--port", "rfc2217://10.0.0.7:4001/", "read"}, kPortFailed, "路径"},
-                      BadCase{{"--port", "tcp:/127.0.0.1:41001", "read"}, kPortFailed, "://"}));
+                      BadCase{{"--port", "tcp:/127.0.0.1:41001", "read"}, kPortFailed, "://"},
+                      // Named twice: a fault, never two writes or the last one winning.
+                      BadCase{{"--port", "COM1", "--port", "COM2", "read"}, kUsage, "--port 重复出现"},
+                      BadCase{{"--port", "COM1", "--station=2", "--station", "3", "read"}, kUsage, "--station 重复出现"},
+                      BadCase{{"--port", "COM1", "--json", "--json", "read"}, kUsage, "--json 重复出现"},
+                      BadCase{{"--lang", "en", "--port", "COM1", "--lang", "en", "read"}, kUsage, "--lang 重复出现"},
+                      BadCase{{"--port", "COM1", "read", "rate", "rate"}, kUsage, "rate 重复出现"},
+                      BadCase{{"--port", "COM1", "write", "rate=9600", "rate=4800"}, kUsage, "rate 重复出现"},
+                      BadCase{{"--port", "COM1", "temps", "--module", "--module"}, kUsage, "--module 重复出现"},
+                      BadCase{{"--port", "COM1", "live", "--count", "1", "--count=2"}, kUsage, "--count 重复出现"},
+                      BadCase{{"--port", "COM1", "apply", "p.json", "--stations", "1", "--stations", "2"}, kUsage,
+                              "--stations 重复出现"},
+                      BadCase{{"--port", "COM1", "apply", "p.json", "--dry-run", "--dry-run"}, kUsage, "--dry-run 重复出现"}));
+
+// -h and --help anywhere on the line: the usage, whatever else is there.
+TEST(CliOptions, HelpAnywhereIsTheUsage) {
+  for (const Args& args : {Args{"-h"}, Args{"--help"}, Args{"--lang", "en", "-h"}, Args{"--port", "COM1", "read", "-h"},
+                           Args{"apply", "--help"}, Args{"--colour", "-h"}}) {
+    const auto parsed = ParseOptions(args);
+    ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << args.back();
+    EXPECT_TRUE(std::get<Options>(parsed).help) << args.back();
+  }
+  EXPECT_EQ(LanguageGiven({"-h", "--lang", "en"}), "en");
+}
 
 TEST(CliOptions, ExtraAnswerTimeIsTakenInMilliseconds) {
   const auto parsed = ParseOptions({"--port", "modbus-tcp://gw", "--extra-ms=300", "read"});
@@ -146,6 +169,8 @@ TEST(CliOptions, CommandOptionsAndDefaults) {
   EXPECT_EQ(apply.file, "golden.json");
   EXPECT_EQ(apply.stations, (std::vector<std::uint8_t>{1, 2, 3, 8}));
   EXPECT_TRUE(apply.includeLineSettings);
+  EXPECT_FALSE(apply.dryRun);
+  EXPECT_TRUE(std::get<Options>(ParseOptions({"--port", "COM3", "apply", "g.json", "--dry-run"})).dryRun);
   EXPECT_EQ(apply.rate, 9600);
   EXPECT_EQ(apply.station, 1);
   const auto live = std::get<Options>(ParseOptions({"--port=COM3", "--rate=19200", "live", "--interval", "0.5", "--count", "3", "--module"}));

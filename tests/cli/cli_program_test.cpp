@@ -29,6 +29,14 @@ std::string Slurp(const std::string& path) {
 
 std::string Scratch(const char* name) { return ::testing::TempDir() + "tqm4820_cli_" + name; }
 
+// Everything but the JSON lines' "time", which says when a station's record was made.
+std::string WithoutTimes(std::string lines) {
+  for (std::size_t at = lines.find("\"time\":\""); at != std::string::npos; at = lines.find("\"time\":\"", at + 1)) {
+    lines.erase(at + 8, lines.find('"', at + 8) - (at + 8));
+  }
+  return lines;
+}
+
 // Everything but "read_at", which says when the module was read.
 std::string WithoutReadAt(std::string file) {
   const std::size_t at = file.find("\"read_at\"");
@@ -190,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{{"--reset-window-ms", "0"}, {"reset-line"}, 4, "非法数据值"},
                       FaultCase{{}, {"--station", "300", "read"}, 1, "300"},
                       FaultCase{{}, {"write", "ch1.offset=5000"}, 6, "5000"},
-                      FaultCase{{}, {"read", "rate", "colour"}, 1, "colour"}));
+                      FaultCase{{}, {"read", "rate", "colour"}, 1, "colour"},
+                      FaultCase{{"--model", "K"}, {"read"}, 6, "只有 TQM4820K 有此代码"}));
 
 TEST(CliProgram, ABadProfileFileIsRefusedWithSixAndNothingSent) {
   Module module;
@@ -213,6 +222,9 @@ TEST(CliProgram, VerboseShowsTheMonitorLinesAndJsonErrorsAreObjects) {
   EXPECT_EQ(missing.exit, 2);
   EXPECT_TRUE(Has(missing.out, "{\"error\":\"无法打开串口 ")) << missing.out;
   EXPECT_TRUE(Has(missing.out, "找不到该串口")) << missing.out;
+  // A device path is named as given, never by the number the tool gave it.
+  EXPECT_TRUE(Has(missing.err, "无法打开串口 /dev/tqm4820-nowhere: ")) << missing.err;
+  EXPECT_TRUE(RunCli({"-h"}).out.starts_with("用法: tqm4820-cli"));
 }
 
 TEST(CliProgram, PortsScanLiveAndTheTwoCommands) {
@@ -278,7 +290,7 @@ TEST(CliProgram, EnglishWordsTheTextsAndLeavesTheJsonAsItIs) {
     const CliResult chinese = module.Run(zh);
     const CliResult english = module.Run(en);
     EXPECT_EQ(chinese.exit, 0) << chinese.err;
-    EXPECT_EQ(english.out, chinese.out) << command[0];
+    EXPECT_EQ(WithoutTimes(english.out), WithoutTimes(chinese.out)) << command[0];
     EXPECT_EQ(english.exit, chinese.exit) << command[0];
   }
 }
@@ -296,6 +308,35 @@ TEST(CliProgram, ANetworkPortsUrlIsAPortLikeAnyOther) {
   }
   const CliResult refused = RunCli({"--port", "tcp://127.0.0.1:" + std::to_string(FreeLoopbackPort()), "temps"});
   EXPECT_EQ(refused.exit, 2) << refused.err;
+}
+
+}  // namespace
+}  // namespace tqm::test
+
+// The bus commands against the virtual module's own bus (a wide answer window: a loaded machine
+// may answer a pseudo-terminal late).
+namespace tqm::test {
+namespace {
+
+TEST(CliProgramBus, SurveyListsANormalASharedAndALateStation) {
+  Module bus({"--stations", "3,7,7,12", "--late", "12:200", "--hw-id", "100"});
+  const CliResult survey = bus.Run({"--json", "survey", "--stations", "1-16", "--window-ms", "100"});
+  EXPECT_EQ(survey.exit, 0) << survey.err;
+  EXPECT_TRUE(Has(survey.out, "{\"station\":3,\"hardware_id\":100,\"state\":\"ok\",")) << survey.out;
+  EXPECT_TRUE(Has(survey.out, "{\"station\":7,\"hardware_id\":null,\"state\":\"conflict\",")) << survey.out;
+  EXPECT_TRUE(Has(survey.out, "{\"station\":12,\"hardware_id\":103,\"state\":\"slow\",")) << survey.out;
+  EXPECT_TRUE(Has(survey.out, "{\"summary\":{\"tried\":16,\"found\":3,\"flagged\":2,")) << survey.out;
+  EXPECT_EQ(bus.Run({"survey", "--stations", "20-22", "--window-ms", "100"}).exit, 3);
+}
+
+TEST(CliProgramBus, AssignGivesModulesPluggedInOneAtATimeTheirAddresses) {
+  Module line({"--plug-in", "2", "--hw-id", "500"});
+  const CliResult assign = line.Run({"assign", "--from", "30", "--count", "2"});
+  EXPECT_EQ(assign.exit, 0) << assign.err;
+  EXPECT_TRUE(Has(assign.out, "{\"hardware_id\":500,\"station\":30,")) << assign.out;
+  EXPECT_TRUE(Has(assign.out, "{\"hardware_id\":501,\"station\":31,")) << assign.out;
+  const CliResult survey = line.Run({"--json", "survey", "--stations", "1,30-31", "--window-ms", "100"});
+  EXPECT_TRUE(Has(survey.out, "\"found\":2,")) << survey.out;
 }
 
 }  // namespace

@@ -4,61 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "cli/cli_options.h"
-#include "cli/cli_runner.h"
-#include "tests/support/fake_module.h"
-#include "tests/support/fake_serial.h"
-#include "tests/support/virtual_runtime.h"
+#include "tests/cli/runner_rig.h"
 
 namespace tqm::test {
 namespace {
-
-struct RunnerRig {
-  VirtualRuntime runtime;
-  FakeSerialLib sio{&runtime};
-  FakeModule module;
-  std::string out;
-  std::string err;
-  std::string outFailure;  // what standard output answers every write with ("": takes it)
-  std::optional<int> code;
-  std::unique_ptr<cli::Runner> runner;
-
-  RunnerRig() {
-    module.regs = {{0x02F8, 0}, {0x0027, 1}};
-    module.AttachTo(sio.AddPort(1));
-  }
-
-  void Start(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--port", "COM1"});
-    const auto options = std::get<cli::Options>(cli::ParseOptions(args));
-    cli::Host host{SerialBackend{sio, nullptr, nullptr},
-                   runtime,
-                   [this](const std::string& text) {
-                     if (!outFailure.empty()) return outFailure;
-                     out += text;
-                     return std::string{};
-                   },
-                   [this](const std::string& text) { err += text; },
-                   false,
-                   [](const std::string&, std::string&, std::string& error) { return (error = "none", false); },
-                   [](const std::string&, const std::string&, std::string&) { return true; },
-                   [] { return std::string("2027-01-01T08:00:00+08:00"); },
-                   [] { return SampleTime{}; },
-                   [this](int exit) { code = exit; }};
-    runner = std::make_unique<cli::Runner>(host, options, 1);
-    runner->Start();
-  }
-  int Run(std::vector<std::string> args) {
-    Start(std::move(args));
-    EXPECT_TRUE(runtime.RunUntil([this] { return code.has_value(); }, 60000));
-    return code.value_or(-1);
-  }
-};
 
 TEST(CliRunner, AValueReadBackOtherThanWrittenExitsWithFive) {
   RunnerRig rig;

@@ -72,6 +72,32 @@ class LiveThroughTheWindow : public test::ModuleWindow {
   }
 };
 
+// Closing the main window while a sample's request is out: the program takes that answer before
+// it ends, so the log has every sample the module answered (the monitor's replies).
+TEST_F(LiveThroughTheWindow, ClosingTakesTheAnswerInFlightIntoTheLog) {
+  window_->ShowLiveWindow();
+  frmLive& live = *window_->LiveWindow();
+  InLive<QCheckBox>("liveLog")->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return live.Readout().Logging(); }, 1000));
+  QTest::mouseClick(InLive<QPushButton>("liveStart"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return live.Readout().Store().Size() >= 2; }, kRunLimitMs));
+  const std::size_t before = live.Readout().Store().Size();
+  // The next sample's request goes out at the next second; its answer comes a moment later.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window_->Core().Sequencer().Busy(); }, kRunLimitMs));
+  QTest::qWait(150);
+  ASSERT_EQ(live.Readout().Store().Size(), before) << "the answer is still on its way";
+
+  EXPECT_TRUE(window_->close());
+  window_->FinishWorkInFlight(3000);
+
+  EXPECT_FALSE(live.Readout().Running());
+  EXPECT_EQ(live.Readout().Store().Size(), before + 1);
+  EXPECT_EQ(ReadAllReplies(window_->Core().MonitorText()).size(), before + 1);
+  const QStringList logged =
+      QString::fromUtf8(FileBytes(dir_.filePath(U("实时记录.csv")))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  EXPECT_EQ(logged.size(), static_cast<qsizetype>(before + 2)) << "the header and every sample";
+}
+
 TEST_F(LiveThroughTheWindow, SamplesChartTableCsvLogAndSavedMonitorAgreeWithTheModule) {
   window_->ShowLiveWindow();
   frmLive& live = *window_->LiveWindow();

@@ -80,5 +80,15 @@ TEST_F(Models, TypedModelTextLeavesListAndOutputsAlone) {
   EXPECT_EQ(position, 0);
 }
 
+// What an input-type code a module reports tells of its model: 16 to 23 only K has.
+TEST(ModelsOfACode, AreTheModelsWhoseListHoldsIt) {
+  const std::pair<int, const char*> cases[] = {{0, "TQM4820R, TQM4820P"}, {1, "TQM4820R, TQM4820P"},
+                                               {11, "TQM4820R, TQM4820K"}, {12, "TQM4820R, TQM4820K"},
+                                               {16, "TQM4820K"}, {23, "TQM4820K"}, {2, ""}, {24, ""}, {255, ""}};
+  for (const auto& [code, names] : cases) {
+    EXPECT_EQ(ModelNamesWithInputType(static_cast<std::uint8_t>(code)), names) << code;
+  }
+}
+
 }  // namespace
 }  // namespace tqm::test

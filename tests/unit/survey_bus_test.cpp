@@ -84,6 +84,10 @@ TEST(BusSurvey, FindsEveryModuleWithWhatItSaysAndAsksEachSilentStationOnce) {
   // Every frame in the monitor as for the buttons, and no line of its own for a silent station.
   EXPECT_EQ(rig.MonitorLinesWith("发送: "), 254 + 3 * 7);
   EXPECT_EQ(rig.MonitorLinesWith("无应答"), 0);
+  // One line each: the sent frame's caption and hex together.
+  const std::string& monitor = rig.core->MonitorText();
+  EXPECT_NE(monitor.find("发送: 01 03 00 1E 00 01 E4 0C\r\n发送: 02 03 00 1E 00 01"), std::string::npos);
+  EXPECT_NE(monitor.find("接收: 05 03 02 00 05 "), std::string::npos);
   EXPECT_EQ(rig.MonitorLinesWith("站 60: 正常, 硬件标识 4192"), 1);
   EXPECT_EQ(rig.MonitorLinesWith("总线巡检结束: 询问 254 个站, 找到 3 个"), 1);
   EXPECT_EQ(rig.core->Sequencer().Holder(), nullptr);
@@ -153,6 +157,37 @@ TEST(BusSurvey, StopEndsAtOnceKeepingTheRowsFoundAndFreesTheLine) {
   EXPECT_FALSE(rig.core->Sequencer().Busy());
   EXPECT_EQ(rig.core->Sequencer().Holder(), nullptr);
   EXPECT_EQ(rig.MonitorLinesWith("总线巡检已停止: 询问 20 个站, 找到 1 个"), 1);
+}
+
+TEST(BusSurvey, EveryRateTriesTheStationsAtEachRateAndGoesBackToTheFirst) {
+  SurveyRig rig;
+  sim::ModuleState fast = ModuleAt(4, 0x1004);
+  fast.stored.rateIndex = fast.active.rateIndex = static_cast<std::uint16_t>(ModuleRatePosition(19200));
+  rig.bus.Add(fast, sim::ResponderOptions{});
+  rig.Add(2, 0x1002);
+  rig.Open();
+  std::vector<std::int32_t> switched;
+  rig.survey = std::make_unique<BusSurvey>(*rig.core, rig.runtime, [&](std::int32_t rate) {
+    switched.push_back(rate);
+    rig.core->CloseClicked();
+    rig.view.SetListIndex(Control::Combt, ModuleRatePosition(rate));
+    rig.core->OpenClicked();
+    return rig.core->Comm().PortOpen();
+  });
+  rig.ended = rig.survey->Ended.Subscribe([&](SurveyEnd end) { rig.ends.push_back(end); });
+  SurveyPlan plan;
+  plan.stations = ParseStationList("1-5").stations;
+  plan.rates = {9600, 19200, 56000};
+  ASSERT_TRUE(rig.survey->Start(plan));
+  ASSERT_TRUE(rig.runtime.RunUntil([&] { return !rig.ends.empty(); }, 30000));
+  ASSERT_EQ(rig.Stations(), (std::vector<int>{2, 4}));
+  EXPECT_EQ(rig.survey->Rows()[0].portRate, 9600);
+  EXPECT_EQ(rig.survey->Rows()[1].portRate, 19200);
+  EXPECT_EQ(rig.survey->Rows()[1].rateIndex, ModuleRatePosition(19200));
+  // 56000 is no rate a port takes: left out, and the port goes back to where it was.
+  EXPECT_EQ(switched, (std::vector<std::int32_t>{19200, 56000, 9600}));
+  EXPECT_EQ(rig.MonitorLinesWith("无法设置波特率 56000, 已跳过"), 1);
+  EXPECT_EQ(rig.survey->Done(), 15u);
 }
 
 TEST(BusSurvey, IsRefusedWhileAnotherRunHoldsTheLine) {
