@@ -92,7 +92,7 @@ class Runner {
   bool Open();
   std::uint8_t Station() const { return static_cast<std::uint8_t>(options_.station); }
   void RunList(std::vector<SeqRequest> requests, std::function<void(SeqEnd)> done);
-  void ShowProgress(std::size_t done, std::size_t total);
+  void ShowProgress();
 
   void Ports();
   void Scan();
