@@ -221,20 +221,19 @@ bool Runner::Open() {
   }
   const std::string prefix = Lead(txt::kOpenFailed);
   if (reason.starts_with(prefix)) reason.erase(0, prefix.size());
-  if (const std::string name = PortName(host_.serial.ports, portNumber_); reason.starts_with(name)) {
-    reason.replace(0, name.size(), ShownPort());
+  // A device path or URL given with --port is named as given, never by the number it got; COMn
+  // keeps the device behind it ("COM3 (/dev/ttyUSB0)").
+  std::string given = options_.port;
+  std::transform(given.begin(), given.end(), given.begin(), [](unsigned char c) { return std::toupper(c); });
+  const std::string name = PortName(host_.serial.ports, portNumber_);
+  if (given != "COM" + std::to_string(portNumber_) && reason.starts_with(name)) {
+    reason.replace(0, name.size(), PortShown());
   }
-  Fail(kPortFailed, Say(txt::kCliCannotOpen, {reason.empty() ? ShownPort() : reason}));
+  Fail(kPortFailed, Say(txt::kCliCannotOpen, {reason.empty() ? PortShown() : reason}));
   return false;
 }
 
-std::string Runner::ShownPort() const {
-  std::string upper = options_.port;
-  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-  return upper == "COM" + std::to_string(portNumber_) ? PortName(host_.serial.ports, portNumber_) : options_.port;
-}
-
-// The station and its requests: "读取 站 4: 13/28", "批量写入 站 4: 13/44".
+// The station and its requests: "读取 站 4: 13/28", "批量写入 站 4: 13/45".
 void Runner::ShowProgress() {
   const RequestSequencer& seq = core_->Sequencer();
   if (seq.Total() == 0) return;  // the station's list is not there yet (the session holds the line first)
