@@ -10,7 +10,6 @@ namespace {
 
 using Kind = sys::PathInfo::Kind;
 
-
 // Why what is at `info`'s path is no file to open or replace; empty when it is one or nothing is there.
 std::string Problem(const sys::PathInfo& info, bool writing) {
   switch (info.kind) {
