@@ -54,11 +54,6 @@ class RecordsWindow : public FakeLineWindow {
 };
 
 TEST_F(RecordsWindow, ReadAndWriteAreRecordedShownExportedAndReported) {
-#ifdef _WIN32
-  // Under wine this program, once it has made the report, does not end after its tests pass; the
-  // Linux run covers the window, and the SQLite tests run on Windows (records_sql_test).
-  GTEST_SKIP() << "the records window's test does not run under wine";
-#endif
   Run("cmdRead");
   // A profile that differs from the module in its backlight.
   std::string changed = *profile_->Session().SaveText();

@@ -35,12 +35,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // The window keeps commissioning records (and their spool) in the user's data folder: each
   // test program's go to one of its own, gone when it ends.
-  QTemporaryDir data;
-#ifdef Q_OS_WIN
-  // Under wine, removing the folder at the program's end waits for ever on the records' files;
-  // the scratch prefix's temporary folder keeps them.
-  data.setAutoRemove(false);
-#endif
+  const QTemporaryDir data;
   qputenv("TQM4820_RECORDS_DIR", data.path().toLocal8Bit());
   QApplication app(argc, argv);
 #ifdef Q_OS_WIN
