@@ -308,6 +308,14 @@ TEST(CliProgram, ANetworkPortsUrlIsAPortLikeAnyOther) {
   }
   const CliResult refused = RunCli({"--port", "tcp://127.0.0.1:" + std::to_string(FreeLoopbackPort()), "temps"});
   EXPECT_EQ(refused.exit, 2) << refused.err;
+  // A raw TCP port that the map numbers among 1..16 is scanned once, at --rate, named by its URL.
+  const std::string raw = "tcp://127.0.0.1:" + std::to_string(server.RawPort());
+  const CliResult scan = RunCli({"--json", "scan"}, {"TQM4820_PORTS=5=" + raw});
+  EXPECT_EQ(scan.exit, 0) << scan.err;
+  EXPECT_TRUE(Has(scan.out, "{\"attempt\":{\"port\":\"" + raw + "\",\"rate\":9600,\"answered\":true}}")) << scan.out;
+  EXPECT_TRUE(Has(scan.out, "{\"found\":true,\"port\":\"" + raw + "\"")) << scan.out;
+  const CliResult text = RunCli({"scan"}, {"TQM4820_PORTS=5=" + raw});
+  EXPECT_EQ(text.out, "找到模块: " + raw + ", 波特率 9600, 站地址 1\n") << text.err;
 }
 
 }  // namespace
