@@ -134,7 +134,7 @@ void Runner::Start() {
   session_ = std::make_unique<ProfileSession>(
       core_->Sequencer(), ProfileSession::Hooks{[this] { return options_.model; }, host_.now});
   subscriptions_.push_back(session_->Changed.Subscribe([this] {
-    if (host_.progress && session_->Busy()) ShowProgress(session_->ProgressDone(), session_->ProgressTotal());
+    if (host_.progress && session_->Busy()) ShowProgress();
   }));
   subscriptions_.push_back(
       session_->StationDone.Subscribe([this](std::uint8_t station, SeqEnd end) { OnBatchStation(station, end); }));
@@ -221,28 +221,25 @@ bool Runner::Open() {
   }
   const std::string prefix = Lead(txt::kOpenFailed);
   if (reason.starts_with(prefix)) reason.erase(0, prefix.size());
-  if (const std::string name = PortName(host_.serial.ports, portNumber_); reason.starts_with(name)) {
-    reason.replace(0, name.size(), ShownPort());
+  // A device path or URL given with --port is named as given, never by the number it got; COMn
+  // keeps the device behind it ("COM3 (/dev/ttyUSB0)").
+  std::string given = options_.port;
+  std::transform(given.begin(), given.end(), given.begin(), [](unsigned char c) { return std::toupper(c); });
+  const std::string name = PortName(host_.serial.ports, portNumber_);
+  if (given != "COM" + std::to_string(portNumber_) && reason.starts_with(name)) {
+    reason.replace(0, name.size(), PortShown());
   }
-  Fail(kPortFailed, Say(txt::kCliCannotOpen, {reason.empty() ? ShownPort() : reason}));
+  Fail(kPortFailed, Say(txt::kCliCannotOpen, {reason.empty() ? PortShown() : reason}));
   return false;
 }
 
-std::string Runner::ShownPort() const {
-  std::string upper = options_.port;
-  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-  return upper == "COM" + std::to_string(portNumber_) ? PortName(host_.serial.ports, portNumber_) : options_.port;
-}
-
-// The station and its requests: "读取 站 4: 13/28", "批量写入 站 4: 13/44".
-void Runner::ShowProgress(std::size_t done, std::size_t total) {
+// The station and its requests: "读取 站 4: 13/28", "批量写入 站 4: 13/45".
+void Runner::ShowProgress() {
   const RequestSequencer& seq = core_->Sequencer();
-  std::size_t stationDone = 0;
-  for (const SeqResult& r : seq.Results()) stationDone += r.outcome != SeqOutcome::NotTried ? 1 : 0;
-  if (seq.Total() != 0) {
-    done = stationDone;
-    total = seq.Total();
-  }
+  if (seq.Total() == 0) return;  // the station's list is not there yet (the session holds the line first)
+  std::size_t done = 0;
+  for (const SeqResult& r : seq.Results()) done += r.outcome != SeqOutcome::NotTried ? 1 : 0;
+  const std::size_t total = seq.Total();
   const std::string station = std::to_string(session_->ModuleStation().value_or(Station()));
   const std::string line = stage_ + " " + Say(txt::kCliStationProgress, {station, std::to_string(done), std::to_string(total)});
   const std::size_t width = DisplayWidth(line);

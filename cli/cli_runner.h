@@ -92,7 +92,7 @@ class Runner {
   bool Open();
   std::uint8_t Station() const { return static_cast<std::uint8_t>(options_.station); }
   void RunList(std::vector<SeqRequest> requests, std::function<void(SeqEnd)> done);
-  void ShowProgress(std::size_t done, std::size_t total);
+  void ShowProgress();
 
   void Ports();
   void Scan();
@@ -121,8 +121,6 @@ class Runner {
   void DryRunStation(std::size_t index);
   void ShowDryRun(std::uint8_t station, int code, const std::string& message);
   void EndDryRunBatch();
-  // The port as --port named it: a device path or URL is never called by the number it got.
-  std::string ShownPort() const;
   // Takes the progress line off the terminal before anything else is printed.
   void ClearProgress();
 

@@ -159,6 +159,37 @@ TEST(BusSurvey, StopEndsAtOnceKeepingTheRowsFoundAndFreesTheLine) {
   EXPECT_EQ(rig.MonitorLinesWith("总线巡检已停止: 询问 20 个站, 找到 1 个"), 1);
 }
 
+TEST(BusSurvey, EveryRateTriesTheStationsAtEachRateAndGoesBackToTheFirst) {
+  SurveyRig rig;
+  sim::ModuleState fast = ModuleAt(4, 0x1004);
+  fast.stored.rateIndex = fast.active.rateIndex = static_cast<std::uint16_t>(ModuleRatePosition(19200));
+  rig.bus.Add(fast, sim::ResponderOptions{});
+  rig.Add(2, 0x1002);
+  rig.Open();
+  std::vector<std::int32_t> switched;
+  rig.survey = std::make_unique<BusSurvey>(*rig.core, rig.runtime, [&](std::int32_t rate) {
+    switched.push_back(rate);
+    rig.core->CloseClicked();
+    rig.view.SetListIndex(Control::Combt, ModuleRatePosition(rate));
+    rig.core->OpenClicked();
+    return rig.core->Comm().PortOpen();
+  });
+  rig.ended = rig.survey->Ended.Subscribe([&](SurveyEnd end) { rig.ends.push_back(end); });
+  SurveyPlan plan;
+  plan.stations = ParseStationList("1-5").stations;
+  plan.rates = {9600, 19200, 56000};
+  ASSERT_TRUE(rig.survey->Start(plan));
+  ASSERT_TRUE(rig.runtime.RunUntil([&] { return !rig.ends.empty(); }, 30000));
+  ASSERT_EQ(rig.Stations(), (std::vector<int>{2, 4}));
+  EXPECT_EQ(rig.survey->Rows()[0].portRate, 9600);
+  EXPECT_EQ(rig.survey->Rows()[1].portRate, 19200);
+  EXPECT_EQ(rig.survey->Rows()[1].rateIndex, ModuleRatePosition(19200));
+  // 56000 is no rate a port takes: left out, and the port goes back to where it was.
+  EXPECT_EQ(switched, (std::vector<std::int32_t>{19200, 56000, 9600}));
+  EXPECT_EQ(rig.MonitorLinesWith("无法设置波特率 56000, 已跳过"), 1);
+  EXPECT_EQ(rig.survey->Done(), 15u);
+}
+
 TEST(BusSurvey, IsRefusedWhileAnotherRunHoldsTheLine) {
   SurveyRig rig;
   rig.Make();
