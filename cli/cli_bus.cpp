@@ -1,7 +1,10 @@
 #include "cli/cli_bus.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <vector>
 
+#include "cli/cli_text.h"
 #include "cli/cli_view.h"
 #include "console/list_entries.h"
 #include "live/live_csv.h"
@@ -19,6 +22,42 @@ std::string Cell(const std::optional<std::uint16_t>& word, std::string (*text)(s
 }
 
 std::string TemperatureCell(const std::optional<std::int16_t>& tenths) { return tenths ? TemperatureText(*tenths) : "-"; }
+
+// The survey table's columns, as wide as their heading or the widest value they can hold, so that
+// rows printed as they are found line up without waiting for the last one.
+std::vector<std::string> SurveyColumnNames() {
+  std::vector<std::string> names;
+  const std::string heading = Say(txt::kCliSurveyColumns);
+  for (std::size_t at = 0; at <= heading.size();) {
+    const std::size_t tab = std::min(heading.find('\t', at), heading.size());
+    names.push_back(heading.substr(at, tab - at));
+    at = tab + 1;
+  }
+  return names;
+}
+
+std::size_t WidestInputTypeName() {
+  std::size_t widest = 1;
+  for (std::uint16_t code = 0; code <= 0xFF; ++code) widest = std::max(widest, DisplayWidth(InputTypeName(code)));
+  return widest;
+}
+
+std::vector<std::size_t> SurveyColumnWidths(const std::vector<std::string>& names) {
+  constexpr std::size_t kTemperature = 7;  // "-3276.8"
+  std::vector<std::size_t> values = {3, 5, 6, 4, 3, WidestInputTypeName(), kTemperature};
+  values.resize(names.size(), kTemperature);
+  std::vector<std::size_t> widths;
+  for (std::size_t i = 0; i < names.size(); ++i) widths.push_back(std::max(DisplayWidth(names[i]), values[i]) + 2);
+  return widths;
+}
+
+// The cells in their columns; the last, the state, as long as it is.
+std::string SurveyTableLine(const std::vector<std::string>& cells) {
+  const std::vector<std::size_t> widths = SurveyColumnWidths(SurveyColumnNames());  // in the language chosen
+  std::string line;
+  for (std::size_t i = 0; i + 1 < cells.size(); ++i) line += Padded(cells[i], i < widths.size() ? widths[i] : 1);
+  return line + cells.back();
+}
 
 std::string Seconds(std::uint32_t ms) { return std::to_string(ms / 1000) + "." + std::to_string(ms % 1000 / 100); }
 
@@ -80,7 +119,7 @@ void BusCommand::Survey() {
   }));
   subscriptions_.push_back(survey_->Ended.Subscribe([this](SurveyEnd end) { SurveyEnded(end); }));
   if (!options_.json) {
-    host_.out(Say(txt::kCliSurveyColumns) + "\n");
+    host_.out(SurveyTableLine(SurveyColumnNames()) + "\n");
   }
   if (!survey_->Start(plan)) fail_(kPortFailed, survey_->Refusal());
 }
@@ -91,14 +130,18 @@ void BusCommand::PrintRow(const SurveyRow& row) {
     host_.out(SurveyRowJson(row) + "\n");
     return;
   }
-  std::string line = std::to_string(row.station) + "\t" + (row.hardwareId ? std::to_string(*row.hardwareId) : "-") +
-                     "\t" + Cell(row.rateIndex, RateText) + "\t" + Cell(row.parity, ParityText) + "\t" +
-                     Cell(row.stopBits, StopBitsText) + "\t" + Cell(row.inputType, InputTypeName) + "\t" +
-                     TemperatureCell(row.moduleTemperature);
-  for (const auto& c : row.channels) line += "\t" + TemperatureCell(c);
-  line += "\t" + SurveyStateText(row);
-  if (row.state == SurveyState::Conflict) line += " (" + GetHEXString(row.seen) + ")";
-  host_.out(line + "\n");
+  std::vector<std::string> cells = {std::to_string(row.station),
+                                    row.hardwareId ? std::to_string(*row.hardwareId) : "-",
+                                    Cell(row.rateIndex, RateText),
+                                    Cell(row.parity, ParityText),
+                                    Cell(row.stopBits, StopBitsText),
+                                    Cell(row.inputType, InputTypeName),
+                                    TemperatureCell(row.moduleTemperature)};
+  for (const auto& c : row.channels) cells.push_back(TemperatureCell(c));
+  std::string state = SurveyStateText(row);
+  if (row.state == SurveyState::Conflict) state += " (" + GetHEXString(row.seen) + ")";
+  cells.push_back(std::move(state));
+  host_.out(SurveyTableLine(cells) + "\n");
 }
 
 void BusCommand::SurveyEnded(SurveyEnd end) {

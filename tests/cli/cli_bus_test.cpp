@@ -11,6 +11,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/cli_runner.h"
+#include "cli/cli_text.h"
 #include "tests/support/bus_rig.h"
 
 namespace tqm::test {
@@ -51,10 +52,15 @@ struct BusCliRig {
     EXPECT_TRUE(runtime.RunUntil([this] { return code.has_value(); }, limitMs));
     return code.value_or(-1);
   }
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
   std::vector<nlohmann::ordered_json> JsonLines() const {
     std::vector<nlohmann::ordered_json> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::ordered_json::parse(line));
+    for (const std::string& line : Lines()) lines.push_back(nlohmann::ordered_json::parse(line));
     return lines;
   }
 };
@@ -67,6 +73,10 @@ TEST(CliSurvey, ListsEachStationFoundAsAJsonLineAndASummary) {
   ASSERT_EQ(rig.Run({"--json", "survey"}), cli::kOk);
   const auto lines = rig.JsonLines();
   ASSERT_EQ(lines.size(), 4u) << rig.out;
+  EXPECT_EQ(lines[0]["station"], 5);
+  EXPECT_EQ(lines[0]["hardware_id"], 0x1005);
+  EXPECT_EQ(lines[2]["station"], 250);
+  EXPECT_EQ(lines[2]["hardware_id"], 0x1250);
   EXPECT_EQ(lines[1].dump(),
             R"({"station":60,"hardware_id":4192,"state":"ok","rate":9600,"parity":"none","stop_bits":"1.0",)"
             R"("input_type":0,"module_temperature":31.2,"channels":[21.5,22.3,19.8,25,30.5,18.7],"port_rate":9600})");
@@ -74,6 +84,40 @@ TEST(CliSurvey, ListsEachStationFoundAsAJsonLineAndASummary) {
   EXPECT_EQ(lines[3]["summary"]["found"], 3);
   EXPECT_EQ(lines[3]["summary"]["flagged"], 0);
   EXPECT_TRUE(lines[3]["summary"]["seconds"].is_number());
+}
+
+// Where each cell of a text table line starts, in terminal columns: cells are parted by two
+// spaces or more (a cell may hold one, "PT100三线 / PT100两线").
+std::vector<std::size_t> CellColumns(const std::string& line) {
+  std::vector<std::size_t> starts;
+  for (std::size_t at = 0; at < line.size();) {
+    starts.push_back(cli::DisplayWidth(line.substr(0, at)));
+    const std::size_t gap = line.find("  ", at);
+    if (gap == std::string::npos) break;
+    at = line.find_first_not_of(' ', gap);
+  }
+  return starts;
+}
+
+TEST(CliSurvey, PrintsAnAlignedTableUnderItsHeading) {
+  BusCliRig rig;
+  rig.Add(5, 0x1005);
+  rig.Add(7, 0x1007);
+  rig.Add(7, 0x2007);
+  ASSERT_EQ(rig.Run({"survey", "--stations", "1-10"}), cli::kOk);
+  const std::vector<std::string> lines = rig.Lines();
+  ASSERT_EQ(lines.size(), 4u) << rig.out;
+  EXPECT_EQ(rig.out.find('\t'), std::string::npos) << rig.out;
+  EXPECT_TRUE(lines[0].starts_with("站   硬件ID  波特率  ")) << lines[0];
+  EXPECT_TRUE(lines[1].starts_with("5    4101    9600    NONE  1.0     PT100三线 / PT100两线    31.2      21.5     22.3 ")) << lines[1];
+  EXPECT_TRUE(lines[1].ends_with("  正常")) << lines[1];
+  EXPECT_TRUE(lines[2].starts_with("7    -       -       -     -       -                        -         -        -  ")) << lines[2];
+  EXPECT_NE(lines[2].find("  疑似地址冲突或线路干扰 (0"), std::string::npos) << lines[2];
+  const std::vector<std::size_t> columns = CellColumns(lines[0]);
+  ASSERT_EQ(columns.size(), 14u) << lines[0];
+  EXPECT_EQ(CellColumns(lines[1]), columns) << rig.out;
+  EXPECT_EQ(CellColumns(lines[2]), columns) << rig.out;
+  EXPECT_EQ(lines[3].rfind("询问 10 个站, 找到 2 个, 其中 1 个需注意", 0), 0u) << lines[3];
 }
 
 TEST(CliSurvey, ExitCodesForNoModuleAndForAPortThatCannotBeUsed) {

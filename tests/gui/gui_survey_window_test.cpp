@@ -1,7 +1,8 @@
 // The window "总线巡检" on Qt's offscreen platform over the scripted serial library carrying
 // virtual modules, on the virtual clock: opened from the menu, a survey shown in its table, the
-// export, the row menu reaching the main window, "持续读取" with a station that stops answering
-// and its log, and "逐个编址…". Renders <build>/looks/survey_window.png and survey_watch.png.
+// export, "停止" mid-way while the other windows keep off the line, the row menu reaching the main
+// window, "持续读取" with a station that stops answering and its log, and "逐个编址…".
+// Renders <build>/looks/survey_window.png and survey_watch.png.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -37,6 +38,7 @@ class SurveyWindow : public FakeLineWindow {
     bus_.Add(ModuleAt(9, 0x2009), sim::ResponderOptions{});
     auto respond = BusResponder(bus_, runtime_, nullptr);
     sio_.Find(1)->responder = [this, respond](const Bytes& request, std::int32_t rate) {
+      ++asked_;
       if (silenced_ == request[0]) return std::vector<FakeSerialLib::Piece>{};
       return respond(request, rate);
     };
@@ -58,7 +60,15 @@ class SurveyWindow : public FakeLineWindow {
     ASSERT_TRUE(runtime_.RunUntil([&] { return !survey_->Survey().Running(); }, 60000));
   }
 
+  std::vector<int> Stations() const {
+    std::vector<int> stations;
+    for (const SurveyRow& row : survey_->Survey().Rows()) stations.push_back(row.station);
+    return stations;
+  }
+  QPushButton* MainButton(const char* name) const { return window_->findChild<QPushButton*>(QLatin1String(name)); }
+
   sim::Bus bus_;
+  std::size_t asked_ = 0;
   int silenced_ = -1;
   QString chosen_;
   frmSurvey* survey_ = nullptr;
@@ -110,6 +120,64 @@ TEST_F(SurveyWindow, ListsTheStationsThatAnswerWithTheirStateAndExportsThem) {
   EXPECT_TRUE(survey_->grab().save(looks + "/survey_window.png", "PNG"));
 }
 
+TEST_F(SurveyWindow, TheWholeBusListsEveryStationThatAnswersAndNoOther) {
+  bus_.Add(ModuleAt(60, 0x1060), sim::ResponderOptions{});
+  bus_.Add(ModuleAt(250, 0x1250), sim::ResponderOptions{});
+  Survey("1-254");
+  EXPECT_EQ(Stations(), (std::vector<int>{5, 9, 60, 250}));
+  auto* table = Find<QTableWidget>("tblStations");
+  ASSERT_EQ(table->rowCount(), 4);
+  const char* expected[][3] = {{"5", "4101", "正常"}, {"9", "-", "疑似地址冲突或线路干扰"},
+                               {"60", "4192", "正常"}, {"250", "4688", "正常"}};
+  for (int row = 0; row < 4; ++row) {
+    EXPECT_EQ(Cell(row, 0), U(expected[row][0])) << row;
+    EXPECT_EQ(Cell(row, 1), U(expected[row][1])) << row;
+    EXPECT_EQ(Cell(row, 13), U(expected[row][2])) << row;
+  }
+  EXPECT_EQ(Find<QProgressBar>("barProgress")->value(), 254);
+}
+
+// While the survey holds the line, nothing else talks to the module: the main window's device
+// buttons, "模块参数" and "实时曲线" wait and say why; "停止" ends it at once with the rows found.
+TEST_F(SurveyWindow, StopEndsASurveyMidWayAndTheOtherWindowsWaitUntilThen) {
+  frmProfile& profile = window_->ShowProfileWindow();
+  window_->ShowLiveWindow();
+  QWidget& live = *window_->LiveWindow();
+  survey_->show();
+  Find<QLineEdit>("txtStations")->setText(U("1-254"));
+  Find<QPushButton>("cmdStart")->click();
+  ASSERT_TRUE(runtime_.RunUntil([&] { return survey_->Survey().Done() >= 20; }, 20000));
+  EXPECT_FALSE(MainButton("cmdIdRead")->isEnabled());
+  const QString surveyRuns = U("总线巡检正在读取模块");
+  auto* read = FindIn<QPushButton>(profile, "cmdRead");
+  EXPECT_FALSE(read->isEnabled());
+  EXPECT_EQ(read->toolTip(), surveyRuns + U(", 请先停止"));
+  auto* liveStart = live.findChild<QPushButton*>(QStringLiteral("liveStart"));
+  EXPECT_FALSE(liveStart->isEnabled());
+  EXPECT_EQ(liveStart->toolTip(), surveyRuns + U("，请先停止"));
+  EXPECT_FALSE(Find<QPushButton>("cmdStart")->isEnabled());
+  EXPECT_FALSE(Find<QPushButton>("cmdExport")->isEnabled());
+  EXPECT_FALSE(Find<QPushButton>("cmdAssign")->isEnabled());
+
+  Find<QPushButton>("cmdStop")->click();
+  EXPECT_FALSE(survey_->Survey().Running());
+  const std::size_t done = survey_->Survey().Done();
+  EXPECT_LT(done, 254u);
+  EXPECT_EQ(Stations(), (std::vector<int>{5, 9}));
+  EXPECT_EQ(Find<QTableWidget>("tblStations")->rowCount(), 2);
+  EXPECT_TRUE(Find<QLabel>("lblStatus")->text().startsWith(U("询问 %1 个站, 找到 2 个, 用时 ").arg(done)))
+      << Find<QLabel>("lblStatus")->text().toStdString();
+  const std::size_t asked = asked_;
+  runtime_.AdvanceBy(2000);
+  EXPECT_EQ(asked_, asked) << "nothing asked after 停止";
+  EXPECT_EQ(window_->Core().Sequencer().Holder(), nullptr);
+  EXPECT_TRUE(MainButton("cmdIdRead")->isEnabled());
+  EXPECT_TRUE(read->isEnabled());
+  EXPECT_TRUE(liveStart->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>("cmdStart")->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>("cmdExport")->isEnabled());
+}
+
 TEST_F(SurveyWindow, TheRowMenuPutsTheStationIntoTheMainWindowAndTheProfileWindow) {
   Survey("1-10");
   survey_->RowAction(0, 0);
@@ -117,9 +185,18 @@ TEST_F(SurveyWindow, TheRowMenuPutsTheStationIntoTheMainWindowAndTheProfileWindo
   survey_->RowAction(0, 1);
   frmProfile& profile = window_->ShowProfileWindow();
   EXPECT_EQ(FindIn<QLineEdit>(profile, "txtStation")->text(), U("5"));
-  survey_->RowAction(0, 2);
-  EXPECT_NE(window_->LiveWindow(), nullptr);
+  survey_->RowAction(1, 0);
+  EXPECT_EQ(Shown("Slaveaddr"), U("9"));
+  survey_->RowAction(0, 2);  // "实时曲线…" for station 5
+  EXPECT_EQ(Shown("Slaveaddr"), U("5"));
+  ASSERT_NE(window_->LiveWindow(), nullptr);
   EXPECT_TRUE(window_->LiveWindow()->isVisible());
+  auto* liveStart = window_->LiveWindow()->findChild<QPushButton*>(QStringLiteral("liveStart"));
+  EXPECT_TRUE(liveStart->isEnabled()) << "the survey let the line go";
+  liveStart->click();
+  ASSERT_TRUE(window_->LiveWindow()->Readout().Running());
+  runtime_.AdvanceBy(1000);
+  EXPECT_GT(window_->LiveWindow()->Readout().Store().Size(), 0u);
 }
 
 TEST_F(SurveyWindow, ContinuousReadingShowsAStationThatStopsAnsweringInRedAndLogsEverySample) {
@@ -155,14 +232,34 @@ TEST_F(SurveyWindow, ContinuousReadingShowsAStationThatStopsAnsweringInRedAndLog
   EXPECT_GT(lines.size(), 5);
 }
 
-TEST_F(SurveyWindow, AssignsTheAddressOfAModulePluggedInAtStationOne) {
-  bus_.PlugInOneAtATime({ModuleAt(1, 0x0A01)}, sim::ResponderOptions{});
+TEST_F(SurveyWindow, AssignsTheAddressesOfModulesPluggedInOneAfterAnotherAndRefusesATakenStation) {
+  bus_.PlugInOneAtATime({ModuleAt(1, 0x0A01), ModuleAt(1, 0x0A02), ModuleAt(1, 0x0A03)}, sim::ResponderOptions{});
   frmAssign& assign = survey_->AssignClicked();
   EXPECT_EQ(assign.windowTitle(), U("逐个编址"));
+  auto* status = FindIn<QLabel>(assign, "lblAssignStatus");
   FindIn<QSpinBox>(assign, "spnFirst")->setValue(30);
+  FindIn<QSpinBox>(assign, "spnCount")->setValue(3);
+  FindIn<QPushButton>(assign, "cmdAssignStart")->click();
+  EXPECT_FALSE(Find<QPushButton>("cmdStart")->isEnabled()) << "no survey while addresses are given";
+  ASSERT_TRUE(runtime_.RunUntil([&] { return !assign.Assigner().Running(); }, 60000));
+  EXPECT_EQ(assign.Assigner().Assigned().size(), 3u);
+  EXPECT_EQ(status->text(), U("已编址: 硬件标识 2563 → 站 32. 请接入下一个模块"));
+  Survey("28-34");
+  EXPECT_EQ(Stations(), (std::vector<int>{30, 31, 32}));
+  EXPECT_EQ(Cell(0, 1), U("2561"));
+  EXPECT_EQ(Cell(2, 1), U("2563"));
+
+  // Station 5 answers already: the next module keeps its address.
+  bus_.PlugInOneAtATime({ModuleAt(1, 0x0A04)}, sim::ResponderOptions{});
+  FindIn<QSpinBox>(assign, "spnFirst")->setValue(5);
+  FindIn<QSpinBox>(assign, "spnCount")->setValue(1);
   FindIn<QPushButton>(assign, "cmdAssignStart")->click();
   ASSERT_TRUE(runtime_.RunUntil([&] { return !assign.Assigner().Running(); }, 20000));
-  EXPECT_EQ(FindIn<QLabel>(assign, "lblAssignStatus")->text(), U("已编址: 硬件标识 2561 → 站 30. 请接入下一个模块"));
+  EXPECT_EQ(status->text(), U("站 5 已有模块应答"));
+  EXPECT_TRUE(assign.Assigner().Assigned().empty());
+  EXPECT_TRUE(FindIn<QPushButton>(assign, "cmdAssignStart")->isEnabled());
+  Survey("1-6");
+  EXPECT_EQ(Stations(), (std::vector<int>{1, 5})) << "the module plugged in is still at station 1";
 }
 
 }  // namespace
