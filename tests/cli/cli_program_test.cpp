@@ -337,6 +337,20 @@ TEST(CliProgramBus, SurveyListsANormalASharedAndALateStation) {
   EXPECT_EQ(bus.Run({"survey", "--stations", "20-22", "--window-ms", "100"}).exit, 3);
 }
 
+TEST(CliProgramBus, CtrlCMidSurveyEndsAtOnceWithTheStationsFoundSoFar) {
+  Module bus({"--stations", "3"});
+  CliProcess survey({"--port", bus.sim.PtyPath(), "--json", "survey", "--window-ms", "100"});
+  ASSERT_TRUE(survey.WaitForOutput("{\"station\":3,"));
+  survey.Interrupt();
+  const CliResult result = survey.Finish();
+  EXPECT_EQ(result.exit, 130) << result.err;
+  EXPECT_TRUE(Has(result.err, "已中断: 总线巡检 ")) << result.err;
+  EXPECT_TRUE(Has(result.out, "\"exit\":130")) << result.out;
+  EXPECT_FALSE(Has(result.out, "summary")) << result.out;
+  // No half frame was left on the line: the module answers the next program at once.
+  EXPECT_EQ(bus.Run({"--station", "3", "read", "rate"}).exit, 0);
+}
+
 TEST(CliProgramBus, AssignGivesModulesPluggedInOneAtATimeTheirAddresses) {
   Module line({"--plug-in", "2", "--hw-id", "500"});
   const CliResult assign = line.Run({"assign", "--from", "30", "--count", "2"});
