@@ -107,9 +107,6 @@ void InlineRecordStore::Store(std::vector<RecordEvent> events, std::function<voi
 
 QtRecords::QtRecords(IRuntime& runtime, const RecordsTarget& target, RecorderStamp stamp)
     : target_(Resolved(target)) {
-  if (target_.kind != RecordsTarget::Kind::Postgres) {
-    QDir().mkpath(QFileInfo(QString::fromStdString(target_.path)).absolutePath());
-  }
 #ifdef Q_OS_WIN
   // Under wine a program whose records thread has written does not end; the Windows tool keeps
   // its records in a local SQLite file only, which takes them in milliseconds on the event thread.
