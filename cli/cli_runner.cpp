@@ -303,21 +303,29 @@ void Runner::Ports() {
   Finish(kOk);
 }
 
+// A network port by its URL, a local one as "COMn" (the scanner tries both among ports 1..16).
+std::string Runner::ScanPortName(std::int32_t port) const {
+  const std::string url = NetworkUrlOf(host_.serial.ports, port);
+  return url.empty() ? "COM" + std::to_string(port) : url;
+}
+
 void Runner::Scan() {
   stage_ = Say(txt::kCliStageScan);
+  // The scanner tries a raw TCP port once, at the panel's rate (its line's rate is the server's).
+  view_->SetText(Control::Combt, std::to_string(options_.rate));
   core_->ScanClicked();
   cAutoComm* scanner = core_->Scanner();
   auto found = std::make_shared<std::optional<Json>>();
   subscriptions_.push_back(scanner->EndDetect.Subscribe([this](std::int32_t port, std::int32_t rate, bool ok) {
     if (options_.json) {
-      host_.out(Json{{"attempt", {{"port", "COM" + std::to_string(port)}, {"rate", rate}, {"answered", ok}}}}.dump() + "\n");
+      host_.out(Json{{"attempt", {{"port", ScanPortName(port)}, {"rate", rate}, {"answered", ok}}}}.dump() + "\n");
     } else if (host_.progress) {
-      host_.err("COM" + std::to_string(port) + " " + std::to_string(rate) + ": " + Say(ok ? txt::kScanAnswered : txt::kScanTimedOut) + "\n");
+      host_.err(ScanPortName(port) + " " + std::to_string(rate) + ": " + Say(ok ? txt::kScanAnswered : txt::kScanTimedOut) + "\n");
     }
   }));
   subscriptions_.push_back(scanner->RecvData.Subscribe([this, scanner, found](const Bytes& reply, bool&) {
     const int port = scanner->ComPort();
-    Json result{{"found", true}, {"port", "COM" + std::to_string(port)}, {"device", ""}, {"rate", scanner->Baudrate()},
+    Json result{{"found", true}, {"port", ScanPortName(port)}, {"device", ""}, {"rate", scanner->Baudrate()},
                 {"station", nullptr}};
     if (host_.serial.ports) result["device"] = host_.serial.ports->Describe(port).devicePath;
     // The probe reads registers 0000 to 0004; the fourth is the station address in use.
@@ -333,7 +341,8 @@ void Runner::Scan() {
       host_.out(r.dump() + "\n");
     } else {
       const std::string device = r["device"].get<std::string>();
-      const std::string port = r["port"].get<std::string>() + (device.empty() ? "" : " (" + device + ")");
+      const std::string name = r["port"].get<std::string>();
+      const std::string port = name + (device.empty() || device == name ? "" : " (" + device + ")");
       host_.out(Say(txt::kCliFound, {port, std::to_string(r["rate"].get<int>())}) +
                 (r["station"].is_null() ? "" : Say(txt::kCliFoundStation, {std::to_string(r["station"].get<int>())})) +
                 "\n");

@@ -130,6 +130,7 @@ class Runner {
   std::string Where() const;
   // The port as the user knows it: a network port by its URL, else as given with --port.
   std::string PortShown() const;
+  std::string ScanPortName(std::int32_t port) const;
   // Why the port did not open when the port map skipped its entry as a malformed URL.
   std::optional<std::string> MalformedMapEntry() const;
   void PrintBatchSummary(int code);

@@ -308,6 +308,14 @@ TEST(CliProgram, ANetworkPortsUrlIsAPortLikeAnyOther) {
   }
   const CliResult refused = RunCli({"--port", "tcp://127.0.0.1:" + std::to_string(FreeLoopbackPort()), "temps"});
   EXPECT_EQ(refused.exit, 2) << refused.err;
+  // A raw TCP port that the map numbers among 1..16 is scanned once, at --rate, named by its URL.
+  const std::string raw = "tcp://127.0.0.1:" + std::to_string(server.RawPort());
+  const CliResult scan = RunCli({"--json", "scan"}, {"TQM4820_PORTS=5=" + raw});
+  EXPECT_EQ(scan.exit, 0) << scan.err;
+  EXPECT_TRUE(Has(scan.out, "{\"attempt\":{\"port\":\"" + raw + "\",\"rate\":9600,\"answered\":true}}")) << scan.out;
+  EXPECT_TRUE(Has(scan.out, "{\"found\":true,\"port\":\"" + raw + "\"")) << scan.out;
+  const CliResult text = RunCli({"scan"}, {"TQM4820_PORTS=5=" + raw});
+  EXPECT_EQ(text.out, "找到模块: " + raw + ", 波特率 9600, 站地址 1\n") << text.err;
 }
 
 }  // namespace
@@ -327,6 +335,20 @@ TEST(CliProgramBus, SurveyListsANormalASharedAndALateStation) {
   EXPECT_TRUE(Has(survey.out, "{\"station\":12,\"hardware_id\":103,\"state\":\"slow\",")) << survey.out;
   EXPECT_TRUE(Has(survey.out, "{\"summary\":{\"tried\":16,\"found\":3,\"flagged\":2,")) << survey.out;
   EXPECT_EQ(bus.Run({"survey", "--stations", "20-22", "--window-ms", "100"}).exit, 3);
+}
+
+TEST(CliProgramBus, CtrlCMidSurveyEndsAtOnceWithTheStationsFoundSoFar) {
+  Module bus({"--stations", "3"});
+  CliProcess survey({"--port", bus.sim.PtyPath(), "--json", "survey", "--window-ms", "100"});
+  ASSERT_TRUE(survey.WaitForOutput("{\"station\":3,"));
+  survey.Interrupt();
+  const CliResult result = survey.Finish();
+  EXPECT_EQ(result.exit, 130) << result.err;
+  EXPECT_TRUE(Has(result.err, "已中断: 总线巡检 ")) << result.err;
+  EXPECT_TRUE(Has(result.out, "\"exit\":130")) << result.out;
+  EXPECT_FALSE(Has(result.out, "summary")) << result.out;
+  // No half frame was left on the line: the module answers the next program at once.
+  EXPECT_EQ(bus.Run({"--station", "3", "read", "rate"}).exit, 0);
 }
 
 TEST(CliProgramBus, AssignGivesModulesPluggedInOneAtATimeTheirAddresses) {
