@@ -367,6 +367,7 @@ void ConsoleCore::SendFrame(const Bytes& frame) {
     return;
   }
   if (oComm_->SendData(frame)) {
+    lastFrame_ = frame;
     if (allowMonitor_) AppendMonitor(Say(txt::kMonitorSent) + FrameBreak() + GetHEXString(frame));
     return;
   }

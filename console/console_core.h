@@ -103,6 +103,10 @@ class ConsoleCore : private IRequestLine {
   void DecodeBytes(const Bytes& reply, std::size_t dropped = 0);
 
   const std::string& MonitorText() const { return monitor_; }
+  // A device button's request (the last frame sent) and the reply whose check held, after the
+  // window has shown it; not raised for a running list's replies. The commissioning records
+  // take the writes, the restart and the communication reset from it.
+  Event<const Bytes&, const Bytes&> ButtonReplied;
   std::int32_t PendingCommand() const { return pendingCommand_; }
   bool AllowMonitor() const { return allowMonitor_; }
   cComm& Comm() { return *oComm_; }
@@ -187,6 +191,7 @@ class ConsoleCore : private IRequestLine {
   bool oneLineFrames_ = false;
   const char* FrameBreak() const { return oneLineFrames_ ? "" : "\r\n"; }
   std::int32_t pendingCommand_ = 0;
+  Bytes lastFrame_;  // the last frame sent, for ButtonReplied
   bool loaded_ = false;
 };
 

@@ -35,6 +35,7 @@ void ConsoleCore::DecodeBytes(const Bytes& reply, std::size_t dropped) {
   const DecodedReply decoded = DecodeReplyFor(pendingCommand_, reply, SelectedModel(deps_.view));
   ApplyDecoded(reply, decoded);
   sayDropped();
+  if (!(sequencer_ && sequencer_->AwaitingReply())) ButtonReplied.Raise(lastFrame_, reply);
   // A running list takes the decoded reply after its monitor lines, as a button's field would.
   if (sequencer_ && sequencer_->AwaitingReply()) sequencer_->TakeReply(reply, true);
 }

@@ -20,6 +20,7 @@ QString U(const char* zh) { return QCoreApplication::translate("frmMain", zh); }
 
 void frmMain::AddRecords() {
   records_ = std::make_unique<WindowRecords>(deps_.runtime, deps_.settings);
+  records_->WatchButtons(*core_);
   AddMenuEntry(MainMenu::Tools, U(QT_TRANSLATE_NOOP("frmMain", "调试记录…")), [this] { ShowRecordsWindow(); })
       ->setObjectName("actionRecords");
   recordsStatus_ = new QLabel(menuBar_);

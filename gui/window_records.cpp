@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 
+#include "console/console_core.h"
+#include "profiles/profile.h"
 #include "profiles/profile_record.h"
+#include "protocol/registers.h"
 #include "profiles/profile_session.h"
 #include "records/qt/report_pdf.h"
 #include "texts/catalogue.h"
@@ -45,6 +48,7 @@ WindowRecords::WindowRecords(IRuntime& runtime, ISettingsStore& settings) : runt
 }
 
 WindowRecords::~WindowRecords() {
+  buttons_.Reset();
   sessionEvents_.clear();
   recorderChanged_.Reset();
   if (records_) records_->Records().Close(0, [] {});
@@ -142,6 +146,39 @@ void WindowRecords::Watch(ProfileSession& session, std::function<std::string()> 
     Record(records::action::kBatchStation, station, std::nullopt, result,
            ApplyDetailsJson(*session_, fileName_, fileDigest_));
   }));
+}
+
+void WindowRecords::WatchButtons(ConsoleCore& core) {
+  buttons_ = core.ButtonReplied.Subscribe([this](const Bytes& request, const Bytes& reply) { OnButtonReply(request, reply); });
+}
+
+void WindowRecords::OnButtonReply(const Bytes& request, const Bytes& reply) {
+  constexpr std::uint8_t kWriteOne = 0x06;
+  if (request.size() < 8 || request[1] != kWriteOne || reply.size() < 5) return;
+  const auto word = [](const Bytes& frame, std::size_t at) {
+    return static_cast<std::uint16_t>(frame[at] << 8 | frame[at + 1]);
+  };
+  const std::uint16_t address = word(request, 2);
+  const std::uint16_t value = word(request, 4);
+  const bool exception = (reply[1] & 0x80) != 0;
+  const bool echoed = reply.size() >= 8 && std::equal(request.begin(), request.begin() + 6, reply.begin());
+  const std::string result = exception ? "exception" : echoed ? "ok" : "differs";
+  if (address == reg::kRestart || address == reg::kCommReset) {
+    return Record(address == reg::kRestart ? records::action::kRestart : records::action::kResetLine, request[0],
+                  std::nullopt, result, "{}");
+  }
+  std::string name = "register " + std::to_string(address);
+  std::string written = std::to_string(value);
+  std::string readBack = reply.size() >= 8 && !exception ? std::to_string(word(reply, 4)) : "null";
+  for (const SettingInfo& s : ProfileSettings()) {
+    if (s.address != address) continue;
+    name = SettingKey(s);
+    written = SettingJson(s, value);
+    if (readBack != "null") readBack = SettingJson(s, word(reply, 4));
+  }
+  Record(records::action::kWrite, request[0], std::nullopt, result,
+         "{\"settings\":[{\"name\":\"" + name + "\",\"written\":" + written + ",\"read_back\":" + readBack +
+             ",\"verified\":" + (echoed ? "true" : "false") + ",\"result\":\"" + result + "\"}]}");
 }
 
 // A read or a write to one station has ended when the session goes from busy to idle.

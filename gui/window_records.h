@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "codec/frame.h"
 #include "console/host_interfaces.h"
 #include "records/qt/qt_records.h"
 #include "records/records_target.h"
@@ -17,6 +18,7 @@
 
 namespace tqm {
 
+class ConsoleCore;
 class ProfileSession;
 
 class WindowRecords {
@@ -29,6 +31,9 @@ class WindowRecords {
   // The profile window's session: each read, write and batch station is recorded with the port
   // and model of the main window at that moment.
   void Watch(ProfileSession& session, std::function<std::string()> port, std::function<std::string()> model);
+  // The main window's device buttons: each write (the setting, the value written, the module's
+  // echo and whether it matched), the restart and the communication reset; a read is no record.
+  void WatchButtons(ConsoleCore& core);
   // The profile file opened in the profile window: its name and digest go into the records.
   void ProfileFile(const std::string& name, const std::string& bytes);
 
@@ -53,6 +58,7 @@ class WindowRecords {
   void Record(std::string_view action, std::optional<int> station, std::optional<std::int64_t> hardwareId,
               std::string result, std::string details);
   void OnSessionChanged();
+  void OnButtonReply(const Bytes& request, const Bytes& reply);
 
   IRuntime& runtime_;
   ISettingsStore& settings_;
@@ -65,6 +71,7 @@ class WindowRecords {
   std::function<std::string()> port_;
   std::function<std::string()> model_;
   std::vector<Subscription> sessionEvents_;
+  Subscription buttons_;
   int runningJob_ = 0;
   std::string fileName_;
   std::string fileDigest_;

@@ -1,5 +1,7 @@
 #include "records/qt/sql_records.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -98,6 +100,8 @@ bool SqlRecords::Open(const RecordsTarget& target) {
     if (!target.user.empty()) db.setUserName(Q(target.user));
     db.setConnectOptions(Q(target.ConnectOptions()));
   } else {
+    // The folder is made at the first use of the file, not when a program starts.
+    QDir().mkpath(QFileInfo(Q(target.path)).absolutePath());
     db.setDatabaseName(Q(target.path));
     // Several programs write one file: a writer waits its turn (on the records' own thread).
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));

@@ -36,9 +36,16 @@ ThreadedRecordStore::ThreadedRecordStore(RecordsTarget target) : worker_(new Wor
 }
 
 ThreadedRecordStore::~ThreadedRecordStore() {
+  // After the attempts already queued, the thread closes its connection and ends itself; a
+  // thread that is not running (any more) is not waited for.
   Worker* worker = worker_;
-  QMetaObject::invokeMethod(worker_, [worker] { worker->Close(); }, Qt::BlockingQueuedConnection);
-  thread_.quit();
+  QMetaObject::invokeMethod(
+      worker_,
+      [worker] {
+        worker->Close();
+        QThread::currentThread()->quit();
+      },
+      Qt::QueuedConnection);
   thread_.wait();
 }
 

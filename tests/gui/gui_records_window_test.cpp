@@ -1,6 +1,6 @@
 // "调试记录" on Qt's offscreen platform over the scripted serial library and the virtual clock,
 // with a real SQLite file in the tests' own data folder: a read and a write of the profile window
-// recorded with the operator of the settings, the records in the table with their details, the
+// and the main window's restart recorded with the operator of the settings (a button read is none), the records in the table with their details, the
 // CSV export and the report (PDF and HTML), and recording turned off. Renders
 // <build>/looks/records_window.png.
 #include <gtest/gtest.h>
@@ -62,14 +62,22 @@ TEST_F(RecordsWindow, ReadAndWriteAreRecordedShownExportedAndReported) {
   changed.replace(at, 17, "\"backlight\": false");
   ASSERT_EQ(profile_->Session().Open(changed), std::nullopt);
   Run("cmdWrite");
+  // The main window's restart button: a record; its reads are none.
+  FindIn<QPushButton>(*window_, "cmdIdRead")->click();
+  runtime_.AdvanceBy(1000);
+  FindIn<QPushButton>(*window_, "cmdRestart")->click();
+  runtime_.AdvanceBy(1000);
+  const QDeadlineTimer patience(10000);
+  while (!window_->Records().Recorder()->Idle() && !patience.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 10);
   frmRecords& records = window_->ShowRecordsWindow();
   QTableView* table = records.Table();
-  ASSERT_EQ(records.Model()->rowCount(), 2);
-  EXPECT_EQ(records.Model()->index(0, 10).data().toString(), U("写入配置文件"));
-  EXPECT_EQ(records.Model()->index(1, 10).data().toString(), U("读取全部参数"));
-  EXPECT_EQ(records.Model()->index(1, 5).data().toString(), U("张工"));
-  EXPECT_EQ(records.Model()->index(1, 9).data().toString(), U("2571"));
-  table->selectRow(1);
+  ASSERT_EQ(records.Model()->rowCount(), 3);
+  EXPECT_EQ(records.Model()->index(0, 10).data().toString(), U("重启"));
+  EXPECT_EQ(records.Model()->index(1, 10).data().toString(), U("写入配置文件"));
+  EXPECT_EQ(records.Model()->index(2, 10).data().toString(), U("读取全部参数"));
+  EXPECT_EQ(records.Model()->index(2, 5).data().toString(), U("张工"));
+  EXPECT_EQ(records.Model()->index(2, 9).data().toString(), U("2571"));
+  table->selectRow(2);
   EXPECT_TRUE(records.DetailsText().contains(U("\"ch1.offset\""))) << records.DetailsText().toStdString();
 
   const QString csv = folder_.filePath("records.csv");
@@ -103,7 +111,7 @@ TEST_F(RecordsWindow, ReadAndWriteAreRecordedShownExportedAndReported) {
   FindIn<QPushButton>(*profile_, "cmdRead")->click();
   ASSERT_TRUE(runtime_.RunUntil([&] { return !profile_->Session().Busy(); }, 100000));
   records.Reload();
-  EXPECT_EQ(records.Model()->rowCount(), 2);
+  EXPECT_EQ(records.Model()->rowCount(), 3);
 }
 
 }  // namespace

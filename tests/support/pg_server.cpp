@@ -1,5 +1,19 @@
 #include "tests/support/pg_server.h"
 
+#ifdef _WIN32
+// The Windows build's Qt SQL has no PostgreSQL driver: its tests run the SQLite cases only.
+namespace tqm::test {
+PgServer* PgServer::Shared() { return nullptr; }
+const std::string& PgServer::Reason() {
+  static const std::string reason = "the Windows build's Qt SQL has SQLite only";
+  return reason;
+}
+std::string NoPostgres() { return "no PostgreSQL server for the tests: " + PgServer::Reason(); }
+PgServer::~PgServer() = default;
+std::string PgServer::NewDatabase() { return {}; }
+std::string PgServer::Url(const std::string&) const { return {}; }
+}  // namespace tqm::test
+#else
 #include <unistd.h>
 
 #include <cstdio>
@@ -102,3 +116,4 @@ std::string PgServer::Url(const std::string& database) const {
 }
 
 }  // namespace tqm::test
+#endif

@@ -33,10 +33,10 @@ void AddTheSystemsFonts() {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // The window keeps commissioning records in the user's data folder: the tests' go to one of
-  // their own, gone when they end.
+  // The window keeps commissioning records (and their spool) in the user's data folder: each
+  // test program's go to one of its own, gone when it ends.
   const QTemporaryDir data;
-  qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+  qputenv("TQM4820_RECORDS_DIR", data.path().toLocal8Bit());
   QApplication app(argc, argv);
 #ifdef Q_OS_WIN
   AddTheSystemsFonts();
