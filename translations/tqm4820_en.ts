@@ -1624,7 +1624,7 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
     <name>ListOff</name>
     <message>
         <source>关闭</source>
-        <translation>Close</translation>
+        <translation>Off</translation>
     </message>
 </context>
 <context>
