@@ -605,6 +605,8 @@ void Runner::ApplyBatch() {
     Finish(kOk);
   };
   session_->SetBatchReadsHardwareId(true);  // each station's JSON line names the module that took the profile
+  // As one station's apply, a module whose input type --model lacks is not written to.
+  session_->SetBatchInputTypeCheck([this](std::uint16_t word) { return InputTypeFault(word); });
   if (!session_->Batch(options_.stations, options_.includeLineSettings)) return Fail(kPortFailed, session_->Status());
   sessionWaiting_ = true;
 }
@@ -622,21 +624,30 @@ void Runner::OnBatchStation(std::uint8_t station, SeqEnd end) {
     sessionWaiting_ = false;
     const std::string last = lastStationDone_ ? Say(txt::kCliLastStationDone, {std::to_string(*lastStationDone_)})
                                               : Say(txt::kCliNoStationDone);
+    ReportBatchStation(station, kPortFailed);  // what reached the module before the line went
     PrintBatchSummary(kPortFailed);  // the summary line says the result: the reason goes to standard error
     return FailAfterResult(kPortFailed, Say(txt::kCliBatchPortGone, {PortShown(), std::to_string(station), last}));
   }
-  if (end == SeqEnd::Cancelled) return;
+  const std::optional<std::string>& refusal = session_->StationRefusal();
+  if (end == SeqEnd::Cancelled && !refusal) return;
   const auto [code, message] = RowsFailure(session_->Planned());
-  const int stationCode = end == SeqEnd::Silence && code == kOk ? kNoAnswer : code;
+  int stationCode = end == SeqEnd::Silence && code == kOk ? kNoAnswer : code;
+  if (refusal) stationCode = kBadValue;  // the module is not of --model: nothing was written to it
   if (stationCode == kOk) ++batchSucceeded_;
   if (batchExit_ == kOk) batchExit_ = stationCode;
   lastStationDone_ = station;
-  const Json record = StationRecord(*session_, station, stationCode, *options_.model, host_.now());
+  ReportBatchStation(station, stationCode);
+}
+
+// The station's JSON line (or its summary line) and its record.
+void Runner::ReportBatchStation(std::uint8_t station, int code) {
+  Json record = StationRecord(*session_, station, code, *options_.model, host_.now());
+  if (const auto& refusal = session_->StationRefusal()) record["refused"] = *refusal;
   if (host_.records) {
     // Each station's list read its hardware identifier first.
     const auto id = session_->ModuleHardwareId();
     host_.records->Applied(records::action::kBatchStation, station, id ? std::optional<std::int64_t>(*id) : std::nullopt,
-                           stationCode, record.dump());
+                           code, record.dump());
   }
   host_.out(options_.json ? record.dump() + "\n"
                           : session_->Summary().back() + "\n");

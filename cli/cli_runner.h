@@ -106,6 +106,7 @@ class Runner {
   void ApplyOne();
   void ApplyBatch();
   void OnBatchStation(std::uint8_t station, SeqEnd end);
+  void ReportBatchStation(std::uint8_t station, int code);
   void Live();
   void LiveSample();
   void Confirmed(std::uint16_t address, std::uint16_t value, const std::string& what);

@@ -241,7 +241,8 @@ bool ProfileSession::StartStationWrite() {
   const bool batch = !stations_.empty();
   plan_ = Plan(includeCommunication_, batch);
   ShowModuleOf(station_);
-  const std::size_t leading = batch && batchReadsHardwareId_ ? 1 : 0;
+  const std::size_t leading = batch ? BatchLeadingReads() : 0;
+  stationRefusal_.reset();
   if (!batch) progressTotal_ = 2 * plan_.size();
   if (batch && stationIndex_ == 0) progressTotal_ = (leading + 2 * plan_.size()) * stations_.size();
   if (plan_.empty()) {
@@ -250,7 +251,8 @@ bool ProfileSession::StartStationWrite() {
     return true;
   }
   std::vector<SeqRequest> requests;
-  if (leading != 0) requests.push_back(SeqRequest::Read(station_, reg::kHardwareId));
+  if (batch && batchReadsHardwareId_) requests.push_back(SeqRequest::Read(station_, reg::kHardwareId));
+  if (batch && inputTypeCheck_) requests.push_back(SeqRequest::Read(station_, reg::kInputType));
   for (std::size_t i : plan_) {
     requests.push_back(SeqRequest::Write(station_, ProfileSettings()[i].address, profile_->words[i]));
   }
@@ -301,11 +303,23 @@ void ProfileSession::OnReadDone(std::size_t index, const SeqResult& result) {
   }
 }
 
+// The batch station's reads before its writes: the hardware identifier, then the input type,
+// whose check may end the station's list before its first write is sent.
+void ProfileSession::OnLeadingRead(std::size_t index, const SeqResult& result) {
+  if (result.outcome != SeqOutcome::Value) return;  // the station's writes go on: their answers tell
+  if (batchReadsHardwareId_ && index == 0) {
+    hardwareId_ = result.words[0];
+    return;
+  }
+  rows_[kInputTypeRow].module = result.words[0];
+  stationRefusal_ = inputTypeCheck_(result.words[0]);
+  if (stationRefusal_) sequencer_.Cancel();
+}
+
 void ProfileSession::OnWriteDone(std::size_t index, const SeqResult& result) {
   const bool value = result.outcome == SeqOutcome::Value;
   if (const std::size_t leading = LeadingReads(); leading != 0) {
-    if (index == 0 && value) hardwareId_ = result.words[0];
-    if (index < leading) return;
+    if (index < leading) return OnLeadingRead(index, result);
     index -= leading;
   }
   if (index < plan_.size()) {
@@ -432,7 +446,8 @@ void ProfileSession::EndWrite(SeqEnd end) {
     if (row.step == RowStep::Pending) row.SetStep(RowStep::NotTried, Say(txt::kOutcomeNotTried), RowMark::Failed);
     if (row.step == RowStep::Acknowledged) row.SetState(Say(txt::kProfileWrittenUnverified));
   }
-  const std::string line = StationLine(end);
+  const std::string line =
+      stationRefusal_ ? Say(txt::kProfileStationRefused, {std::to_string(station_), *stationRefusal_}) : StationLine(end);
   if (job_ == Job::Write) {
     EndJob();
     status_ = line;
@@ -443,13 +458,15 @@ void ProfileSession::EndWrite(SeqEnd end) {
   StationDone.Raise(station_, end);
   progressBase_ += LeadingReads() + 2 * plan_.size();
   progressDone_ = progressBase_;
-  const bool goOn = !stopped_ && end != SeqEnd::Cancelled && end != SeqEnd::PortClosed;
+  // A station refused before its writes ended its list by cancelling it: the batch goes on.
+  const bool goOn = !stopped_ && (end != SeqEnd::Cancelled || stationRefusal_) && end != SeqEnd::PortClosed;
   if (goOn && ++stationIndex_ < stations_.size()) {
     station_ = stations_[stationIndex_];
     job_ = Job::None;
     if (StartStationWrite()) return;
     // The line went away as the last station ended (an adapter pulled between two stations):
     // the batch ends there as when it goes mid-station, never as if the rest had been written.
+    for (std::size_t i : plan_) rows_[i].SetStep(RowStep::NotTried, Say(txt::kOutcomeNotTried), RowMark::Failed);
     summary_.push_back(Say(txt::kProfileStationNotTried, {std::to_string(station_)}));
     StationDone.Raise(station_, SeqEnd::PortClosed);
   }

@@ -115,6 +115,13 @@ class ProfileSession {
   // Each station of a batch reads the module's hardware identifier first (a record of which module
   // took the profile, ModuleHardwareId()); off by default, as the window's batch does not.
   void SetBatchReadsHardwareId(bool on) { batchReadsHardwareId_ = on; }
+  // Each station of a batch also reads the module's input type before its writes and asks `check`
+  // about the register's word: a refusal (its message) ends that station before anything is
+  // written to it, StationRefusal() says why, and the batch goes on with the next station.
+  using InputTypeCheck = std::function<std::optional<std::string>(std::uint16_t word)>;
+  void SetBatchInputTypeCheck(InputTypeCheck check) { inputTypeCheck_ = std::move(check); }
+  // Why the batch's last station was refused before its writes; nullopt when it was not.
+  const std::optional<std::string>& StationRefusal() const { return stationRefusal_; }
 
   // Rows, status, progress or summary changed.
   Event<> Changed;
@@ -132,7 +139,9 @@ class ProfileSession {
   enum class Skip { None, Communication, KeepsStation, ModelDiffers, Same };
   Skip SkipOf(std::size_t row, bool includeCommunication, bool batch) const;
   // Requests of the station's list before its writes (the batch's hardware identifier read).
-  std::size_t LeadingReads() const { return job_ == Job::Batch && batchReadsHardwareId_ ? 1 : 0; }
+  std::size_t LeadingReads() const { return job_ == Job::Batch ? BatchLeadingReads() : 0; }
+  std::size_t BatchLeadingReads() const { return (batchReadsHardwareId_ ? 1 : 0) + (inputTypeCheck_ ? 1 : 0); }
+  void OnLeadingRead(std::size_t index, const SeqResult& result);
   bool Begin(Job job, std::vector<SeqRequest> requests);
   void EndJob();
   std::vector<std::size_t> Plan(bool includeCommunication, bool batch);
@@ -179,6 +188,8 @@ class ProfileSession {
   std::size_t progressDone_ = 0;
   bool profileFromFile_ = false;
   bool batchReadsHardwareId_ = false;
+  InputTypeCheck inputTypeCheck_;
+  std::optional<std::string> stationRefusal_;
   bool stopped_ = false;
 };
 

@@ -228,6 +228,8 @@ inline constexpr Text kProfileDiffering = TQM_TEXT("ProfileDiffering", ", 不符
 inline constexpr Text kProfileFailed = TQM_TEXT("ProfileFailed", ", 未成功 %1 项 (%2)");
 inline constexpr Text kProfileNotTried = TQM_TEXT("ProfileNotTried", ", 未执行 %1 项");
 inline constexpr Text kProfileRestartNote = TQM_TEXT("ProfileRestartNote", "; 通信参数在重启模块 (\"重启模块\") 后生效");
+// %1: the station, %2: why it was refused before anything was written to it.
+inline constexpr Text kProfileStationRefused = TQM_TEXT("ProfileStationRefused", "站 %1: 未写入, %2");
 inline constexpr Text kProfileStationNotTried = TQM_TEXT("ProfileStationNotTried", "站 %1: 未执行");
 // %1: how many stations.
 inline constexpr Text kProfileBatchDone = TQM_TEXT("ProfileBatchDone", "批量写入结束: %1 个站");
@@ -501,7 +503,7 @@ inline constexpr Text kCliCannotWriteOutput = TQM_TEXT("CliCannotWriteOutput", "
 inline constexpr Text kCliSaved = TQM_TEXT("CliSaved", "已保存 %1 (站 %2, %3)");
 // %1: how many stations, %2: how many took the file.
 inline constexpr Text kCliBatchDone = TQM_TEXT("CliBatchDone", "批量写入结束: %1 个站, 成功 %2 个");
-inline constexpr Text kCliBatchFailed = TQM_TEXT("CliBatchFailed", "批量写入有站未成功, 退出码为第一个失败的站的");
+inline constexpr Text kCliBatchFailed = TQM_TEXT("CliBatchFailed", "批量写入有站未成功, 退出码为第一个失败的站的退出码");
 // %1: the port, %2: the station where it went away, %3: kCliLastStationDone or kCliNoStationDone.
 inline constexpr Text kCliBatchPortGone = TQM_TEXT("CliBatchPortGone", "串口已断开 (%1), 批量写入在站 %2 停止; %3");
 inline constexpr Text kCliLastStationDone = TQM_TEXT("CliLastStationDone", "最后完成的站: %1");

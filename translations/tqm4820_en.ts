@@ -270,8 +270,8 @@
 <context>
     <name>CliBatchFailed</name>
     <message>
-        <source>批量写入有站未成功, 退出码为第一个失败的站的</source>
-        <translation>not every station of the batch succeeded; the exit code is the first failed station&apos;s</translation>
+        <source>批量写入有站未成功, 退出码为第一个失败的站的退出码</source>
+        <translation>not every station of the batch succeeded; the exit code is that of the first station that failed</translation>
     </message>
 </context>
 <context>
@@ -1624,7 +1624,7 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
     <name>ListOff</name>
     <message>
         <source>关闭</source>
-        <translation>Close</translation>
+        <translation>Off</translation>
     </message>
 </context>
 <context>
@@ -2507,6 +2507,13 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
     <message>
         <source>站 %1: 计划写入 %2 项, 已发送 %3 项, 已应答 %4 项, 已验证 %5 项</source>
         <translation>Station %1: %2 planned, %3 sent, %4 acknowledged, %5 verified</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileStationRefused</name>
+    <message>
+        <source>站 %1: 未写入, %2</source>
+        <translation>Station %1: nothing written, %2</translation>
     </message>
 </context>
 <context>

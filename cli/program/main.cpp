@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -189,9 +191,19 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv) {
   return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-}  // namespace
+// The process ends once the command's work is done and its output written. On Windows without
+// the runtime's teardown of its libraries: there libstdc++'s unloading waits for a lock of the
+// mingw thread library that a thread cut off at the end of the process (seen after the records'
+// database thread) may still hold, and the command line never exited although all was done.
+[[noreturn]] void EndProcess(int code) {
+  std::fflush(nullptr);
+#ifdef Q_OS_WIN
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
+#endif
+  std::exit(code);
+}
 
-int main(int argc, char** argv) {
+int RunCommandLine(int argc, char** argv) {
 #ifdef Q_OS_WIN
   SetConsoleOutputCP(CP_UTF8);
 #endif
@@ -267,3 +279,7 @@ int main(int argc, char** argv) {
   interruptWatch.start(20);
   return QCoreApplication::exec();
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { EndProcess(RunCommandLine(argc, argv)); }

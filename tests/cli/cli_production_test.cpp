@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "profiles/profile.h"
+#include "protocol/function_codes.h"
 #include "protocol/registers.h"
 #include "tests/cli/runner_rig.h"
 #include "texts/qt/languages.h"
@@ -93,16 +94,66 @@ TEST(CliApplyRecord, EachStationsLineNamesTheModuleAndWhatWasWrittenBeforeItStop
                            "\"time\":\"2027-01-01T08:00:00+08:00\",\"values\":{\"station\":1,\"rate\":9600,"))
       << rig.out;
 
-  // A batch station that goes silent after its hardware identifier and five writes.
+  // A batch station that goes silent after its hardware identifier, its input type and five writes.
   ProductionRig halfway;
-  halfway.module.answers = [](int frame, const Bytes&) { return frame <= 6; };
+  halfway.module.answers = [](int frame, const Bytes&) { return frame <= 7; };
   EXPECT_EQ(halfway.Run({"--json", "apply", "r.json", "--stations", "1"}), cli::kNoAnswer);
   EXPECT_TRUE(Has(halfway.out, "{\"station\":1,\"result\":3,\"module\":{\"hardware_id\":2571,\"model\":\"TQM4820R\","
-                               "\"time\":\"2027-01-01T08:00:00+08:00\",\"values\":{}},"
+                               "\"time\":\"2027-01-01T08:00:00+08:00\",\"values\":{\"input_type\":0}},"
                                "\"written\":[\"backlight\",\"input_type\",\"ch1.enabled\",\"ch2.enabled\",\"ch3.enabled\"],"
                                "\"verified\":[],\"differs\":{},\"failed\":{\"ch4.enabled\":\"no_answer\"},"
                                "\"not_tried\":[\"ch5.enabled\",\"ch6.enabled\",\"ch1.offset\""))
       << halfway.out;
+}
+
+// Each batch station reads its input type before its writes: a K module (16) under the default
+// --model R gets nothing written, its line says why, and the batch goes on to the next station.
+TEST(CliBatchModelCheck, RefusesAStationOfAnotherModelAndGoesOn) {
+  ProductionRig rig(MakeProfile("TQM4820K", 16));
+  EXPECT_EQ(rig.Run({"--json", "apply", "r.json", "--stations", "1,2"}), cli::kBadValue) << rig.err;
+  for (const Bytes& frame : rig.module.heard) {
+    EXPECT_FALSE(frame[0] == 1 && frame[1] == fn::kWriteRegister) << "nothing written to station 1";
+  }
+  EXPECT_TRUE(Has(rig.out, "{\"station\":1,\"result\":6,\"module\":{\"hardware_id\":2571,\"model\":\"TQM4820R\","
+                           "\"time\":\"2027-01-01T08:00:00+08:00\",\"values\":{\"input_type\":16}},\"written\":[],"))
+      << rig.out;
+  EXPECT_TRUE(Has(rig.out, "\"refused\":\"模块报告的输入类型代码 16 不属于 TQM4820R, 只有 TQM4820K 有此代码")) << rig.out;
+  EXPECT_TRUE(Has(rig.out, "{\"station\":2,\"result\":3,")) << "the batch went on: " << rig.out;
+  EXPECT_TRUE(Has(rig.out, "{\"summary\":{\"stations\":2,\"succeeded\":0,\"result\":6}}\n")) << rig.out;
+  EXPECT_TRUE(Has(rig.err, "退出码为第一个失败的站的退出码")) << rig.err;
+
+  ProductionRig text(MakeProfile("TQM4820K", 16));
+  EXPECT_EQ(text.Run({"apply", "r.json", "--stations", "1"}), cli::kBadValue) << text.err;
+  EXPECT_TRUE(Has(text.out, "站 1: 未写入, 模块报告的输入类型代码 16 不属于 TQM4820R")) << text.out;
+
+  ProductionRig fits(MakeProfile("TQM4820K", 16));
+  EXPECT_EQ(fits.Run({"--model", "K", "apply", "k.json", "--stations", "1"}), 0) << fits.err;
+}
+
+// The line goes away half-way through a station: its line says what reached the module, before
+// the summary.
+TEST(CliBatchPortGone, TheHalfDoneStationSaysWhatWasWrittenToIt) {
+  for (const bool json : {true, false}) {
+    ProductionRig rig;
+    rig.module.answers = [&rig](int frame, const Bytes&) {
+      if (frame == 5) rig.sio.Find(1)->failing.insert("sio_write");  // the adapter pulled after three writes
+      return true;
+    };
+    Args args{"apply", "r.json", "--stations", "1,2"};
+    if (json) args.insert(args.begin(), "--json");
+    EXPECT_EQ(rig.Run(args), cli::kPortFailed) << rig.err;
+    EXPECT_TRUE(Has(rig.err, "没有站已完成")) << rig.err;
+    const std::size_t summary = rig.out.find(json ? "{\"summary\":" : "批量写入");
+    const std::size_t station = rig.out.find(json ? "{\"station\":1,\"result\":2," : "站 1: ");
+    ASSERT_NE(station, std::string::npos) << rig.out;
+    EXPECT_LT(station, summary) << rig.out;
+    if (json) {
+      EXPECT_TRUE(Has(rig.out, "\"written\":[\"backlight\",\"input_type\",\"ch1.enabled\"],\"verified\":[],"))
+          << rig.out;
+      EXPECT_TRUE(Has(rig.out, "\"not_tried\":[\"ch3.enabled\",")) << rig.out;
+    }
+    EXPECT_FALSE(Has(rig.out, json ? "{\"station\":2," : "站 2: ")) << rig.out;
+  }
 }
 
 TEST(CliDryRun, ReadsOnlyAndListsWhatWouldBeWritten) {
@@ -167,8 +218,8 @@ TEST(CliProgress, NamesTheStationAndIsClearedBeforeEachResultLine) {
   };
   rig.progress = true;
   ASSERT_EQ(rig.Run({"apply", "r.json", "--stations", "1,2"}), 0) << rig.err;
-  EXPECT_TRUE(Has(rig.err, "批量写入 站 1: 1/45")) << rig.err;
-  EXPECT_TRUE(Has(rig.err, "批量写入 站 2: 45/45")) << rig.err;
+  EXPECT_TRUE(Has(rig.err, "批量写入 站 1: 1/46")) << rig.err;
+  EXPECT_TRUE(Has(rig.err, "批量写入 站 2: 46/46")) << rig.err;
   for (const char* line : {"站 1: 写入 22 项", "站 2: 写入 22 项", "批量写入结束"}) {
     const std::size_t at = rig.both.find(line);
     ASSERT_NE(at, std::string::npos) << line;

@@ -82,6 +82,9 @@ TEST(EnglishCatalogue, EntriesComeOutInTheChosenLanguage) {
   ASSERT_EQ(ApplyLanguage(Language::English), QStringList());
   EXPECT_EQ(Say(txt::kSendFailedUnplugged, {"3"}), "Send failed: port disconnected (COM3)");
   EXPECT_EQ(Say(txt::kMonitorSent), "Sent: ");
+  // A list's "off" entry is a state beside "On", not the port panel's "Close".
+  EXPECT_EQ(Say(txt::kListOff), "Off");
+  EXPECT_EQ(Say(txt::kListOn), "On");
   ApplyLanguage(Language::Chinese);
   EXPECT_EQ(Say(txt::kSendFailedUnplugged, {"3"}), "发送失败: 串口已断开 (COM3)");
   EXPECT_EQ(Say(txt::kMonitorSent), "发送: ");
