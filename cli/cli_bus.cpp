@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "cli/cli_records.h"
 #include "cli/cli_text.h"
 #include "cli/cli_view.h"
 #include "console/list_entries.h"
@@ -111,7 +112,10 @@ void BusCommand::Survey() {
   if (options_.bus.allRates) {
     plan.rates = ScanRates();
   }
-  subscriptions_.push_back(survey_->RowAdded.Subscribe([this](std::size_t i) { PrintRow(survey_->Rows()[i]); }));
+  subscriptions_.push_back(survey_->RowAdded.Subscribe([this](std::size_t i) {
+    PrintRow(survey_->Rows()[i]);
+    RecordRow(survey_->Rows()[i]);
+  }));
   subscriptions_.push_back(survey_->Progressed.Subscribe([this] {
     if (host_.progress) {
       host_.err("\r" + Stage() + Say(txt::kCliSurveyLeft, {Seconds(survey_->RemainingMs())}) + "  ");
@@ -144,6 +148,13 @@ void BusCommand::PrintRow(const SurveyRow& row) {
   host_.out(SurveyTableLine(cells) + "\n");
 }
 
+void BusCommand::RecordRow(const SurveyRow& row) {
+  if (host_.records == nullptr) return;
+  host_.records->RecordResult(records::action::kSurvey, row.station,
+                              row.hardwareId ? std::optional<std::int64_t>(*row.hardwareId) : std::nullopt,
+                              SurveyStateWord(row.state), SurveyRecordJson(row));
+}
+
 void BusCommand::SurveyEnded(SurveyEnd end) {
   if (interrupted_) return;
   if (host_.progress) host_.err("\r\033[K");
@@ -170,6 +181,10 @@ void BusCommand::Assign() {
   }));
   subscriptions_.push_back(assigner_->ModuleAssigned.Subscribe([this](const AssignedModule& m) {
     host_.out(Json{{"hardware_id", m.hardwareId}, {"station", m.station}, {"time", host_.now()}}.dump() + "\n");
+    if (host_.records) {
+      host_.records->Record(records::action::kAssignAddress, m.station, m.hardwareId, kOk,
+                            AssignRecordJson(assigner_->Plan().at, m.ms));
+    }
   }));
   subscriptions_.push_back(assigner_->Ended.Subscribe([this](AssignEnd end) { AssignEnded(end); }));
   AssignPlan plan;
@@ -183,7 +198,14 @@ void BusCommand::AssignEnded(AssignEnd end) {
   if (interrupted_) return;
   switch (end) {
     case AssignEnd::Completed: return finish_(kOk);
-    case AssignEnd::LostAfterWrite: return fail_(kNoAnswer, assigner_->Status());
+    case AssignEnd::LostAfterWrite:
+      if (host_.records) {
+        const auto id = assigner_->LostHardwareId();
+        host_.records->Record(records::action::kAssignAddress, assigner_->Target(),
+                              id ? std::optional<std::int64_t>(*id) : std::nullopt, kNoAnswer,
+                              AssignRecordJson(assigner_->Plan().at, std::nullopt));
+      }
+      return fail_(kNoAnswer, assigner_->Status());
     case AssignEnd::TargetAnswers: return fail_(kTargetAnswers, assigner_->Status());
     case AssignEnd::NoStationLeft: return fail_(kUsage, Say(txt::kCliAssignNoStationLeft));
     case AssignEnd::PortClosed: return fail_(kPortFailed, Say(txt::kCliPortGone));

@@ -38,6 +38,7 @@ class BusCommand {
  private:
   void Survey();
   void PrintRow(const SurveyRow& row);
+  void RecordRow(const SurveyRow& row);
   void SurveyEnded(SurveyEnd end);
   bool SwitchRate(std::int32_t rate);
   void Assign();

@@ -28,13 +28,18 @@ std::string ActionRecords::ResultWord(int exitCode) {
 
 void ActionRecords::Record(std::string_view action, int station, std::optional<std::int64_t> hardwareId,
                            int exitCode, std::string details) {
+  RecordResult(action, station, hardwareId, ResultWord(exitCode), std::move(details));
+}
+
+void ActionRecords::RecordResult(std::string_view action, int station, std::optional<std::int64_t> hardwareId,
+                                 std::string result, std::string details) {
   records::RecordEvent e;
   e.port = options_.port;
   e.station = station;
   e.model = options_.model != nullptr ? options_.model->name : "";
   e.hardwareId = hardwareId;
   e.action = std::string(action);
-  e.result = ResultWord(exitCode);
+  e.result = std::move(result);
   e.details = std::move(details);
   recorder_.Record(std::move(e));
 }

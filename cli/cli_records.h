@@ -39,6 +39,9 @@ class ActionRecords {
   // kAssignAddress): `details` is a JSON object's text.
   void Record(std::string_view action, int station, std::optional<std::int64_t> hardwareId, int exitCode,
               std::string details);
+  // The same with the result word given (a survey's station: ok, slow, conflict, exception).
+  void RecordResult(std::string_view action, int station, std::optional<std::int64_t> hardwareId, std::string result,
+                    std::string details);
 
   // The exit code's word in the event's result column ("ok", "differs", "no_answer" ...).
   static std::string ResultWord(int exitCode);

@@ -158,6 +158,8 @@ class frmMain : public QWidget, public IConsoleView {
   void AddToolEntries();  // frm_main_tools.cpp
   void AddRecords();      // frm_main_records.cpp: the recorder, "调试记录…" and the status
   void WatchProfileForRecords();
+  void WatchSurveyForRecords();
+  std::string SelectedModelName();
   void ShowRecordsStatus();
   QWidget* BuildTitle();
   QWidget* BuildLeftColumn();

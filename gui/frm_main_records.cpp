@@ -9,6 +9,7 @@
 #include "gui/frm_main.h"
 #include "gui/frm_profile.h"
 #include "gui/frm_records.h"
+#include "gui/frm_survey.h"
 #include "gui/window_records.h"
 
 namespace tqm {
@@ -40,13 +41,20 @@ void frmMain::ShowRecordsStatus() {
 
 void frmMain::WatchProfileForRecords() {
   records_->Watch(profileWindow_->Session(), [this] { return Text(Control::ComboPort); },
-                  [this] {
-                    const ModuleModel* model = SelectedModel(*this);
-                    return model != nullptr ? std::string(model->name) : std::string{};
-                  });
+                  [this] { return SelectedModelName(); });
   profileWindow_->onFileOpened = [this](const std::string& path, const std::string& bytes) {
     records_->ProfileFile(path, bytes);
   };
+}
+
+std::string frmMain::SelectedModelName() {
+  const ModuleModel* model = SelectedModel(*this);
+  return model != nullptr ? std::string(model->name) : std::string{};
+}
+
+void frmMain::WatchSurveyForRecords() {
+  records_->WatchSurvey(surveyWindow_->Survey(), [this] { return Text(Control::ComboPort); },
+                        [this] { return SelectedModelName(); });
 }
 
 frmRecords& frmMain::ShowRecordsWindow() {

@@ -4,6 +4,7 @@
 #include "gui/frm_main.h"
 #include "gui/frm_profile.h"
 #include "gui/frm_survey.h"
+#include "gui/window_records.h"
 
 namespace tqm {
 
@@ -26,9 +27,11 @@ frmSurvey& frmMain::ShowSurveyWindow() {
       core_->OpenClicked();
       return core_->Comm().PortOpen();
     };
+    actions.assignerMade = [this](AddressAssigner& assigner) { records_->WatchAssigner(assigner); };
     surveyWindow_ = std::make_unique<frmSurvey>(*core_, deps_.runtime, deps_.messages, deps_.serial.ports,
                                                 std::move(actions), [this] { return liveClock_->Now(); });
     if (testChooser_) surveyWindow_->SetFileChooser(testChooser_);
+    WatchSurveyForRecords();
   }
   surveyWindow_->show();
   surveyWindow_->raise();

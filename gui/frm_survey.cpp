@@ -348,6 +348,7 @@ frmAssign& frmSurvey::AssignClicked() {
     assign_ = std::make_unique<frmAssign>(core_, runtime_, this);
     subscriptions_.push_back(assign_->Assigner().Ended.Subscribe([this](AssignEnd) { Refresh(); }));
     subscriptions_.push_back(assign_->Assigner().StatusChanged.Subscribe([this](const std::string&) { Refresh(); }));
+    if (actions_.assignerMade) actions_.assignerMade(assign_->Assigner());
   }
   assign_->show();
   assign_->raise();

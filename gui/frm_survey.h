@@ -36,6 +36,7 @@ struct SurveyRowActions {
   std::function<void(std::uint8_t)> profile;    // "模块参数…"
   std::function<void(std::uint8_t)> live;       // "实时曲线…"
   BusSurvey::RateSwitch switchRate;             // "全部波特率": the port panel at another rate
+  std::function<void(AddressAssigner&)> assignerMade;  // "逐个编址…" opened the first time
 };
 
 class frmSurvey : public QWidget {

@@ -8,6 +8,9 @@
 #include "protocol/registers.h"
 #include "profiles/profile_session.h"
 #include "records/qt/report_pdf.h"
+#include "survey/address_assigner.h"
+#include "survey/bus_survey.h"
+#include "survey/survey_export.h"
 #include "texts/catalogue.h"
 
 namespace tqm {
@@ -49,6 +52,7 @@ WindowRecords::WindowRecords(IRuntime& runtime, ISettingsStore& settings) : runt
 
 WindowRecords::~WindowRecords() {
   buttons_.Reset();
+  surveyEvents_.clear();
   sessionEvents_.clear();
   recorderChanged_.Reset();
   if (records_) records_->Records().Close(0, [] {});
@@ -145,6 +149,30 @@ void WindowRecords::Watch(ProfileSession& session, std::function<std::string()> 
     const std::string result = end == SeqEnd::Silence ? std::string("no_answer") : RowsResult(*session_, true);
     Record(records::action::kBatchStation, station, std::nullopt, result,
            ApplyDetailsJson(*session_, fileName_, fileDigest_));
+  }));
+}
+
+void WindowRecords::WatchSurvey(BusSurvey& survey, std::function<std::string()> port,
+                                std::function<std::string()> model) {
+  if (!port_) port_ = std::move(port);
+  if (!model_) model_ = std::move(model);
+  surveyEvents_.push_back(survey.RowAdded.Subscribe([this, &survey](std::size_t i) {
+    const SurveyRow& row = survey.Rows()[i];
+    Record(records::action::kSurvey, row.station,
+           row.hardwareId ? std::optional<std::int64_t>(*row.hardwareId) : std::nullopt, SurveyStateWord(row.state),
+           SurveyRecordJson(row));
+  }));
+}
+
+void WindowRecords::WatchAssigner(AddressAssigner& assigner) {
+  surveyEvents_.push_back(assigner.ModuleAssigned.Subscribe([this, &assigner](const AssignedModule& m) {
+    Record(records::action::kAssignAddress, m.station, m.hardwareId, "ok", AssignRecordJson(assigner.Plan().at, m.ms));
+  }));
+  surveyEvents_.push_back(assigner.Ended.Subscribe([this, &assigner](AssignEnd end) {
+    if (end != AssignEnd::LostAfterWrite) return;
+    const auto id = assigner.LostHardwareId();
+    Record(records::action::kAssignAddress, assigner.Target(), id ? std::optional<std::int64_t>(*id) : std::nullopt,
+           "no_answer", AssignRecordJson(assigner.Plan().at, std::nullopt));
   }));
 }
 

@@ -1,5 +1,6 @@
 // The window's commissioning records: the settings ("操作员", recording on or off, the database),
-// the recorder over them, and what the profile window's reads, writes and batch stations record.
+// the recorder over them, and what the profile window's reads, writes and batch stations, the
+// survey window's stations found and the addresses given record.
 // Nothing here waits for the database; the status text says what waits in the spool.
 #pragma once
 
@@ -18,6 +19,8 @@
 
 namespace tqm {
 
+class AddressAssigner;
+class BusSurvey;
 class ConsoleCore;
 class ProfileSession;
 
@@ -34,6 +37,10 @@ class WindowRecords {
   // The main window's device buttons: each write (the setting, the value written, the module's
   // echo and whether it matched), the restart and the communication reset; a read is no record.
   void WatchButtons(ConsoleCore& core);
+  // The survey window: each station found and each module given an address, recorded with the
+  // port and model of the main window at that moment.
+  void WatchSurvey(BusSurvey& survey, std::function<std::string()> port, std::function<std::string()> model);
+  void WatchAssigner(AddressAssigner& assigner);
   // The profile file opened in the profile window: its name and digest go into the records.
   void ProfileFile(const std::string& name, const std::string& bytes);
 
@@ -72,6 +79,7 @@ class WindowRecords {
   std::function<std::string()> model_;
   std::vector<Subscription> sessionEvents_;
   Subscription buttons_;
+  std::vector<Subscription> surveyEvents_;
   int runningJob_ = 0;
   std::string fileName_;
   std::string fileDigest_;

@@ -30,6 +30,7 @@ bool AddressAssigner::Start(AssignPlan plan) {
   target_ = plan_.first;
   startedAt_ = runtime_.TickCount();
   waitingSaid_ = false;
+  lost_.reset();
   Look();
   return true;
 }
@@ -97,6 +98,7 @@ void AddressAssigner::Write(std::uint16_t hardwareId) {
                               [this, hardwareId](SeqEnd end, const std::vector<SeqResult>& results) {
                                 if (Ending(end)) return;
                                 if (results.front().outcome != SeqOutcome::Value) {
+                                  lost_ = hardwareId;
                                   Say(tqm::Say(txt::kAssignLost, {std::to_string(hardwareId), std::to_string(target_)}));
                                   return Finish(AssignEnd::LostAfterWrite);
                                 }
@@ -128,6 +130,7 @@ void AddressAssigner::OnVerify(std::uint16_t hardwareId, SeqEnd end, const std::
       pause_->Start();
       return;
     }
+    lost_ = hardwareId;
     Say(tqm::Say(txt::kAssignLost, {std::to_string(hardwareId), std::to_string(target_)}));
     return Finish(AssignEnd::LostAfterWrite);
   }

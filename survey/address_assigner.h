@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,10 @@ class AddressAssigner {
   // The station being worked on (the target that answered, after TargetAnswers).
   std::uint8_t Target() const { return target_; }
   const std::string& Status() const { return status_; }
+  const AssignPlan& Plan() const { return plan_; }
+  // After LostAfterWrite: the hardware identifier of the module written to Target() that was not
+  // heard there again.
+  std::optional<std::uint16_t> LostHardwareId() const { return lost_; }
 
   Event<const AssignedModule&> ModuleAssigned;
   Event<const std::string&> StatusChanged;
@@ -89,6 +94,7 @@ class AddressAssigner {
   std::vector<AssignedModule> assigned_;
   std::string status_;
   bool waitingSaid_ = false;
+  std::optional<std::uint16_t> lost_;
 };
 
 }  // namespace tqm

@@ -77,4 +77,14 @@ std::string SurveyCsvText(const std::vector<SurveyRow>& rows) {
   return text;
 }
 
+std::string SurveyRecordJson(const SurveyRow& row) {
+  Json json = RowObject(row);
+  json["state_text"] = SurveyStateText(row);
+  return json.dump();
+}
+
+std::string AssignRecordJson(std::uint8_t fromStation, std::optional<std::uint32_t> ms) {
+  return Json{{"from_station", fromStation}, {"ms", ms ? Json(*ms) : Json(nullptr)}}.dump();
+}
+
 }  // namespace tqm

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "survey/address_assigner.h"
 #include "survey/survey_row.h"
 
 namespace tqm {
@@ -18,5 +19,12 @@ std::string SurveyJsonText(const std::vector<SurveyRow>& rows);
 // with CR LF, then one record per row (the state in the chosen language; empty cells for what
 // could not be read).
 std::string SurveyCsvText(const std::vector<SurveyRow>& rows);
+
+// The commissioning record's details of a station found: the row's fields as above and the state
+// as the table shows it ("state_text").
+std::string SurveyRecordJson(const SurveyRow& row);
+// The details of an address given: where the module answered before ("from_station") and when,
+// in ms since the run began (null for a module lost after its write).
+std::string AssignRecordJson(std::uint8_t fromStation, std::optional<std::uint32_t> ms);
 
 }  // namespace tqm

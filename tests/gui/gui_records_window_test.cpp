@@ -1,7 +1,8 @@
 // "调试记录" on Qt's offscreen platform over the scripted serial library and the virtual clock,
 // with a real SQLite file in the tests' own data folder: a read and a write of the profile window
 // and the main window's restart recorded with the operator of the settings (a button read is none), the records in the table with their details, the
-// CSV export and the report (PDF and HTML), and recording turned off. Renders
+// CSV export and the report (PDF and HTML), and recording turned off; a survey's stations and the
+// addresses given recorded too. Renders
 // <build>/looks/records_window.png.
 #include <gtest/gtest.h>
 
@@ -12,14 +13,19 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "gui/frm_main.h"
 #include "gui/frm_profile.h"
 #include "gui/frm_records.h"
+#include "gui/frm_survey.h"
 #include "gui/window_records.h"
 #include "protocol/registers.h"
+#include "records/qt/sql_records.h"
+#include "tests/support/bus_rig.h"
 #include "tests/gui/support/fake_line_window.h"
 #include "tests/support/fake_module.h"
 #include "tests/support/qt_literals.h"
@@ -112,6 +118,66 @@ TEST_F(RecordsWindow, ReadAndWriteAreRecordedShownExportedAndReported) {
   ASSERT_TRUE(runtime_.RunUntil([&] { return !profile_->Session().Busy(); }, 100000));
   records.Reload();
   EXPECT_EQ(records.Model()->rowCount(), 3);
+}
+
+// "总线巡检" and "逐个编址…" on virtual modules plugged in one at a time: each module given an
+// address and each station found is one record, with its port, station and hardware identifier.
+class SurveyRecords : public FakeLineWindow {
+ public:
+  SurveyRecords() {
+    settings_.Write("Records", "Database", "sqlite:" + File());
+    sio_.AddPort(1);
+    bus_.PlugInOneAtATime({ModuleAt(1, 0x0A01), ModuleAt(1, 0x0A02)}, sim::ResponderOptions{});
+    sio_.Find(1)->responder = BusResponder(bus_, runtime_, nullptr);
+    LoadAndOpen();
+    survey_ = &window_->ShowSurveyWindow();
+  }
+  std::string File() const { return folder_.filePath("records.sqlite").toStdString(); }
+  std::vector<records::RecordEvent> Stored() {
+    const QDeadlineTimer patience(10000);
+    while (!window_->Records().Recorder()->Idle() && !patience.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    records::SqlRecords db;
+    EXPECT_TRUE(db.Open(std::get<records::RecordsTarget>(records::ParseRecordsTarget("sqlite:" + File()))));
+    auto events = db.Events({}, 0, 100).value_or(std::vector<records::RecordEvent>{});
+    std::reverse(events.begin(), events.end());
+    return events;
+  }
+
+  QTemporaryDir folder_;
+  sim::Bus bus_;
+  frmSurvey* survey_ = nullptr;
+};
+
+TEST_F(SurveyRecords, EachModuleAddressedAndEachStationFoundIsRecorded) {
+  frmAssign& assign = survey_->AssignClicked();
+  FindIn<QSpinBox>(assign, "spnFirst")->setValue(30);
+  FindIn<QSpinBox>(assign, "spnCount")->setValue(2);
+  FindIn<QPushButton>(assign, "cmdAssignStart")->click();
+  ASSERT_TRUE(runtime_.RunUntil([&] { return !assign.Assigner().Running(); }, 60000));
+  FindIn<QLineEdit>(*survey_, "txtStations")->setText(U("29-31"));
+  FindIn<QPushButton>(*survey_, "cmdStart")->click();
+  ASSERT_TRUE(runtime_.RunUntil([&] { return !survey_->Survey().Running(); }, 60000));
+
+  const std::vector<records::RecordEvent> events = Stored();
+  std::vector<std::string> seen;
+  for (const records::RecordEvent& e : events) {
+    seen.push_back(e.action + ":" + std::to_string(e.station.value_or(0)) + ":" + e.result + ":" +
+                   std::to_string(e.hardwareId.value_or(0)));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"assign_address:30:ok:2561", "assign_address:31:ok:2562", "survey:30:ok:2561",
+                                            "survey:31:ok:2562"}));
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0].port, "COM1");
+  EXPECT_TRUE(events[0].details.find(R"({"from_station":1,"ms":)") == 0) << events[0].details;
+  EXPECT_NE(events[2].details.find(R"("rate":9600,"parity":"none","stop_bits":"1.0",)"), std::string::npos) << events[2].details;
+  EXPECT_NE(events[2].details.find(R"("state_text":"正常")"), std::string::npos) << events[2].details;
+
+  // Turned off: a survey is not recorded.
+  window_->Records().SetEnabled(false);
+  FindIn<QPushButton>(*survey_, "cmdStart")->click();
+  ASSERT_TRUE(runtime_.RunUntil([&] { return !survey_->Survey().Running(); }, 60000));
+  window_->Records().SetEnabled(true);
+  EXPECT_EQ(Stored().size(), 4u);
 }
 
 }  // namespace

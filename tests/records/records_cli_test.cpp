@@ -1,6 +1,6 @@
 // tqm4820-cli's commissioning records, the program itself against the virtual module: every
-// action kind recorded with its fields, 20 command lines at once into one PostgreSQL and one
-// SQLite file with nothing lost and nothing twice, the server stopped in the middle of a batch
+// action kind recorded with its fields (a survey's stations and the addresses given too), 20
+// command lines at once into one PostgreSQL and one SQLite file with nothing lost and nothing twice, the server stopped in the middle of a batch
 // (the batch goes on, the spool fills, the records arrive in order after the restart, exactly
 // once), a newer schema refused while the work goes on, hostile text shown as text, and the report
 // read back from its PDF with pdftotext.
@@ -123,6 +123,35 @@ TEST(RecordsCli, EveryActionKindIsRecordedWithItsFields) {
   const CliResult json = place.Run({"history", "--station", "2", "--json"});
   EXPECT_TRUE(Has(json.out, "\"action\":\"batch_station\",\"result\":\"no_answer\",\"station\":2")) << json.out;
   EXPECT_EQ(place.Run({"history", "--since", "2999-01-01"}).out, "");
+}
+
+TEST(RecordsCli, ASurveyRecordsEachStationFoundAndAssignEachModuleAddressed) {
+  Place place;
+  SimProcess bus({"--stations", "3,7,7", "--hw-id", "100"});
+  ASSERT_TRUE(bus.ok());
+  const CliResult survey = place.Run({"--port", bus.PtyPath(), "survey", "--stations", "1-8", "--window-ms", "100"});
+  EXPECT_EQ(survey.exit, 0) << survey.err;
+  SimProcess line({"--plug-in", "2", "--hw-id", "500"});
+  ASSERT_TRUE(line.ok());
+  const CliResult assign = place.Run({"--port", line.PtyPath(), "assign", "--from", "30", "--count", "2"});
+  EXPECT_EQ(assign.exit, 0) << assign.err;
+  EXPECT_EQ(place.Run({"--port", bus.PtyPath(), "--records", "off", "survey", "--stations", "3"}).exit, 0);
+
+  const std::vector<RecordEvent> events = Stored("sqlite:" + place.DefaultFile());
+  std::vector<std::string> seen;
+  for (const RecordEvent& e : events) {
+    seen.push_back(e.action + ":" + std::to_string(e.station.value_or(0)) + ":" + e.result + ":" +
+                   (e.hardwareId ? std::to_string(*e.hardwareId) : "-"));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"survey:3:ok:100", "survey:7:conflict:-", "assign_address:30:ok:500",
+                                            "assign_address:31:ok:501"}));
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0].port, bus.PtyPath());
+  EXPECT_TRUE(Has(events[0].details, R"("state":"ok","rate":9600,"parity":"none","stop_bits":"1.0","input_type":0,)"))
+      << events[0].details;
+  EXPECT_TRUE(Has(events[0].details, R"("state_text":"正常")")) << events[0].details;
+  EXPECT_TRUE(Has(events[1].details, R"("state_text":"疑似地址冲突或线路干扰")")) << events[1].details;
+  EXPECT_TRUE(Has(events[2].details, R"({"from_station":1,"ms":)")) << events[2].details;
 }
 
 TEST(RecordsCli, TheReportIsAPdfWithTheModulesHistoryAndHostileTextShownAsText) {
