@@ -50,18 +50,19 @@ using CliSerialLib = Win32SerialLib;
 using CliSerialLib = QtSerialLib;
 #endif
 
-std::atomic<bool> interrupted{false};
+// Signals not yet handed to the runner: each Ctrl-C counts once (the second one does not wait).
+std::atomic<int> interrupts{0};
 
 #ifdef Q_OS_WIN
 BOOL WINAPI OnConsoleEvent(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-  interrupted = true;
+  ++interrupts;
   return TRUE;
 }
 void CatchInterrupt() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
 bool StderrIsTerminal() { return GetFileType(GetStdHandle(STD_ERROR_HANDLE)) == FILE_TYPE_CHAR; }
 #else
-extern "C" void OnSignal(int) { interrupted = true; }
+extern "C" void OnSignal(int) { ++interrupts; }
 void CatchInterrupt() {
   struct sigaction action {};
   action.sa_handler = OnSignal;
@@ -273,7 +274,7 @@ int RunCommandLine(int argc, char** argv) {
   QTimer::singleShot(0, app.get(), [&runner] { runner.Start(); });
   QTimer interruptWatch;
   QObject::connect(&interruptWatch, &QTimer::timeout, app.get(), [&runner] {
-    if (interrupted) runner.Interrupt();
+    for (int n = interrupts.exchange(0); n > 0; --n) runner.Interrupt();
   });
   interruptWatch.start(20);
   return QCoreApplication::exec();

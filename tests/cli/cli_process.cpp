@@ -69,8 +69,16 @@ bool CliProcess::Pump(std::chrono::milliseconds wait) {
 }
 
 bool CliProcess::WaitForOutput(const std::string& text, std::chrono::milliseconds patience) {
+  return WaitFor(result_.out, text, patience);
+}
+
+bool CliProcess::WaitForError(const std::string& text, std::chrono::milliseconds patience) {
+  return WaitFor(result_.err, text, patience);
+}
+
+bool CliProcess::WaitFor(const std::string& stream, const std::string& text, std::chrono::milliseconds patience) {
   const auto deadline = std::chrono::steady_clock::now() + patience;
-  while (result_.out.find(text) == std::string::npos) {
+  while (stream.find(text) == std::string::npos) {
     if (std::chrono::steady_clock::now() > deadline || !Pump(std::chrono::milliseconds(20))) return false;
   }
   return true;

@@ -26,6 +26,8 @@ class CliProcess {
 
   // Waits until standard output holds `text` (true) or the program ends or `patience` passes.
   bool WaitForOutput(const std::string& text, std::chrono::milliseconds patience = std::chrono::seconds(20));
+  // The same for standard error.
+  bool WaitForError(const std::string& text, std::chrono::milliseconds patience = std::chrono::seconds(20));
   void Interrupt();  // SIGINT, as Ctrl-C in a terminal sends
   // Holds the program where it is (SIGSTOP) and lets it go on (SIGCONT), so the test's next
   // step happens at a point of its run the test chose, however long the step takes.
@@ -36,6 +38,7 @@ class CliProcess {
 
  private:
   bool Pump(std::chrono::milliseconds wait);  // false once both streams are closed
+  bool WaitFor(const std::string& stream, const std::string& text, std::chrono::milliseconds patience);
   pid_t pid_ = -1;
   int out_ = -1;
   int err_ = -1;

@@ -171,6 +171,19 @@ TEST(CliProgram, CtrlCEndsAtOnceAndSaysWhereItStopped) {
   EXPECT_EQ(bus.Run({"read", "rate"}).exit, 0);
 }
 
+// The signal itself, not a poll of it, counts as a Ctrl-C: one SIGINT while a slow module has the
+// frame waits for its reply and takes it (shown by --verbose) before exit 130.
+TEST(CliProgram, CtrlCTakesTheSlowModulesReplyBeforeItEnds) {
+  Module slow({"--response-delay-ms", "1000"});
+  CliProcess read({"--port", slow.sim.PtyPath(), "--verbose", "--timeout-ms", "3000", "read", "station"});
+  ASSERT_TRUE(read.WaitForError("01 03 00 1E 00 01 E4 0C"));
+  read.Interrupt();
+  const CliResult result = read.Finish();
+  EXPECT_EQ(result.exit, 130) << result.err;
+  EXPECT_TRUE(Has(result.err, "接收: \n01 03 02 00 01 79 84\n")) << result.err;
+  EXPECT_TRUE(Has(result.err, "已中断: 读取, 第 1/1 个请求")) << result.err;
+}
+
 struct FaultCase {
   Args module;
   Args command;

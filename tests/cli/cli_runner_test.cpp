@@ -70,6 +70,40 @@ TEST(CliRunner, ASecondCtrlCEndsWithoutWaitingForTheReply) {
   EXPECT_EQ(rig.sio.Find(1)->writes.size(), 1u) << "no retry after Ctrl-C";
 }
 
+// Ctrl-C while a slow module (1 s to answer) has the frame: the run waits for that reply, takes
+// it off the line and ends with 130 once it is in, not at the timeout; nothing is sent after it.
+// A second Ctrl-C does not wait for the reply.
+TEST(CliRunner, CtrlCWaitsForTheSlowReplyInFlightAndASecondOneDoesNot) {
+  const std::vector<std::vector<std::string>> commands{
+      {"read"}, {"read", "station"}, {"write", "backlight=false"}, {"temps"}};
+  for (const bool twice : {false, true}) {
+    for (const std::vector<std::string>& command : commands) {
+      SCOPED_TRACE(command.front() + (command.size() > 1 ? " " + command[1] : "") + (twice ? ", twice" : ""));
+      RunnerRig rig;
+      rig.module.delayMs = 1000;
+      std::vector<std::string> args{"--timeout-ms", "3000"};
+      args.insert(args.end(), command.begin(), command.end());
+      rig.Start(args);
+      rig.runtime.AdvanceBy(20);
+      ASSERT_EQ(rig.sio.Find(1)->writes.size(), 1u);
+      rig.runner->Interrupt();
+      if (twice) rig.runner->Interrupt();
+      if (!twice) {
+        rig.runtime.AdvanceBy(900);
+        EXPECT_FALSE(rig.code.has_value()) << "ended before the reply on its way was taken";
+      }
+      rig.runtime.AdvanceBy(twice ? 0 : 200);
+      ASSERT_EQ(rig.code, cli::kInterrupted) << rig.err;
+      if (!twice) {
+        EXPECT_TRUE(rig.sio.Find(1)->rx.empty()) << "the whole reply was taken off the line";
+      }
+      rig.runtime.AdvanceBy(5000);
+      EXPECT_EQ(rig.sio.Find(1)->writes.size(), 1u) << "nothing is sent after Ctrl-C";
+      EXPECT_EQ(rig.Writes(), command.front() == "write" ? 1 : 0);
+    }
+  }
+}
+
 // Only ports and scan list the ports, which opens each: any other command touches the named
 // port alone, so another program's line is left as it is.
 TEST(CliRunner, OnlyPortsAndScanTryTheOtherPorts) {
