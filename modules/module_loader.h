@@ -2,7 +2,7 @@
 // network ports over Qt Network), built as shared modules and loaded when first used, so that
 // the tool starts without those libraries. A module is looked for beside the program (the build
 // tree, the Windows folder), then where the package puts it relative to the program
-// (../lib/<triplet>/tqm4820 from bin). A loaded module stays loaded: what it made lives on.
+// (../lib/tqm4820/modules from bin). A loaded module stays loaded: what it made lives on.
 #pragma once
 
 #include <QString>
