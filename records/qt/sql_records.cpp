@@ -30,6 +30,12 @@ const std::vector<std::vector<const char*>>& Migrations() {
           "CREATE INDEX events_by_module ON events (hardware_id, at_utc_ms)",
           "CREATE INDEX events_by_time ON events (at_utc_ms)",
       },
+      // Version 2: the history's station and action filters ("站", "操作", `history --station`)
+      // read their own index, newest first, instead of every event of a plant's years.
+      {
+          "CREATE INDEX events_by_station ON events (station, at_utc_ms)",
+          "CREATE INDEX events_by_action ON events (action, at_utc_ms)",
+      },
   };
   return steps;
 }

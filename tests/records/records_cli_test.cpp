@@ -191,7 +191,7 @@ TEST(RecordsCli, ANewerSchemaIsRefusedAndTheWorkGoesOn) {
 
   const CliResult r = place.Run({"--port", module.PtyPath(), "restart"});
   EXPECT_EQ(r.exit, 0) << r.err;
-  EXPECT_TRUE(Has(r.err, "第 9 版, 本软件只支持到第 1 版")) << r.err;
+  EXPECT_TRUE(Has(r.err, "第 9 版, 本软件只支持到第 2 版")) << r.err;
   EXPECT_TRUE(Has(r.err, "调试记录: 1 条待保存")) << r.err;
 }
 
