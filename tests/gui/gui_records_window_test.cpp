@@ -91,7 +91,7 @@ TEST_F(RecordsWindow, ReadAndWriteAreRecordedShownExportedAndReported) {
   QFile file(csv);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QString text = QString::fromUtf8(file.readAll());
-  EXPECT_TRUE(text.startsWith(U("time,action,result,station,hardware_id"))) << text.toStdString();
+  EXPECT_TRUE(text.startsWith(U("\uFEFFtime,action,result,station,hardware_id"))) << text.toStdString();
   EXPECT_TRUE(text.contains(U(",read_all,ok,1,2571,"))) << text.toStdString();
 
   const QString pdf = folder_.filePath("report.pdf");
@@ -111,9 +111,28 @@ TEST_F(RecordsWindow, ReadAndWriteAreRecordedShownExportedAndReported) {
   EXPECT_TRUE(records.grab().save(dir + "/records_window.png", "PNG"));
 
   // "数据库…" while rows are shown and one is selected: the table follows the other database.
+  // There, names that a spreadsheet would take as formulas: exported as text.
+  {
+    records::SqlRecords other;
+    ASSERT_TRUE(other.Open(std::get<records::RecordsTarget>(records::ParseRecordsTarget("sqlite:" + folder_.filePath("other.sqlite").toStdString()))));
+    records::RecordEvent hostile;
+    hostile.uid = "formulas";
+    hostile.utcMs = 1'800'000'000'000;
+    hostile.port = "@SUM(A1)";
+    hostile.operatorName = "=1+2";
+    hostile.action = "restart";
+    hostile.result = "ok";
+    hostile.details = "{}";
+    ASSERT_TRUE(other.Insert({hostile})) << other.Error();
+  }
   table->selectRow(0);
   EXPECT_EQ(records.UseDatabase("sqlite:" + folder_.filePath("other.sqlite")), std::nullopt);
-  EXPECT_EQ(records.Model()->rowCount(), 0);
+  EXPECT_EQ(records.Model()->rowCount(), 1);
+  file.close();
+  ASSERT_EQ(records.ExportCsv(csv), QString());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains(",'@SUM(A1),'=1+2,"));
+  file.close();
   EXPECT_EQ(records.UseDatabase("sqlite:" + folder_.filePath("records.sqlite")), std::nullopt);
   EXPECT_EQ(records.Model()->rowCount(), 3);
 
