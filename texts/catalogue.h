@@ -303,6 +303,7 @@ inline constexpr Text kRecordsNoPasswordInUrl = TQM_TEXT("RecordsNoPasswordInUrl
 inline constexpr Text kRecordsBadSslMode = TQM_TEXT("RecordsBadSslMode",
     "无效的 sslmode %1 (可用: disable, allow, prefer, require, verify-ca, verify-full)");
 inline constexpr Text kRecordsNoSpool = TQM_TEXT("RecordsNoSpool", "没有可用的暂存文件");
+inline constexpr Text kRecordsReadingId = TQM_TEXT("RecordsReadingId", "正在为调试记录读取模块的硬件标识");
 inline constexpr Text kRecordsNoAnswerInTime = TQM_TEXT("RecordsNoAnswerInTime", "数据库未及时应答");
 // The status line and standard error: %1 how many records, %2 why.
 inline constexpr Text kRecordsPending = TQM_TEXT("RecordsPending", "调试记录: %1 条待保存 (%2)");

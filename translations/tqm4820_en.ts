@@ -2750,6 +2750,13 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
     </message>
 </context>
 <context>
+    <name>RecordsReadingId</name>
+    <message>
+        <source>正在为调试记录读取模块的硬件标识</source>
+        <translation>Reading the module's hardware identifier for the commissioning records</translation>
+    </message>
+</context>
+<context>
     <name>RecordsPending</name>
     <message>
         <source>调试记录: %1 条待保存 (%2)</source>

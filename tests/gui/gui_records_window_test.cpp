@@ -33,6 +33,29 @@
 namespace tqm::test {
 namespace {
 
+// The records in the SQLite file at `path`, oldest first, once the recorder has sent them.
+std::vector<records::RecordEvent> StoredIn(frmMain& window, const std::string& path) {
+  const QDeadlineTimer patience(10000);
+  while (window.Records().Recorder() != nullptr && !window.Records().Recorder()->Idle() && !patience.hasExpired()) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  records::SqlRecords db;
+  EXPECT_TRUE(db.Open(std::get<records::RecordsTarget>(records::ParseRecordsTarget("sqlite:" + path))));
+  auto events = db.Events({}, 0, 100).value_or(std::vector<records::RecordEvent>{});
+  std::reverse(events.begin(), events.end());
+  return events;
+}
+
+// "action:station:result:hardware id" of each record ("-": no identifier).
+std::vector<std::string> Seen(const std::vector<records::RecordEvent>& events) {
+  std::vector<std::string> seen;
+  for (const records::RecordEvent& e : events) {
+    seen.push_back(e.action + ":" + std::to_string(e.station.value_or(0)) + ":" + e.result + ":" +
+                   (e.hardwareId ? std::to_string(*e.hardwareId) : "-"));
+  }
+  return seen;
+}
+
 class RecordsWindow : public FakeLineWindow {
  public:
   RecordsWindow() {
@@ -54,10 +77,69 @@ class RecordsWindow : public FakeLineWindow {
     while (!window_->Records().Recorder()->Idle() && !patience.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 10);
   }
 
+  std::vector<records::RecordEvent> Stored() { return StoredIn(*window_, folder_.filePath("records.sqlite").toStdString()); }
+  // A main-window button, and the virtual time for its reply and any read after it.
+  void Press(const char* button) {
+    Click(button);
+    runtime_.AdvanceBy(3000);
+  }
+  bool Heard(std::string_view frame) const {
+    const Bytes wanted = BuildFrame(frame).value_or(Bytes{});
+    return std::find(module_.heard.begin(), module_.heard.end(), wanted) != module_.heard.end();
+  }
+
   QTemporaryDir folder_;
   FakeModule module_;
   frmProfile* profile_ = nullptr;
 };
+
+// Each action kind names the module by its hardware identifier: a button's write reads it once
+// after its reply, the restart takes it from that read without asking again, the communication
+// reset (the restart made the station's module unknown) reads it before its frame; the profile
+// window's read, write and batch station carry it with their details.
+TEST_F(RecordsWindow, EveryActionKindNamesTheModuleByItsHardwareIdentifier) {
+  Choose("LED_ON", 0);
+  Press("cmdBacklightWrite");
+  const std::size_t afterWrite = module_.heard.size();
+  EXPECT_EQ(afterWrite, 2u);  // the write, then the identifier
+  Press("cmdRestart");
+  EXPECT_EQ(module_.heard.size(), afterWrite + 1);
+  Press("cmdCommReset");
+  EXPECT_EQ(module_.heard.size(), afterWrite + 3);
+  EXPECT_TRUE(Heard("01 06 01 09 A5 5A"));
+  Run("cmdRead");
+  std::string changed = *profile_->Session().SaveText();  // the backlight back on
+  const std::size_t at = changed.find("\"backlight\": false");
+  ASSERT_NE(at, std::string::npos) << changed;
+  changed.replace(at, 18, "\"backlight\": true");
+  ASSERT_EQ(profile_->Session().Open(changed), std::nullopt);
+  Run("cmdWrite");
+  FindIn<QLineEdit>(*profile_, "txtBatchStations")->setText(U("1"));
+  Run("cmdBatch");
+
+  const std::vector<records::RecordEvent> events = Stored();
+  EXPECT_EQ(Seen(events), (std::vector<std::string>{"write:1:ok:2571", "restart:1:ok:2571", "reset_line:1:ok:2571",
+                                                    "read_all:1:ok:2571", "apply:1:ok:2571", "batch_station:1:ok:2571"}));
+  ASSERT_EQ(events.size(), 6u);
+  EXPECT_NE(events[0].details.find(R"({"name":"backlight","written":false,"read_back":false,"verified":true)"),
+            std::string::npos) << events[0].details;
+  EXPECT_NE(events[3].details.find("\"ch1.offset\""), std::string::npos) << events[3].details;
+  EXPECT_NE(events[5].details.find(R"("backlight":{"state":"已验证","verified":true})"), std::string::npos) << events[5].details;
+  for (const records::RecordEvent& e : events) EXPECT_EQ(e.port, "COM1") << e.action;
+}
+
+// The identifier read never holds up or fails the work: a module that does not answer it still
+// gets its write and its restart, and their records name no module.
+TEST_F(RecordsWindow, AModuleSilentToTheIdentifierReadStillGetsItsWriteAndRestart) {
+  module_.answers = [](int, const Bytes& request) { return (request[2] << 8 | request[3]) != reg::kHardwareId; };
+  Choose("LED_ON", 0);
+  Press("cmdBacklightWrite");
+  Press("cmdRestart");
+  EXPECT_TRUE(Heard("01 06 00 27 00 00"));
+  EXPECT_TRUE(Heard("01 06 00 25 55 AA"));
+  EXPECT_EQ(Seen(Stored()), (std::vector<std::string>{"write:1:ok:-", "restart:1:ok:-"}));
+  EXPECT_TRUE(messages_.shown.empty());
+}
 
 TEST_F(RecordsWindow, ReadAndWriteAreRecordedShownExportedAndReported) {
   Run("cmdRead");
@@ -133,15 +215,7 @@ class SurveyRecords : public FakeLineWindow {
     survey_ = &window_->ShowSurveyWindow();
   }
   std::string File() const { return folder_.filePath("records.sqlite").toStdString(); }
-  std::vector<records::RecordEvent> Stored() {
-    const QDeadlineTimer patience(10000);
-    while (!window_->Records().Recorder()->Idle() && !patience.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 10);
-    records::SqlRecords db;
-    EXPECT_TRUE(db.Open(std::get<records::RecordsTarget>(records::ParseRecordsTarget("sqlite:" + File()))));
-    auto events = db.Events({}, 0, 100).value_or(std::vector<records::RecordEvent>{});
-    std::reverse(events.begin(), events.end());
-    return events;
-  }
+  std::vector<records::RecordEvent> Stored() { return StoredIn(*window_, File()); }
 
   QTemporaryDir folder_;
   sim::Bus bus_;
@@ -159,13 +233,8 @@ TEST_F(SurveyRecords, EachModuleAddressedAndEachStationFoundIsRecorded) {
   ASSERT_TRUE(runtime_.RunUntil([&] { return !survey_->Survey().Running(); }, 60000));
 
   const std::vector<records::RecordEvent> events = Stored();
-  std::vector<std::string> seen;
-  for (const records::RecordEvent& e : events) {
-    seen.push_back(e.action + ":" + std::to_string(e.station.value_or(0)) + ":" + e.result + ":" +
-                   std::to_string(e.hardwareId.value_or(0)));
-  }
-  EXPECT_EQ(seen, (std::vector<std::string>{"assign_address:30:ok:2561", "assign_address:31:ok:2562", "survey:30:ok:2561",
-                                            "survey:31:ok:2562"}));
+  EXPECT_EQ(Seen(events), (std::vector<std::string>{"assign_address:30:ok:2561", "assign_address:31:ok:2562",
+                                                    "survey:30:ok:2561", "survey:31:ok:2562"}));
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[0].port, "COM1");
   EXPECT_TRUE(events[0].details.find(R"({"from_station":1,"ms":)") == 0) << events[0].details;
