@@ -78,8 +78,13 @@ frmRecords::frmRecords(WindowRecords& records, IMessageBox& messages, QWidget* p
   Reload();
 }
 
-frmRecords::~frmRecords() {
-  model_->clear();  // before the connection goes
+frmRecords::~frmRecords() { ForgetQuery(); }
+
+// Even a cleared model keeps a query made by the connection's driver: it gets one of no
+// connection before the connection closes, or its next clear() uses a driver already gone.
+void frmRecords::ForgetQuery() {
+  model_->clear();
+  model_->setQuery(QSqlQuery());
 }
 
 void frmRecords::Build() {
@@ -213,7 +218,7 @@ records::RecordFilter frmRecords::Filter() const {
 }
 
 void frmRecords::Reload() {
-  model_->clear();
+  ForgetQuery();
   const records::RecordsTarget target = records_.Target();
   QString shown = U(QT_TRANSLATE_NOOP("frmRecords", "数据库: ")) + Q(target.Shown());
   if (!records::PostgresAvailable()) shown += QStringLiteral("\n") + Q(Say(txt::kRecordsNoPostgresHere));
@@ -341,12 +346,15 @@ void frmRecords::DatabaseClicked() {
   const QString text = QInputDialog::getText(this, U(QT_TRANSLATE_NOOP("frmRecords", "数据库")), hint, QLineEdit::Normal,
                                              Q(records_.DatabaseText()), &ok);
   if (!ok) return;
-  if (const auto error = records_.SetDatabaseText(S(text.trimmed()))) {
-    messages_.Show(*error, MessageIcon::Information, S(windowTitle()));
-    return;
-  }
+  if (const auto error = UseDatabase(text)) messages_.Show(*error, MessageIcon::Information, S(windowTitle()));
+}
+
+std::optional<std::string> frmRecords::UseDatabase(const QString& text) {
+  if (auto error = records_.SetDatabaseText(S(text.trimmed()))) return error;
+  ForgetQuery();
   db_.Close();
   Reload();
+  return std::nullopt;
 }
 
 }  // namespace tqm

@@ -192,6 +192,13 @@ TEST_F(RecordsWindow, ReadAndWriteAreRecordedShownExportedAndReported) {
   records.resize(records.size());
   EXPECT_TRUE(records.grab().save(dir + "/records_window.png", "PNG"));
 
+  // "数据库…" while rows are shown and one is selected: the table follows the other database.
+  table->selectRow(0);
+  EXPECT_EQ(records.UseDatabase("sqlite:" + folder_.filePath("other.sqlite")), std::nullopt);
+  EXPECT_EQ(records.Model()->rowCount(), 0);
+  EXPECT_EQ(records.UseDatabase("sqlite:" + folder_.filePath("records.sqlite")), std::nullopt);
+  EXPECT_EQ(records.Model()->rowCount(), 3);
+
   // Turned off: the next read is not recorded, and the choice is kept.
   FindIn<QCheckBox>(records, "recordingOn")->setChecked(false);
   EXPECT_EQ(settings_.Read("Records", "Enabled"), "0");
