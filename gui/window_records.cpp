@@ -19,12 +19,14 @@ namespace {
 
 constexpr const char* kSection = "Records";
 
-// The outcome word of a read or write by the profile session's rows, as the command line words it.
+// The outcome word of a read or write by the profile session's rows, as the command line words it:
+// the first failed row's (not answered, refused, a bad reply, stopped, the port gone), else
+// "differs" where a read-back did not verify.
 std::string RowsResult(const ProfileSession& session, bool planned) {
   bool differs = false;
   const auto look = [&](std::size_t i) -> std::optional<std::string> {
     const ProfileRow& row = session.Rows()[i];
-    if (row.fault) return *row.fault == SeqOutcome::Silence ? "no_answer" : "failed";
+    if (row.fault) return RecordResultWord(*row.fault);
     if (!planned && !row.module) return "no_answer";
     differs = differs || (planned && row.differs);
     return std::nullopt;
@@ -152,8 +154,12 @@ void WindowRecords::Watch(ProfileSession& session, std::function<std::string()> 
   model_ = std::move(model);
   sessionEvents_.push_back(session.Changed.Subscribe([this] { OnSessionChanged(); }));
   sessionEvents_.push_back(session.StationDone.Subscribe([this](std::uint8_t station, SeqEnd end) {
-    if (end == SeqEnd::Cancelled || end == SeqEnd::PortClosed) return;
-    const std::string result = end == SeqEnd::Silence ? std::string("no_answer") : RowsResult(*session_, true);
+    // As on the command line: a station stopped by the user is none, one whose line went away is
+    // recorded with what reached the module.
+    if (end == SeqEnd::Cancelled) return;
+    const std::string result = end == SeqEnd::Silence      ? std::string("no_answer")
+                               : end == SeqEnd::PortClosed ? std::string("port_failed")
+                                                           : RowsResult(*session_, true);
     const auto id = session_->ModuleHardwareId();
     Record(records::action::kBatchStation, station, id ? std::optional<std::int64_t>(*id) : std::nullopt, result,
            ApplyDetailsJson(*session_, fileName_, fileDigest_));

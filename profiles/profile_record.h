@@ -13,6 +13,10 @@ namespace tqm {
 std::string SettingsReadJson(const ProfileSession& session);
 // {"ch1.offset": {"state": "已验证", "verified": true}, ...} for the planned rows.
 std::string PlannedStatesJson(const ProfileSession& session);
+// A failed request's result word in a record, as the command line words its exit code there:
+// "no_answer", "exception" (the module refused), "bad_reply", "interrupted" (stopped),
+// "port_failed"; "ok" for an answer.
+std::string RecordResultWord(SeqOutcome outcome);
 // {"file": "p.json", "sha256": "...", "settings": PlannedStatesJson}
 std::string ApplyDetailsJson(const ProfileSession& session, const std::string& file, const std::string& sha256);
 

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -25,8 +26,10 @@
 #include "gui/window_records.h"
 #include "protocol/registers.h"
 #include "records/qt/sql_records.h"
+#include "records/report_html.h"
 #include "tests/support/bus_rig.h"
 #include "tests/gui/support/fake_line_window.h"
+#include "tests/gui/support/window_controls.h"
 #include "tests/support/fake_module.h"
 #include "tests/support/qt_literals.h"
 
@@ -207,6 +210,54 @@ TEST_F(RecordsWindow, ReadAndWriteAreRecordedShownExportedAndReported) {
   ASSERT_TRUE(runtime_.RunUntil([&] { return !profile_->Session().Busy(); }, 100000));
   records.Reload();
   EXPECT_EQ(records.Model()->rowCount(), 3);
+}
+
+// The window words a read's result as the command line does, and "调试记录" shows each word by
+// its name in the UI's language, in the table, the details and the result filter.
+TEST_F(RecordsWindow, TheResultsAreWordedAsOnTheCommandLineAndShownByName) {
+  struct ResultCase {
+    const char* name;
+    std::function<void(FakeModule&)> fault;
+    const char* word;
+    const char* shown;
+    const char* english;
+  };
+  const ResultCase cases[] = {
+      {"answered", [](FakeModule&) {}, "ok", "成功", "ok"},
+      {"refused", [](FakeModule& m) { m.refused.insert(reg::kBacklight); }, "exception", "模块拒绝 (异常应答)",
+       "refused by the module (exception)"},
+      {"damaged", [](FakeModule& m) { m.damaged.insert(reg::kBacklight); }, "bad_reply", "应答有误", "bad reply"},
+      {"silent", [](FakeModule& m) { m.answers = [](int, const Bytes&) { return false; }; }, "no_answer", "无应答",
+       "not answered"},
+  };
+  for (const ResultCase& c : cases) {
+    FakeModule& m = module_;
+    m.refused.clear();
+    m.damaged.clear();
+    m.answers = [](int, const Bytes&) { return true; };
+    c.fault(m);
+    Run("cmdRead");
+  }
+  const std::vector<records::RecordEvent> events = Stored();
+  ASSERT_EQ(events.size(), std::size(cases));
+  frmRecords& records = window_->ShowRecordsWindow();
+  ASSERT_EQ(records.Model()->rowCount(), static_cast<int>(std::size(cases)));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const ResultCase& c = cases[i];
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(events[i].result, c.word);
+    const int row = static_cast<int>(std::size(cases) - 1 - i);  // newest first
+    EXPECT_EQ(records.Model()->index(row, 11).data().toString(), U(c.shown));
+    records.Table()->selectRow(row);
+    EXPECT_TRUE(records.DetailsText().contains(U(c.shown) + U(" (") + U(c.word) + U(")"))) << records.DetailsText().toStdString();
+    InEnglish english;
+    EXPECT_EQ(records::ResultName(c.word), c.english);
+  }
+  auto* filter = FindIn<QComboBox>(records, "filterResult");
+  filter->setCurrentIndex(filter->findData(U("no_answer")));
+  EXPECT_EQ(filter->currentText(), U("无应答"));
+  records.Reload();
+  EXPECT_EQ(records.Model()->rowCount(), 1);
 }
 
 // "总线巡检" and "逐个编址…" on virtual modules plugged in one at a time: each module given an
