@@ -28,6 +28,7 @@
 #include "gui/window_records.h"
 #include "gui/work_area.h"
 #include "live/live_csv.h"
+#include "profiles/profile_record.h"
 #include "records/qt/report_pdf.h"
 #include "records/report_html.h"
 #include "texts/catalogue.h"
@@ -48,8 +49,11 @@ constexpr std::string_view kActions[] = {records::action::kReadAll, records::act
                                          records::action::kAssignAddress, records::action::kRestart,
                                          records::action::kResetLine};
 
+// RFC 4180 quoting; a cell that a spreadsheet would take as a formula (an operator or port name
+// is outside text) gets a leading apostrophe, so that it is shown as the text it is.
 QString CsvField(const std::string& text) {
   QString field = Q(text);
+  if (!field.isEmpty() && QStringLiteral("=+-@\t\r").contains(field.front())) field.prepend(QLatin1Char('\''));
   if (field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) || field.contains(QLatin1Char('\n')) ||
       field.contains(QLatin1Char('\r'))) {
     field.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -284,7 +288,8 @@ void frmRecords::ShowDetails() {
 QString frmRecords::DetailsText() const { return details_->toPlainText(); }
 
 QString frmRecords::ExportCsv(const QString& path) {
-  QString csv = QStringLiteral("time,action,result,station,hardware_id,model,port,operator,host,tool_version,uid,details\r\n");
+  // UTF-8 with its byte order mark: a spreadsheet then reads Chinese names as Chinese.
+  QString csv = QStringLiteral("\uFEFFtime,action,result,station,hardware_id,model,port,operator,host,tool_version,uid,details\r\n");
   for (std::size_t offset = 0;; offset += 1000) {
     const auto page = db_.Events(Filter(), offset, 1000);
     if (!page) return Q(db_.Error());
@@ -314,7 +319,7 @@ QString frmRecords::SaveReport(std::int64_t hardwareId, const QString& path) {
     history.insert(history.end(), page->begin(), page->end());
     if (page->size() < 1000) break;
   }
-  const std::string html = records::ReportHtml(*module, history, {TQM_PACKAGE_VERSION, records::NowShown()});
+  const std::string html = records::ReportHtml(*module, history, {TQM_PACKAGE_VERSION, records::NowShown(), RecordedSettingShown});
   std::string bytes = html;
   if (!path.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive) && !path.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive)) {
     std::string why;

@@ -3,7 +3,9 @@
 // each setting a write planned.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "profiles/profile_session.h"
 
@@ -17,6 +19,10 @@ std::string PlannedStatesJson(const ProfileSession& session);
 // "no_answer", "exception" (the module refused), "bad_reply", "interrupted" (stopped),
 // "port_failed"; "ok" for an answer.
 std::string RecordResultWord(SeqOutcome outcome);
+// A recorded setting ("backlight", "true", "TQM4820K") as the window's row shows it, in the chosen
+// language: ("背光", "开启"); nullopt for a key, value or model that no setting of a model has.
+std::optional<std::pair<std::string, std::string>> RecordedSettingShown(const std::string& key, const std::string& valueJson,
+                                                                        const std::string& model);
 // {"file": "p.json", "sha256": "...", "settings": PlannedStatesJson}
 std::string ApplyDetailsJson(const ProfileSession& session, const std::string& file, const std::string& sha256);
 

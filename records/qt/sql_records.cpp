@@ -78,13 +78,15 @@ bool SqlRecords::IsOpen() const {
   return QSqlDatabase::contains(connection_) && QSqlDatabase::database(connection_, false).isOpen();
 }
 
+// The driver's text on one line (libpq's has line breaks and tabs): a status line and a
+// single message on standard error stay one line.
 bool SqlRecords::Fail(const QString& why) {
-  error_ = Say(txt::kRecordsCannotStore, {shown_, S(why)});
+  error_ = Say(txt::kRecordsCannotStore, {shown_, S(why.simplified())});
   return false;
 }
 
 bool SqlRecords::FailOpen(const QString& why) {
-  error_ = Say(txt::kRecordsCannotOpen, {shown_, S(why)});
+  error_ = Say(txt::kRecordsCannotOpen, {shown_, S(why.simplified())});
   return false;
 }
 

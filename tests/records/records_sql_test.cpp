@@ -247,6 +247,15 @@ TEST_P(RecordsSql, HostileTextInEveryFieldIsKeptAsText) {
   }
 }
 
+// libpq's multi-line text comes as one line: the status line and the command line's message.
+TEST(RecordsServer, AServerThatRefusesIsNamedOnOneLine) {
+  if (!QSqlDatabase::isDriverAvailable("QPSQL")) GTEST_SKIP() << "no QPSQL driver";
+  SqlRecords db;
+  EXPECT_FALSE(db.Open(std::get<RecordsTarget>(ParseRecordsTarget("postgresql://tqm@127.0.0.1:1/records"))));
+  EXPECT_NE(db.Error().find("postgresql://tqm@127.0.0.1:1/records"), std::string::npos) << db.Error();
+  EXPECT_EQ(db.Error().find_first_of("\n\t"), std::string::npos) << db.Error();
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, RecordsSql, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto& p) { return p.param == Backend::Sqlite ? "Sqlite" : "Postgres"; });
 
