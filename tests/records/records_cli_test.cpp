@@ -93,10 +93,13 @@ TEST(RecordsCli, EveryActionKindIsRecordedWithItsFields) {
   EXPECT_TRUE(place.Spools().isEmpty()) << place.Spools().join(' ').toStdString();
   const std::vector<RecordEvent> events = Stored("sqlite:" + place.DefaultFile());
   std::vector<std::string> actions;
-  for (const RecordEvent& e : events) actions.push_back(e.action + ":" + e.result);
-  EXPECT_EQ(actions, (std::vector<std::string>{"read_all:ok", "write:ok", "read_all:ok", "write:ok", "read_all:ok",
-                                                "apply:ok", "batch_station:ok", "batch_station:no_answer", "restart:ok",
-                                                "reset_line:ok"}));
+  for (const RecordEvent& e : events) {
+    actions.push_back(e.action + ":" + e.result + ":" + (e.hardwareId ? std::to_string(*e.hardwareId) : "-"));
+  }
+  // Each names the module by its hardware identifier; the silent station 2 names none.
+  EXPECT_EQ(actions, (std::vector<std::string>{"read_all:ok:2571", "write:ok:2571", "read_all:ok:2571", "write:ok:2571",
+                                                "read_all:ok:2571", "apply:ok:2571", "batch_station:ok:2571",
+                                                "batch_station:no_answer:-", "restart:ok:2571", "reset_line:ok:2571"}));
   ASSERT_EQ(events.size(), 10u);
   const RecordEvent& read = events[0];
   EXPECT_EQ(read.operatorName, "张工");
@@ -123,10 +126,17 @@ TEST(RecordsCli, EveryActionKindIsRecordedWithItsFields) {
   // history and report read them back.
   const CliResult history = place.Run({"history", "--hardware-id", "2571"});
   EXPECT_EQ(history.exit, 0) << history.err;
-  EXPECT_TRUE(Has(history.out, "写入配置文件  ok  站 1  硬件ID 2571  TQM4820K")) << history.out;
+  // the window's words for action and result, as the table shows them
+  EXPECT_TRUE(Has(history.out, "写入配置文件  成功  站 1  硬件ID 2571  TQM4820K")) << history.out;
   const CliResult json = place.Run({"history", "--station", "2", "--json"});
   EXPECT_TRUE(Has(json.out, "\"action\":\"batch_station\",\"result\":\"no_answer\",\"station\":2")) << json.out;
   EXPECT_EQ(place.Run({"history", "--since", "2999-01-01"}).out, "");
+  // A mistyped file is named as missing, and not made.
+  const std::string typo = place.Data() + "/recrods/records.sqlite";
+  const CliResult missing = place.Run({"--records", "sqlite:" + typo, "history"});
+  EXPECT_EQ(missing.exit, 2);
+  EXPECT_TRUE(Has(missing.err, "无法打开调试记录数据库 sqlite:" + typo + ": 文件不存在")) << missing.err;
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(place.Data() + "/recrods")));
 }
 
 // A record spooled for one database waits for that one: a later run into the default file leaves
