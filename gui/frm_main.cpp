@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QWindow>
 #include <QSignalBlocker>
@@ -186,6 +187,7 @@ void frmMain::ConnectEvents() {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  RecordsStatusEvent(watched, event);
   if (event->type() == QEvent::FocusOut && watched == Widget(Control::bt) && Forwarding()) {
     core_->RateListTouched();
   }

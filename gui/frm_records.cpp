@@ -26,6 +26,7 @@
 #include "gui/window_records.h"
 #include "gui/work_area.h"
 #include "live/live_csv.h"
+#include "profiles/profile_record.h"
 #include "records/qt/report_pdf.h"
 #include "records/report_html.h"
 #include "texts/catalogue.h"
@@ -300,7 +301,7 @@ QString frmRecords::SaveReport(std::int64_t hardwareId, const QString& path) {
     history.insert(history.end(), page->begin(), page->end());
     if (page->size() < 1000) break;
   }
-  const std::string html = records::ReportHtml(*module, history, {TQM_PACKAGE_VERSION, records::NowShown()});
+  const std::string html = records::ReportHtml(*module, history, {TQM_PACKAGE_VERSION, records::NowShown(), RecordedSettingShown});
   std::string bytes = html;
   if (!path.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive) && !path.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive)) {
     std::string why;

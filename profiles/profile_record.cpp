@@ -1,6 +1,10 @@
 #include "profiles/profile_record.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <variant>
+
+#include "texts/catalogue.h"
 
 namespace tqm {
 
@@ -15,6 +19,18 @@ std::string SettingsReadJson(const ProfileSession& session) {
   Json details{{"settings", settings}};
   if (const auto temperature = session.ModuleTemperature()) details["module_temperature"] = *temperature / 10.0;
   return details.dump();
+}
+
+std::optional<std::pair<std::string, std::string>> RecordedSettingShown(const std::string& key, const std::string& valueJson,
+                                                                        const std::string& model) {
+  const SettingInfo* setting = SettingByKey(key);
+  const auto models = ModuleModels();
+  const auto named = std::find_if(models.begin(), models.end(), [&model](const ModuleModel& m) { return m.name == model; });
+  const Json value = Json::parse(valueJson, nullptr, false);
+  if (setting == nullptr || named == models.end() || value.is_discarded()) return std::nullopt;
+  const auto word = SettingFromText(*setting, value.is_string() ? value.get<std::string>() : value.dump(), *named);
+  if (!std::holds_alternative<std::uint16_t>(word)) return std::nullopt;
+  return std::pair{Say(TableText("ProfileSetting", setting->name)), SettingText(*setting, std::get<std::uint16_t>(word), &*named)};
 }
 
 std::string PlannedStatesJson(const ProfileSession& session) {

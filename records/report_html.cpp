@@ -31,7 +31,7 @@ std::string When(std::int64_t utcMs, int offsetMinutes) {
 }
 
 // The newest complete read of all settings: the settings as last verified on the module.
-std::string SettingsSection(const std::vector<RecordEvent>& history) {
+std::string SettingsSection(const std::vector<RecordEvent>& history, const SettingShown& settingShown) {
   std::string html = "<h2>" + HtmlEscaped(Say(txt::kReportSettings)) + "</h2>\n";
   for (const RecordEvent& e : history) {
     if (e.action != action::kReadAll || e.result != "ok") continue;
@@ -42,7 +42,10 @@ std::string SettingsSection(const std::vector<RecordEvent>& history) {
             "</p>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<tr>" + Head(txt::kReportSetting) +
             Head(txt::kReportValue) + "</tr>\n";
     for (const auto& [key, value] : details["settings"].items()) {
-      html += "<tr>" + Cell(key) + Cell(value.is_string() ? value.get<std::string>() : value.dump()) + "</tr>\n";
+      const auto shown = settingShown ? settingShown(key, value.dump(), e.model) : std::nullopt;
+      html += "<tr>" + (shown ? Cell(shown->first) + Cell(shown->second)
+                              : Cell(key) + Cell(value.is_string() ? value.get<std::string>() : value.dump())) +
+              "</tr>\n";
     }
     return html + "</table>\n";
   }
@@ -105,7 +108,7 @@ std::string ReportHtml(const ModuleRecord& module, const std::vector<RecordEvent
       {&txt::kReportFirstSeen, When(module.firstSeenUtcMs, history.empty() ? 0 : history.back().offsetMinutes)},
       {&txt::kReportLastSeen, When(module.lastSeenUtcMs, history.empty() ? 0 : history.front().offsetMinutes)}};
   for (const auto& [caption, value] : identity) html += "<tr><th align=\"left\">" + HtmlEscaped(Say(*caption)) + "</th>" + Cell(value) + "</tr>\n";
-  html += "</table>\n" + SettingsSection(history) + HistorySection(history);
+  html += "</table>\n" + SettingsSection(history, context.settingShown) + HistorySection(history);
   html += "<p>" + HtmlEscaped(Say(txt::kReportOperatorLine, {lastOperator})) + "</p>\n<p>" +
           HtmlEscaped(Say(txt::kReportSignatureLine)) + "</p>\n<p><small>" +
           HtmlEscaped(Say(txt::kReportMadeBy, {context.toolVersion, context.madeAt})) + "</small></p>\n</body></html>\n";

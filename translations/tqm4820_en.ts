@@ -3141,6 +3141,10 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
         <translation>Live chart</translation>
     </message>
     <message>
+        <source>无法加载曲线模块: %1</source>
+        <translation>The chart's module could not be loaded: %1</translation>
+    </message>
+    <message>
         <source>当前</source>
         <translation>Now</translation>
     </message>

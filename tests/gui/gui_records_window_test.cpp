@@ -11,7 +11,9 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -144,6 +146,41 @@ TEST_F(RecordsWindow, ReadAndWriteAreRecordedShownExportedAndReported) {
   ASSERT_TRUE(runtime_.RunUntil([&] { return !profile_->Session().Busy(); }, 100000));
   records.Reload();
   EXPECT_EQ(records.Model()->rowCount(), 3);
+}
+
+// Records waiting with a long reason (a file where the database's folder should be): the menu
+// bar keeps its menus, the status says how many, and the whole text is its tool tip.
+class RecordsWaiting : public FakeLineWindow {
+ public:
+  RecordsWaiting() {
+    QFile blocker(folder_.filePath("share"));
+    blocker.open(QIODevice::WriteOnly);
+    settings_.Write("Records", "Database", "sqlite:" + folder_.filePath("share").toStdString() +
+                                               "/commissioning-records-of-the-whole-plant/records.sqlite");
+    sio_.AddPort(1);
+    module_.regs = {{reg::kStationAddress, 1}};
+    module_.AttachTo(*sio_.Find(1));
+    LoadAndOpen();
+    Type("Slaveaddr", "1");
+  }
+  QTemporaryDir folder_;
+  FakeModule module_;
+};
+
+TEST_F(RecordsWaiting, TheStatusKeepsToTheRoomRightOfTheMenus) {
+  FindIn<QPushButton>(*window_, "cmdRestart")->click();
+  runtime_.AdvanceBy(1000);
+  const QDeadlineTimer patience(10000);
+  while (window_->Records().Recorder()->Pending() == 0 && !patience.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  QApplication::processEvents();
+  const QLabel* status = FindIn<QLabel>(*window_, "recordsStatus");
+  const QMenuBar* bar = window_->findChild<QMenuBar*>();
+  ASSERT_TRUE(status->isVisible());
+  EXPECT_TRUE(status->text().startsWith(U("调试记录: 1 条待保存 ("))) << status->text().toStdString();
+  EXPECT_TRUE(status->toolTip().contains(U("commissioning-records-of-the-whole-plant"))) << status->toolTip().toStdString();
+  EXPECT_EQ(status->accessibleName(), status->toolTip());
+  EXPECT_GT(status->geometry().left(), bar->actionGeometry(bar->actions().last()).right());
+  EXPECT_GE(status->width(), status->sizeHint().width());  // its whole (elided) text is shown
 }
 
 // "总线巡检" and "逐个编址…" on virtual modules plugged in one at a time: each module given an

@@ -197,12 +197,16 @@ TEST(RecordsCli, TheReportIsAPdfWithTheModulesHistoryAndHostileTextShownAsText) 
   ASSERT_EQ(report.exit, 0) << report.err;
   const std::string text = Command("pdftotext -enc UTF-8 '" + pdf + "' -");
   for (const std::string& part : {std::string("调试报告"), std::string("4660"), std::string("TQM4820R"),
-                                  std::string("读取全部参数"), std::string("ch1.enabled"), std::string("签名"), hostile}) {
+                                  std::string("读取全部参数"), std::string("签名"), hostile,
+                                  // the settings by the window's names and values, not the file's
+                                  std::string("CH1使能"), std::string("输入类型"), std::string("报警模式")}) {
     EXPECT_TRUE(Has(text, part)) << part << "\n" << text;
   }
   EXPECT_EQ(Stored("sqlite:" + place.DefaultFile()).size(), 2u);  // the table is still there
   const CliResult english = place.Run({"--lang", "en", "report", "--hardware-id", "4660", "--pdf", pdf});
-  EXPECT_TRUE(Has(Command("pdftotext -enc UTF-8 '" + pdf + "' -"), "Commissioning report")) << english.err;
+  const std::string englishText = Command("pdftotext -enc UTF-8 '" + pdf + "' -");
+  EXPECT_TRUE(Has(englishText, "Commissioning report")) << english.err;
+  EXPECT_TRUE(Has(englishText, "CH1 enable")) << englishText;
   EXPECT_EQ(place.Run({"report", "--hardware-id", "9", "--pdf", pdf}).exit, 3);
 }
 
