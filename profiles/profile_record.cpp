@@ -47,4 +47,18 @@ std::string ApplyDetailsJson(const ProfileSession& session, const std::string& f
   return Json{{"file", file}, {"sha256", sha256}, {"settings", Json::parse(PlannedStatesJson(session))}}.dump();
 }
 
+std::string RecordResultWord(SeqOutcome outcome) {
+  switch (outcome) {
+    case SeqOutcome::Silence: return "no_answer";
+    case SeqOutcome::Exception: return "exception";
+    case SeqOutcome::BadCheck:
+    case SeqOutcome::Mismatch: return "bad_reply";
+    case SeqOutcome::Cancelled: return "interrupted";
+    case SeqOutcome::PortClosed: return "port_failed";
+    case SeqOutcome::Value:
+    case SeqOutcome::NotTried: break;
+  }
+  return "ok";
+}
+
 }  // namespace tqm

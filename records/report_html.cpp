@@ -59,7 +59,7 @@ std::string HistorySection(const std::vector<RecordEvent>& history) {
                      Head(txt::kReportStation) + Head(txt::kReportPort) + Head(txt::kReportOperator) +
                      Head(txt::kReportHost) + Head(txt::kReportVersion) + "</tr>\n";
   for (const RecordEvent& e : history) {
-    html += "<tr>" + Cell(When(e.utcMs, e.offsetMinutes)) + Cell(ActionName(e.action)) + Cell(e.result) +
+    html += "<tr>" + Cell(When(e.utcMs, e.offsetMinutes)) + Cell(ActionName(e.action)) + Cell(ResultName(e.result)) +
             Cell(e.station ? std::to_string(*e.station) : "-") + Cell(e.port) + Cell(e.operatorName) + Cell(e.host) +
             Cell(e.toolVersion) + "</tr>\n";
   }
@@ -94,6 +94,25 @@ std::string ActionName(const std::string& action) {
     if (action == key) return Say(*text);
   }
   return action;
+}
+
+std::string ResultName(const std::string& result) {
+  const std::pair<std::string_view, const Text*> names[] = {
+      {"ok", &txt::kResultOk},
+      {"differs", &txt::kResultDiffers},
+      {"no_answer", &txt::kResultNoAnswer},
+      {"exception", &txt::kResultException},
+      {"bad_value", &txt::kResultBadValue},
+      {"bad_reply", &txt::kResultBadReply},
+      {"port_failed", &txt::kResultPortFailed},
+      {"interrupted", &txt::kResultInterrupted},
+      {"slow", &txt::kResultSlow},
+      {"conflict", &txt::kResultConflict},
+      {"failed", &txt::kResultFailed}};
+  for (const auto& [word, text] : names) {
+    if (result == word) return Say(*text);
+  }
+  return result;
 }
 
 std::string ReportHtml(const ModuleRecord& module, const std::vector<RecordEvent>& history, const ReportContext& context) {

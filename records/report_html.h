@@ -31,6 +31,9 @@ std::string ReportHtml(const ModuleRecord& module, const std::vector<RecordEvent
 // The action's name in the chosen language ("读取全部参数"); an unknown kind as stored.
 std::string ActionName(const std::string& action);
 
+// The result word's name in the chosen language ("no_answer": "无应答"); an unknown word as stored.
+std::string ResultName(const std::string& result);
+
 // &, <, >, " and ' as HTML entities.
 std::string HtmlEscaped(const std::string& text);
 

@@ -93,10 +93,13 @@ TEST(RecordsCli, EveryActionKindIsRecordedWithItsFields) {
   EXPECT_TRUE(place.Spools().isEmpty()) << place.Spools().join(' ').toStdString();
   const std::vector<RecordEvent> events = Stored("sqlite:" + place.DefaultFile());
   std::vector<std::string> actions;
-  for (const RecordEvent& e : events) actions.push_back(e.action + ":" + e.result);
-  EXPECT_EQ(actions, (std::vector<std::string>{"read_all:ok", "write:ok", "read_all:ok", "write:ok", "read_all:ok",
-                                                "apply:ok", "batch_station:ok", "batch_station:no_answer", "restart:ok",
-                                                "reset_line:ok"}));
+  for (const RecordEvent& e : events) {
+    actions.push_back(e.action + ":" + e.result + ":" + (e.hardwareId ? std::to_string(*e.hardwareId) : "-"));
+  }
+  // Each names the module by its hardware identifier; the silent station 2 names none.
+  EXPECT_EQ(actions, (std::vector<std::string>{"read_all:ok:2571", "write:ok:2571", "read_all:ok:2571", "write:ok:2571",
+                                                "read_all:ok:2571", "apply:ok:2571", "batch_station:ok:2571",
+                                                "batch_station:no_answer:-", "restart:ok:2571", "reset_line:ok:2571"}));
   ASSERT_EQ(events.size(), 10u);
   const RecordEvent& read = events[0];
   EXPECT_EQ(read.operatorName, "张工");
