@@ -130,6 +130,12 @@ TEST(RecordsCli, EveryActionKindIsRecordedWithItsFields) {
   const CliResult json = place.Run({"history", "--station", "2", "--json"});
   EXPECT_TRUE(Has(json.out, "\"action\":\"batch_station\",\"result\":\"no_answer\",\"station\":2")) << json.out;
   EXPECT_EQ(place.Run({"history", "--since", "2999-01-01"}).out, "");
+  // A mistyped file is named as missing, and not made.
+  const std::string typo = place.Data() + "/recrods/records.sqlite";
+  const CliResult missing = place.Run({"--records", "sqlite:" + typo, "history"});
+  EXPECT_EQ(missing.exit, 2);
+  EXPECT_TRUE(Has(missing.err, "无法打开调试记录数据库 sqlite:" + typo + ": 文件不存在")) << missing.err;
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(place.Data() + "/recrods")));
 }
 
 // A record spooled for one database waits for that one: a later run into the default file leaves
