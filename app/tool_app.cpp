@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "gui/button_accessible.h"
 #include "gui/ui_font.h"
 #include "texts/qt/languages.h"
 
@@ -17,6 +18,8 @@ void ToolApp::NameApplication() {
   const std::optional<std::string> code = settings.Read(kLanguageSection, kLanguageKey);
   ApplyLanguage(LanguageFromCode(code.value_or("")).value_or(Language::Chinese));
   UseUiFontEverywhere();
+  // Before the first button: a screen reader finds each button's actions while it is greyed.
+  InstallButtonAccessibility();
 }
 
 ToolApp::ToolApp()

@@ -186,6 +186,7 @@ void frmMain::ConnectEvents() {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  RecordsStatusEvent(watched, event);
   if (event->type() == QEvent::FocusOut && watched == Widget(Control::bt) && Forwarding()) {
     core_->RateListTouched();
   }

@@ -161,6 +161,7 @@ class frmMain : public QWidget, public IConsoleView {
   void WatchSurveyForRecords();
   std::string SelectedModelName();
   void ShowRecordsStatus();
+  void RecordsStatusEvent(QObject* watched, QEvent* event);  // the menu bar resized: the status fits again
   QWidget* BuildTitle();
   QWidget* BuildLeftColumn();
   QWidget* BuildMiddleColumn();

@@ -2,8 +2,10 @@
 // profile window's work recorded, "工具" → "调试记录…", and "调试记录: N 条待保存" at the right
 // of the menu bar while records wait in the spool.
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <algorithm>
 
 #include "console/model_input_types.h"
 #include "gui/frm_main.h"
@@ -17,6 +19,9 @@ namespace {
 
 QString U(const char* zh) { return QCoreApplication::translate("frmMain", zh); }
 
+constexpr int kStatusPadding = 6;  // the label's own padding on the right
+constexpr int kStatusGap = 12;     // between the last menu and the label
+
 }  // namespace
 
 void frmMain::AddRecords() {
@@ -26,17 +31,32 @@ void frmMain::AddRecords() {
       ->setObjectName("actionRecords");
   recordsStatus_ = new QLabel(menuBar_);
   recordsStatus_->setObjectName("recordsStatus");
-  recordsStatus_->setStyleSheet(QStringLiteral("color: #b00000; padding-right: 6px;"));
+  recordsStatus_->setStyleSheet(QStringLiteral("color: #b00000; padding-right: %1px;").arg(kStatusPadding));
   menuBar_->setCornerWidget(recordsStatus_, Qt::TopRightCorner);
+  menuBar_->installEventFilter(this);
   records_->Changed.Add([this] { ShowRecordsStatus(); });
   ShowRecordsStatus();
 }
 
+// The reason can be long (a server's own words): the label keeps to the room right of the menus,
+// elided, and the whole text is its tool tip and accessible name.
 void frmMain::ShowRecordsStatus() {
   const QString text = records_->StatusText();
-  recordsStatus_->setText(text);
+  const QList<QAction*> menus = menuBar_->actions();
+  const int menusEnd = menus.isEmpty() ? 0 : menuBar_->actionGeometry(menus.last()).right();
+  recordsStatus_->ensurePolished();  // the style sheet's font and padding, before they are measured
+  const QMargins margins = recordsStatus_->contentsMargins();
+  const int room = std::max(0, menuBar_->width() - menusEnd - kStatusGap - margins.left() - margins.right() - kStatusPadding);
+  recordsStatus_->setText(recordsStatus_->fontMetrics().elidedText(text, Qt::ElideRight, room));
+  recordsStatus_->setToolTip(text);
   recordsStatus_->setAccessibleName(text);
+  // The menu bar places its corner widget again only when it is shown, not when its text grows.
+  recordsStatus_->hide();
   recordsStatus_->setVisible(!text.isEmpty());
+}
+
+void frmMain::RecordsStatusEvent(QObject* watched, QEvent* event) {
+  if (watched == menuBar_ && event->type() == QEvent::Resize && recordsStatus_ != nullptr) ShowRecordsStatus();
 }
 
 void frmMain::WatchProfileForRecords() {

@@ -45,8 +45,11 @@ constexpr std::string_view kActions[] = {records::action::kReadAll, records::act
                                          records::action::kAssignAddress, records::action::kRestart,
                                          records::action::kResetLine};
 
+// RFC 4180 quoting; a cell that a spreadsheet would take as a formula (an operator or port name
+// is outside text) gets a leading apostrophe, so that it is shown as the text it is.
 QString CsvField(const std::string& text) {
   QString field = Q(text);
+  if (!field.isEmpty() && QStringLiteral("=+-@\t\r").contains(field.front())) field.prepend(QLatin1Char('\''));
   if (field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) || field.contains(QLatin1Char('\n')) ||
       field.contains(QLatin1Char('\r'))) {
     field.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -78,8 +81,13 @@ frmRecords::frmRecords(WindowRecords& records, IMessageBox& messages, QWidget* p
   Reload();
 }
 
-frmRecords::~frmRecords() {
-  model_->clear();  // before the connection goes
+frmRecords::~frmRecords() { ForgetQuery(); }
+
+// Even a cleared model keeps a query made by the connection's driver: it gets one of no
+// connection before the connection closes, or its next clear() uses a driver already gone.
+void frmRecords::ForgetQuery() {
+  model_->clear();
+  model_->setQuery(QSqlQuery());
 }
 
 void frmRecords::Build() {
@@ -213,7 +221,7 @@ records::RecordFilter frmRecords::Filter() const {
 }
 
 void frmRecords::Reload() {
-  model_->clear();
+  ForgetQuery();
   const records::RecordsTarget target = records_.Target();
   QString shown = U(QT_TRANSLATE_NOOP("frmRecords", "数据库: ")) + Q(target.Shown());
   if (!records::PostgresAvailable()) shown += QStringLiteral("\n") + Q(Say(txt::kRecordsNoPostgresHere));
@@ -261,7 +269,8 @@ void frmRecords::ShowDetails() {
 QString frmRecords::DetailsText() const { return details_->toPlainText(); }
 
 QString frmRecords::ExportCsv(const QString& path) {
-  QString csv = QStringLiteral("time,action,result,station,hardware_id,model,port,operator,host,tool_version,uid,details\r\n");
+  // UTF-8 with its byte order mark: a spreadsheet then reads Chinese names as Chinese.
+  QString csv = QStringLiteral("\uFEFFtime,action,result,station,hardware_id,model,port,operator,host,tool_version,uid,details\r\n");
   for (std::size_t offset = 0;; offset += 1000) {
     const auto page = db_.Events(Filter(), offset, 1000);
     if (!page) return Q(db_.Error());
@@ -341,12 +350,15 @@ void frmRecords::DatabaseClicked() {
   const QString text = QInputDialog::getText(this, U(QT_TRANSLATE_NOOP("frmRecords", "数据库")), hint, QLineEdit::Normal,
                                              Q(records_.DatabaseText()), &ok);
   if (!ok) return;
-  if (const auto error = records_.SetDatabaseText(S(text.trimmed()))) {
-    messages_.Show(*error, MessageIcon::Information, S(windowTitle()));
-    return;
-  }
+  if (const auto error = UseDatabase(text)) messages_.Show(*error, MessageIcon::Information, S(windowTitle()));
+}
+
+std::optional<std::string> frmRecords::UseDatabase(const QString& text) {
+  if (auto error = records_.SetDatabaseText(S(text.trimmed()))) return error;
+  ForgetQuery();
   db_.Close();
   Reload();
+  return std::nullopt;
 }
 
 }  // namespace tqm

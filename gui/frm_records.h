@@ -7,6 +7,8 @@
 #include <QSqlQueryModel>
 #include <QWidget>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "records/qt/sql_records.h"
 #include "records/record_store.h"
@@ -47,9 +49,12 @@ class frmRecords : public QWidget {
   // in .html). Each returns the error, empty on success.
   QString ExportCsv(const QString& path);
   QString SaveReport(std::int64_t hardwareId, const QString& path);
+  // "数据库…" with this text: the error, or nothing once the table shows the new database.
+  std::optional<std::string> UseDatabase(const QString& text);
 
  private:
   void Build();
+  void ForgetQuery();
   void ShowDetails();
   void ExportClicked();
   void ReportClicked();

@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -20,8 +22,10 @@
 #include "gui/frm_main.h"
 #include "gui/frm_net_ports.h"
 #include "gui/frm_profile.h"
+#include "gui/frm_survey.h"
 #include "gui/qt_settings_store.h"
 #include "profiles/profile_session.h"
+#include "survey/bus_survey.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
 #include "texts/qt/languages.h"
@@ -107,6 +111,20 @@ void ShootLiveWindow(frmMain& window, Shooter& shots) {
   live.close();
 }
 
+// "总线巡检" after asking stations 1 to 5, of which the virtual module answers at station 1.
+void ShootSurveyWindow(frmMain& window, Shooter& shots) {
+  frmSurvey& survey = window.ShowSurveyWindow();
+  Find<QLineEdit>(survey, "txtStations")->setText(QStringLiteral("1-5"));
+  Click(survey, "cmdStart");
+  WaitFor([&] { return !survey.Survey().Running(); }, 60000);
+  // Wide enough for every column (English headings are wider), as a user would drag it.
+  auto& table = *Find<QTableWidget>(survey, "tblStations");
+  const int hidden = table.horizontalHeader()->length() - table.viewport()->width();
+  if (hidden > 0) survey.resize(survey.width() + hidden + 4, survey.height());
+  shots.Save(survey, "survey");
+  survey.close();
+}
+
 int Run(const QStringList& args) {
   const auto value = [&](const char* option) {
     const qsizetype at = args.indexOf(QLatin1String(option));
@@ -144,6 +162,7 @@ int Run(const QStringList& args) {
     ShootMainWindow(window, shots);
     ShootProfileWindow(window, shots);
     ShootLiveWindow(window, shots);
+    ShootSurveyWindow(window, shots);
     shots.Save(window.ShowNetPortsWindow(), "netports");
     window.close();
   }

@@ -1,6 +1,7 @@
 #include "records/qt/qt_records.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -31,6 +32,24 @@ std::string SpoolFile() { return QDir(QString::fromStdString(RecordsFolder())).f
 RecordsTarget Resolved(RecordsTarget target) {
   if (target.kind == RecordsTarget::Kind::Default) target.path = DefaultRecordsFile();
   return target;
+}
+
+std::string SpoolFileFor(const RecordsTarget& target) {
+  const RecordsTarget resolved = Resolved(target);
+  QString database;
+  if (resolved.kind == RecordsTarget::Kind::Postgres) {
+    // The server and database, whatever the TLS mode of the moment.
+    database = QStringLiteral("postgresql://%1@%2:%3/%4")
+                   .arg(QString::fromStdString(resolved.user), QString::fromStdString(resolved.host))
+                   .arg(resolved.port)
+                   .arg(QString::fromStdString(resolved.database));
+  } else {
+    const QString file = QFileInfo(QString::fromStdString(resolved.path)).absoluteFilePath();
+    if (file == QFileInfo(QString::fromStdString(DefaultRecordsFile())).absoluteFilePath()) return SpoolFile();
+    database = QStringLiteral("sqlite:") + file;
+  }
+  const QString digest = QString::fromLatin1(QCryptographicHash::hash(database.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+  return QDir(QString::fromStdString(RecordsFolder())).filePath(QStringLiteral("records-spool-%1.sqlite").arg(digest)).toStdString();
 }
 
 std::string LoginName() {
@@ -98,7 +117,7 @@ std::size_t SqlRecordSpool::Count() {
 QtRecords::QtRecords(IRuntime& runtime, const RecordsTarget& target, RecorderStamp stamp)
     : target_(Resolved(target)) {
   store_ = std::make_unique<ThreadedRecordStore>(target_);
-  spool_ = std::make_unique<SqlRecordSpool>(SpoolFile());
+  spool_ = std::make_unique<SqlRecordSpool>(SpoolFileFor(target_));
   recorder_ = std::make_unique<Recorder>(runtime, *store_, spool_.get(), std::move(stamp));
 }
 

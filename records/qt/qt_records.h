@@ -17,6 +17,9 @@ namespace tqm::records {
 std::string RecordsFolder();
 std::string DefaultRecordsFile();  // records.sqlite there
 std::string SpoolFile();           // records-spool.sqlite beside it
+// The spool of one database: SpoolFile() for the default file, else records-spool-<16 hex digits
+// of its address>.sqlite there, so that a spooled record is only ever sent where it was meant to go.
+std::string SpoolFileFor(const RecordsTarget& target);
 
 // The target with a Default one's path filled in.
 RecordsTarget Resolved(RecordsTarget target);

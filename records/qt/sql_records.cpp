@@ -30,6 +30,12 @@ const std::vector<std::vector<const char*>>& Migrations() {
           "CREATE INDEX events_by_module ON events (hardware_id, at_utc_ms)",
           "CREATE INDEX events_by_time ON events (at_utc_ms)",
       },
+      // Version 2: the history's station and action filters ("站", "操作", `history --station`)
+      // read their own index, newest first, instead of every event of a plant's years.
+      {
+          "CREATE INDEX events_by_station ON events (station, at_utc_ms)",
+          "CREATE INDEX events_by_action ON events (action, at_utc_ms)",
+      },
   };
   return steps;
 }
@@ -72,13 +78,15 @@ bool SqlRecords::IsOpen() const {
   return QSqlDatabase::contains(connection_) && QSqlDatabase::database(connection_, false).isOpen();
 }
 
+// The driver's text on one line (libpq's has line breaks and tabs): a status line and a
+// single message on standard error stay one line.
 bool SqlRecords::Fail(const QString& why) {
-  error_ = Say(txt::kRecordsCannotStore, {shown_, S(why)});
+  error_ = Say(txt::kRecordsCannotStore, {shown_, S(why.simplified())});
   return false;
 }
 
 bool SqlRecords::FailOpen(const QString& why) {
-  error_ = Say(txt::kRecordsCannotOpen, {shown_, S(why)});
+  error_ = Say(txt::kRecordsCannotOpen, {shown_, S(why.simplified())});
   return false;
 }
 

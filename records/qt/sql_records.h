@@ -20,7 +20,7 @@ namespace tqm::records {
 class SqlRecords : public IRecordHistory {
  public:
   // The newest schema this tool knows.
-  static constexpr int kSchemaVersion = 1;
+  static constexpr int kSchemaVersion = 2;
 
   SqlRecords();
   ~SqlRecords() override;

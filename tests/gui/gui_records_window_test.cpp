@@ -11,7 +11,9 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -91,7 +93,7 @@ TEST_F(RecordsWindow, ReadAndWriteAreRecordedShownExportedAndReported) {
   QFile file(csv);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QString text = QString::fromUtf8(file.readAll());
-  EXPECT_TRUE(text.startsWith(U("time,action,result,station,hardware_id"))) << text.toStdString();
+  EXPECT_TRUE(text.startsWith(U("\uFEFFtime,action,result,station,hardware_id"))) << text.toStdString();
   EXPECT_TRUE(text.contains(U(",read_all,ok,1,2571,"))) << text.toStdString();
 
   const QString pdf = folder_.filePath("report.pdf");
@@ -110,6 +112,32 @@ TEST_F(RecordsWindow, ReadAndWriteAreRecordedShownExportedAndReported) {
   records.resize(records.size());
   EXPECT_TRUE(records.grab().save(dir + "/records_window.png", "PNG"));
 
+  // "数据库…" while rows are shown and one is selected: the table follows the other database.
+  // There, names that a spreadsheet would take as formulas: exported as text.
+  {
+    records::SqlRecords other;
+    ASSERT_TRUE(other.Open(std::get<records::RecordsTarget>(records::ParseRecordsTarget("sqlite:" + folder_.filePath("other.sqlite").toStdString()))));
+    records::RecordEvent hostile;
+    hostile.uid = "formulas";
+    hostile.utcMs = 1'800'000'000'000;
+    hostile.port = "@SUM(A1)";
+    hostile.operatorName = "=1+2";
+    hostile.action = "restart";
+    hostile.result = "ok";
+    hostile.details = "{}";
+    ASSERT_TRUE(other.Insert({hostile})) << other.Error();
+  }
+  table->selectRow(0);
+  EXPECT_EQ(records.UseDatabase("sqlite:" + folder_.filePath("other.sqlite")), std::nullopt);
+  EXPECT_EQ(records.Model()->rowCount(), 1);
+  file.close();
+  ASSERT_EQ(records.ExportCsv(csv), QString());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains(",'@SUM(A1),'=1+2,"));
+  file.close();
+  EXPECT_EQ(records.UseDatabase("sqlite:" + folder_.filePath("records.sqlite")), std::nullopt);
+  EXPECT_EQ(records.Model()->rowCount(), 3);
+
   // Turned off: the next read is not recorded, and the choice is kept.
   FindIn<QCheckBox>(records, "recordingOn")->setChecked(false);
   EXPECT_EQ(settings_.Read("Records", "Enabled"), "0");
@@ -118,6 +146,41 @@ TEST_F(RecordsWindow, ReadAndWriteAreRecordedShownExportedAndReported) {
   ASSERT_TRUE(runtime_.RunUntil([&] { return !profile_->Session().Busy(); }, 100000));
   records.Reload();
   EXPECT_EQ(records.Model()->rowCount(), 3);
+}
+
+// Records waiting with a long reason (a file where the database's folder should be): the menu
+// bar keeps its menus, the status says how many, and the whole text is its tool tip.
+class RecordsWaiting : public FakeLineWindow {
+ public:
+  RecordsWaiting() {
+    QFile blocker(folder_.filePath("share"));
+    blocker.open(QIODevice::WriteOnly);
+    settings_.Write("Records", "Database", "sqlite:" + folder_.filePath("share").toStdString() +
+                                               "/commissioning-records-of-the-whole-plant/records.sqlite");
+    sio_.AddPort(1);
+    module_.regs = {{reg::kStationAddress, 1}};
+    module_.AttachTo(*sio_.Find(1));
+    LoadAndOpen();
+    Type("Slaveaddr", "1");
+  }
+  QTemporaryDir folder_;
+  FakeModule module_;
+};
+
+TEST_F(RecordsWaiting, TheStatusKeepsToTheRoomRightOfTheMenus) {
+  FindIn<QPushButton>(*window_, "cmdRestart")->click();
+  runtime_.AdvanceBy(1000);
+  const QDeadlineTimer patience(10000);
+  while (window_->Records().Recorder()->Pending() == 0 && !patience.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  QApplication::processEvents();
+  const QLabel* status = FindIn<QLabel>(*window_, "recordsStatus");
+  const QMenuBar* bar = window_->findChild<QMenuBar*>();
+  ASSERT_TRUE(status->isVisible());
+  EXPECT_TRUE(status->text().startsWith(U("调试记录: 1 条待保存 ("))) << status->text().toStdString();
+  EXPECT_TRUE(status->toolTip().contains(U("commissioning-records-of-the-whole-plant"))) << status->toolTip().toStdString();
+  EXPECT_EQ(status->accessibleName(), status->toolTip());
+  EXPECT_GT(status->geometry().left(), bar->actionGeometry(bar->actions().last()).right());
+  EXPECT_GE(status->width(), status->sizeHint().width());  // its whole (elided) text is shown
 }
 
 // "总线巡检" and "逐个编址…" on virtual modules plugged in one at a time: each module given an

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -39,7 +40,10 @@ struct Place {
   QTemporaryDir folder;
   std::string Data() const { return folder.path().toStdString(); }
   std::string DefaultFile() const { return Data() + "/tqm4820/records.sqlite"; }
-  std::string SpoolFile() const { return Data() + "/tqm4820/records-spool.sqlite"; }
+  // The spool files there (one per database a program wrote to).
+  QStringList Spools() const {
+    return QDir(QString::fromStdString(Data() + "/tqm4820")).entryList({"records-spool*.sqlite"}, QDir::Files);
+  }
   std::vector<std::string> Env() const { return {"XDG_DATA_HOME=" + Data(), "USER=line-operator"}; }
   CliResult Run(Args args) const { return RunCli(std::move(args), Env()); }
 };
@@ -86,7 +90,7 @@ TEST(RecordsCli, EveryActionKindIsRecordedWithItsFields) {
   run({"apply", profile, "--stations", "1,2"});
   run({"restart"});
   run({"reset-line"});
-  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(place.SpoolFile())));
+  EXPECT_TRUE(place.Spools().isEmpty()) << place.Spools().join(' ').toStdString();
   const std::vector<RecordEvent> events = Stored("sqlite:" + place.DefaultFile());
   std::vector<std::string> actions;
   for (const RecordEvent& e : events) actions.push_back(e.action + ":" + e.result);
@@ -123,6 +127,32 @@ TEST(RecordsCli, EveryActionKindIsRecordedWithItsFields) {
   const CliResult json = place.Run({"history", "--station", "2", "--json"});
   EXPECT_TRUE(Has(json.out, "\"action\":\"batch_station\",\"result\":\"no_answer\",\"station\":2")) << json.out;
   EXPECT_EQ(place.Run({"history", "--since", "2999-01-01"}).out, "");
+}
+
+// A record spooled for one database waits for that one: a later run into the default file leaves
+// it, and it reaches its own database once that opens.
+TEST(RecordsCli, ASpooledRecordGoesOnlyToItsOwnDatabase) {
+  Place place;
+  SimProcess module({"--hw-id", "2571"});
+  ASSERT_TRUE(module.ok());
+  const QString share = QString::fromStdString(place.Data() + "/share");
+  QFile blocker(share);  // a file where the database's folder should be
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const std::string url = "sqlite:" + share.toStdString() + "/plant.sqlite";
+  const CliResult spooled = place.Run({"--port", module.PtyPath(), "--records", url, "restart"});
+  EXPECT_EQ(spooled.exit, 0) << spooled.err;
+  EXPECT_TRUE(Has(spooled.err, "调试记录: 1 条待保存")) << spooled.err;
+  EXPECT_EQ(place.Run({"--port", module.PtyPath(), "--station", "2", "restart"}).exit, 3);
+  const std::vector<RecordEvent> local = Stored("sqlite:" + place.DefaultFile());
+  ASSERT_EQ(local.size(), 1u);
+  EXPECT_EQ(local[0].station, 2);
+  ASSERT_TRUE(QFile::remove(share) && QDir().mkdir(share));
+  EXPECT_EQ(place.Run({"--port", module.PtyPath(), "--records", url, "restart"}).exit, 0);
+  const std::vector<RecordEvent> plant = Stored(url);
+  ASSERT_EQ(plant.size(), 2u);
+  EXPECT_EQ(plant[0].station, 1);
+  EXPECT_EQ(plant[1].station, 1);
 }
 
 TEST(RecordsCli, ASurveyRecordsEachStationFoundAndAssignEachModuleAddressed) {
@@ -191,7 +221,7 @@ TEST(RecordsCli, ANewerSchemaIsRefusedAndTheWorkGoesOn) {
 
   const CliResult r = place.Run({"--port", module.PtyPath(), "restart"});
   EXPECT_EQ(r.exit, 0) << r.err;
-  EXPECT_TRUE(Has(r.err, "第 9 版, 本软件只支持到第 1 版")) << r.err;
+  EXPECT_TRUE(Has(r.err, "第 9 版, 本软件只支持到第 2 版")) << r.err;
   EXPECT_TRUE(Has(r.err, "调试记录: 1 条待保存")) << r.err;
 }
 
@@ -264,8 +294,10 @@ TEST(RecordsCli, TheServerStoppedMidBatchTheSpoolFillsAndArrivesInOrderOnceAfter
     EXPECT_EQ(events[static_cast<std::size_t>(i)].station, i + 1);
   }
   EXPECT_EQ(events[10].action, "restart");
+  ASSERT_EQ(place.Spools().size(), 1);
   records::SqlRecords spool;
-  ASSERT_TRUE(spool.Open(std::get<records::RecordsTarget>(records::ParseRecordsTarget("sqlite:" + place.SpoolFile()))));
+  ASSERT_TRUE(spool.Open(std::get<records::RecordsTarget>(
+      records::ParseRecordsTarget("sqlite:" + place.Data() + "/tqm4820/" + place.Spools().front().toStdString()))));
   EXPECT_EQ(spool.Count(), 0u);
 }
 

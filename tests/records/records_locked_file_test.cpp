@@ -96,7 +96,7 @@ TEST(LockedRecordsFile, TheEventLoopGoesOnAndTheRecordGoesToTheSpool) {
   }
 
   SqlRecords spool;
-  ASSERT_TRUE(spool.Open(SqliteFile(QString::fromStdString(SpoolFile())))) << spool.Error();
+  ASSERT_TRUE(spool.Open(SqliteFile(QString::fromStdString(SpoolFileFor(SqliteFile(file)))))) << spool.Error();
   EXPECT_EQ(spool.Count().value_or(0), 1u);
 }
 

@@ -1,11 +1,14 @@
 // The records' database through the real Qt SQL drivers, the same cases on a SQLite file in a
 // temporary folder and on a PostgreSQL server of the test program's own: every field of every
 // action kind kept as given, an event stored once however often it is sent, the history's
-// filters, a newer schema refused with both versions named, and hostile text kept as text.
+// filters, a first-version database migrated forward with nothing lost, a migration failing midway
+// leaving the old version and its data as they were, a newer schema refused with both versions
+// named, and hostile text kept as text.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <string>
@@ -36,21 +39,55 @@ class RecordsSql : public ::testing::TestWithParam<Backend> {
     }
   }
   RecordsTarget Target() const { return std::get<RecordsTarget>(ParseRecordsTarget(url_)); }
-  // Runs `statement` on its own connection (the test's view of the database).
-  void Exec(const QString& statement) {
-    SqlRecords side;
-    ASSERT_TRUE(side.Open(Target())) << side.Error();
+  bool Postgres() const { return GetParam() == Backend::Postgres; }
+  // Runs `statements` on a plain connection of the test's own, outside the tool's schema code;
+  // the first value of the last one's first row.
+  QVariant Raw(const std::vector<QString>& statements) {
     const RecordsTarget t = Target();
-    QSqlDatabase db = QSqlDatabase::addDatabase(t.kind == RecordsTarget::Kind::Postgres ? "QPSQL" : "QSQLITE", "side");
-    db.setDatabaseName(QString::fromStdString(t.kind == RecordsTarget::Kind::Postgres ? t.database : t.path));
-    db.setHostName(QString::fromStdString(t.host));
-    db.setUserName(QString::fromStdString(t.user));
-    ASSERT_TRUE(db.open());
-    QSqlQuery q(db);
-    EXPECT_TRUE(q.exec(statement));
-    db.close();
-    db = QSqlDatabase();
+    QVariant value;
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(Postgres() ? "QPSQL" : "QSQLITE", "side");
+      db.setDatabaseName(QString::fromStdString(Postgres() ? t.database : t.path));
+      db.setHostName(QString::fromStdString(t.host));
+      db.setUserName(QString::fromStdString(t.user));
+      EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+      QSqlQuery q(db);
+      for (const QString& statement : statements) EXPECT_TRUE(q.exec(statement)) << statement.toStdString();
+      if (q.isSelect() && q.next()) value = q.value(0);
+      q.finish();
+      db.close();
+    }
     QSqlDatabase::removeDatabase("side");
+    return value;
+  }
+  void Exec(const QString& statement) { Raw({statement}); }
+  // The database as the tool's first schema left it, with two events and their module.
+  void VersionOneWithEvents() {
+    const QString key = Postgres() ? "BIGSERIAL PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT";
+    Raw({"CREATE TABLE schema_version (version INTEGER NOT NULL)", "INSERT INTO schema_version (version) VALUES (1)",
+         "CREATE TABLE modules (hardware_id BIGINT PRIMARY KEY, model TEXT NOT NULL, first_seen_ms BIGINT NOT NULL,"
+         " last_seen_ms BIGINT NOT NULL)",
+         "CREATE TABLE events (id " + key + ", uid TEXT NOT NULL UNIQUE, at_utc_ms BIGINT NOT NULL,"
+         " utc_offset_min INTEGER NOT NULL, tool_version TEXT NOT NULL, host TEXT NOT NULL,"
+         " operator_name TEXT NOT NULL, port TEXT NOT NULL, station INTEGER, model TEXT NOT NULL,"
+         " hardware_id BIGINT, action TEXT NOT NULL, result TEXT NOT NULL, details TEXT NOT NULL)",
+         "CREATE INDEX events_by_module ON events (hardware_id, at_utc_ms)",
+         "CREATE INDEX events_by_time ON events (at_utc_ms)",
+         "INSERT INTO events (uid, at_utc_ms, utc_offset_min, tool_version, host, operator_name, port, station, model,"
+         " hardware_id, action, result, details) VALUES"
+         " ('v1-a', 1780000000000, 480, '1.0.0', 'pc', '张工', 'COM3', 5, 'TQM4820K', 2571, 'read_all', 'ok', '{}'),"
+         " ('v1-b', 1780000001000, 480, '1.0.0', 'pc', '张工', 'COM3', 5, 'TQM4820K', NULL, 'restart', 'ok', '{}')",
+         "INSERT INTO modules VALUES (2571, 'TQM4820K', 1780000000000, 1780000000000)"});
+  }
+  bool HasIndex(const char* name) {
+    const QString look = Postgres() ? "SELECT COUNT(*) FROM pg_indexes WHERE indexname = '%1'"
+                                    : "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = '%1'";
+    return Raw({look.arg(QLatin1String(name))}).toInt() == 1;
+  }
+  std::vector<std::string> Uids(SqlRecords& db) {
+    std::vector<std::string> uids;
+    for (const RecordEvent& e : db.Events({}, 0, 100).value_or(std::vector<RecordEvent>{})) uids.push_back(e.uid);
+    return uids;
   }
 
   QTemporaryDir folder_;
@@ -131,11 +168,57 @@ TEST_P(RecordsSql, AnEventSentAgainIsStoredOnce) {
 }
 
 TEST_P(RecordsSql, ANewerSchemaIsRefusedNamingBothVersions) {
+  {
+    SqlRecords made;
+    ASSERT_TRUE(made.Open(Target())) << made.Error();
+  }
   Exec(QStringLiteral("UPDATE schema_version SET version = 7"));
   SqlRecords db;
   EXPECT_FALSE(db.Open(Target()));
   EXPECT_NE(db.Error().find("第 7 版"), std::string::npos) << db.Error();
-  EXPECT_NE(db.Error().find("第 1 版"), std::string::npos) << db.Error();
+  EXPECT_NE(db.Error().find("第 " + std::to_string(SqlRecords::kSchemaVersion) + " 版"), std::string::npos) << db.Error();
+}
+
+TEST_P(RecordsSql, AVersionOneDatabaseIsMigratedForwardWithNothingLost) {
+  VersionOneWithEvents();
+  SqlRecords db;
+  ASSERT_TRUE(db.Open(Target())) << db.Error();
+  EXPECT_EQ(db.StoredVersion(), 2);
+  EXPECT_TRUE(HasIndex("events_by_station"));
+  EXPECT_TRUE(HasIndex("events_by_action"));
+  EXPECT_EQ(Raw({"SELECT COUNT(*) FROM schema_version"}).toInt(), 1);
+  const auto events = db.Events({}, 0, 100);
+  ASSERT_TRUE(events) << db.Error();
+  ASSERT_EQ(events->size(), 2u);
+  EXPECT_EQ(events->back().operatorName, "张工");
+  EXPECT_EQ(events->back().hardwareId, 2571);
+  EXPECT_FALSE(events->front().hardwareId);
+  EXPECT_EQ(db.Module(2571)->firstSeenUtcMs, 1'780'000'000'000);
+  // The migrated table takes new events after the old ones, and the new index finds them.
+  ASSERT_TRUE(db.Insert({Event(action::kWrite, 1'790'000'000'000, 2571, 5)})) << db.Error();
+  RecordFilter byStation;
+  byStation.station = 5;
+  EXPECT_EQ(db.Events(byStation, 0, 100)->size(), 3u);
+  EXPECT_EQ(db.Oldest(1)->front().uid, "v1-a");
+}
+
+TEST_P(RecordsSql, AMigrationThatFailsMidwayLeavesVersionOneAndItsDataUntouched) {
+  VersionOneWithEvents();
+  Exec(QStringLiteral("CREATE TABLE events_by_action (x INTEGER)"));  // in the way of the second step
+  {
+    SqlRecords db;
+    EXPECT_FALSE(db.Open(Target()));
+    EXPECT_NE(db.Error().find("events_by_action"), std::string::npos) << db.Error();
+  }
+  EXPECT_EQ(Raw({"SELECT MAX(version) FROM schema_version"}).toInt(), 1);
+  EXPECT_FALSE(HasIndex("events_by_station"));  // the first step was undone with the second
+  EXPECT_EQ(Raw({"SELECT COUNT(*) FROM events"}).toInt(), 2);
+  EXPECT_EQ(Raw({"SELECT COUNT(*) FROM modules"}).toInt(), 1);
+  Exec(QStringLiteral("DROP TABLE events_by_action"));
+  SqlRecords db;
+  ASSERT_TRUE(db.Open(Target())) << db.Error();
+  EXPECT_EQ(db.StoredVersion(), 2);
+  EXPECT_EQ(Uids(db), (std::vector<std::string>{"v1-b", "v1-a"}));
 }
 
 TEST_P(RecordsSql, HostileTextInEveryFieldIsKeptAsText) {
@@ -162,6 +245,15 @@ TEST_P(RecordsSql, HostileTextInEveryFieldIsKeptAsText) {
     ASSERT_TRUE(found) << db.Error();
     EXPECT_EQ(found->size(), 1u);
   }
+}
+
+// libpq's multi-line text comes as one line: the status line and the command line's message.
+TEST(RecordsServer, AServerThatRefusesIsNamedOnOneLine) {
+  if (!QSqlDatabase::isDriverAvailable("QPSQL")) GTEST_SKIP() << "no QPSQL driver";
+  SqlRecords db;
+  EXPECT_FALSE(db.Open(std::get<RecordsTarget>(ParseRecordsTarget("postgresql://tqm@127.0.0.1:1/records"))));
+  EXPECT_NE(db.Error().find("postgresql://tqm@127.0.0.1:1/records"), std::string::npos) << db.Error();
+  EXPECT_EQ(db.Error().find_first_of("\n\t"), std::string::npos) << db.Error();
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RecordsSql, ::testing::Values(Backend::Sqlite, Backend::Postgres),
