@@ -4,11 +4,14 @@
 
 #include "gui/button_accessible.h"
 #include "gui/ui_font.h"
+#include "startup/splash_picture.h"
 #include "texts/qt/languages.h"
 
 namespace tqm {
 
 void ToolApp::NameApplication() {
+  // The splash's picture decodes while the languages and fonts are set up.
+  StartDecodingSplashPicture();
   // The settings live under the program's own name, like a renamed copy's would.
   QApplication::setApplicationName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
   // Lets the desktop match the windows to the installed tqm4820.desktop entry and its icon.

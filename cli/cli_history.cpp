@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "live/live_csv.h"
+#include "profiles/profile_record.h"
 #include "records/report_html.h"
 #include "texts/catalogue.h"
 
@@ -100,7 +101,7 @@ int RunReport(const Options& options, HistoryHost& host) {
     history.insert(history.end(), page->begin(), page->end());
     if (page->size() < kPage) break;
   }
-  const std::string html = records::ReportHtml(*module, history, {host.toolVersion, host.now()});
+  const std::string html = records::ReportHtml(*module, history, {host.toolVersion, host.now(), RecordedSettingShown});
   std::string error;
   if (!options.html.empty() && !host.writeFile(options.html, html, error)) {
     return Failed(host, options, kBadValue, Say(txt::kCliCannotSave, {options.html, error}));

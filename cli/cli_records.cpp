@@ -67,8 +67,8 @@ void ActionRecords::Applied(std::string_view action, int station, std::optional<
   Record(action, station, hardwareId, exitCode, details.dump());
 }
 
-void ActionRecords::Confirmed(std::string_view action, int station, int exitCode) {
-  Record(action, station, std::nullopt, exitCode, "{}");
+void ActionRecords::Confirmed(std::string_view action, int station, std::optional<std::int64_t> hardwareId, int exitCode) {
+  Record(action, station, hardwareId, exitCode, "{}");
 }
 
 }  // namespace tqm::cli

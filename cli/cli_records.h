@@ -33,7 +33,7 @@ class ActionRecords {
   void Wrote(int station, std::optional<std::int64_t> hardwareId, int exitCode, const std::string& settingsJson);
   void Applied(std::string_view action, int station, std::optional<std::int64_t> hardwareId, int exitCode,
                const std::string& stationJson);
-  void Confirmed(std::string_view action, int station, int exitCode);
+  void Confirmed(std::string_view action, int station, std::optional<std::int64_t> hardwareId, int exitCode);
 
   // Any other action (a bus survey's station, an address assigned: records::action::kSurvey,
   // kAssignAddress): `details` is a JSON object's text.

@@ -55,6 +55,12 @@ std::string ResultText(const SeqResult& r, const std::string& port) {
   }
 }
 
+// The hardware identifier a read of its register gave; nullopt when the module did not answer it.
+std::optional<std::int64_t> IdentifierOf(const SeqResult& r) {
+  if (r.outcome != SeqOutcome::Value || r.words.empty()) return std::nullopt;
+  return r.words[0];
+}
+
 std::string ReadOnlyName(const std::string& key) {
   return key == "hardware_id" ? Say(txt::kCliHardwareId) : ModuleTemperatureName();
 }
@@ -466,10 +472,15 @@ void Runner::Write() {
   std::vector<SeqRequest> requests;
   for (const NamedSetting& n : options_.settings) requests.push_back(SeqRequest::Write(Station(), n.address, *n.value));
   for (const NamedSetting& n : options_.settings) requests.push_back(SeqRequest::Read(Station(), n.address));
+  // Last: a module silent to it has had its writes and read-backs (line settings take effect at
+  // the restart, so it still answers here).
+  const bool identify = IdentifiesModule();
+  if (identify) requests.push_back(SeqRequest::Read(Station(), reg::kHardwareId));
   stage_ = Say(txt::kCliStageWrite);
-  RunList(std::move(requests), [this](SeqEnd) {
-    const auto& results = core_->Sequencer().Results();
+  RunList(std::move(requests), [this, identify](SeqEnd) {
+    const auto& all = core_->Sequencer().Results();
     const std::size_t count = options_.settings.size();
+    const std::vector<SeqResult> results(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(2 * count));
     Json list = Json::array();
     std::string text;
     bool differs = false;
@@ -505,7 +516,7 @@ void Runner::Write() {
       code = kDiffers;
       message = Say(txt::kCliReadBackDiffers);
     }
-    if (host_.records) host_.records->Wrote(options_.station, std::nullopt, code, list.dump());
+    if (host_.records) host_.records->Wrote(options_.station, identify ? IdentifierOf(all.back()) : std::nullopt, code, list.dump());
     host_.out(options_.json ? Json{{"station", options_.station}, {"result", code}, {"settings", list}}.dump() + "\n"
                             : text);
     if (code != kOk) return FailAfterResult(code, message);
@@ -513,22 +524,38 @@ void Runner::Write() {
   });
 }
 
+bool Runner::IdentifiesModule() const { return host_.records != nullptr && options_.station != 0; }
+
 void Runner::Confirmed(std::uint16_t address, std::uint16_t value, const std::string& what) {
   stage_ = what;
-  RunList({SeqRequest::Write(Station(), address, value)}, [this, what](SeqEnd) {
-    const auto [code, message] = FirstFailure(core_->Sequencer().Results());
-    if (host_.records) {
-      host_.records->Confirmed(options_.command == Command::Restart ? records::action::kRestart : records::action::kResetLine,
-                               options_.station, code);
-    }
-    if (code != kOk) return Fail(code, message);
-    host_.out(options_.json ? Json{{"station", options_.station}, {"command", options_.command == Command::Restart
-                                                                                   ? "restart"
-                                                                                   : "reset-line"},
-                                   {"result", 0}}.dump() + "\n"
-                            : Say(txt::kCliConfirmed, {what, std::to_string(options_.station)}) + "\n");
-    Finish(kOk);
+  if (!IdentifiesModule()) return SendConfirmed(address, value, what, std::nullopt);
+  // Read before: a module restarting, or back at its factory line settings, answers here no more.
+  // A module silent to it still gets the command; its record then names no module.
+  RunList({SeqRequest::Read(Station(), reg::kHardwareId)}, [this, address, value, what](SeqEnd end) {
+    const std::optional<std::int64_t> id = IdentifierOf(core_->Sequencer().Results().front());
+    if (end == SeqEnd::PortClosed) return ConfirmedDone(what, id);
+    SendConfirmed(address, value, what, id);
   });
+}
+
+void Runner::SendConfirmed(std::uint16_t address, std::uint16_t value, const std::string& what,
+                           std::optional<std::int64_t> hardwareId) {
+  RunList({SeqRequest::Write(Station(), address, value)}, [this, what, hardwareId](SeqEnd) { ConfirmedDone(what, hardwareId); });
+}
+
+void Runner::ConfirmedDone(const std::string& what, std::optional<std::int64_t> hardwareId) {
+  const auto [code, message] = FirstFailure(core_->Sequencer().Results());
+  if (host_.records) {
+    host_.records->Confirmed(options_.command == Command::Restart ? records::action::kRestart : records::action::kResetLine,
+                             options_.station, hardwareId, code);
+  }
+  if (code != kOk) return Fail(code, message);
+  host_.out(options_.json ? Json{{"station", options_.station}, {"command", options_.command == Command::Restart
+                                                                                 ? "restart"
+                                                                                 : "reset-line"},
+                                 {"result", 0}}.dump() + "\n"
+                          : Say(txt::kCliConfirmed, {what, std::to_string(options_.station)}) + "\n");
+  Finish(kOk);
 }
 
 // ---- profiles: save, apply, batch ------------------------------------------------------------

@@ -109,7 +109,15 @@ class Runner {
   void ReportBatchStation(std::uint8_t station, int code);
   void Live();
   void LiveSample();
+  // restart and reset-line: the module's hardware identifier read first while recording, then
+  // the command whatever that read gave.
   void Confirmed(std::uint16_t address, std::uint16_t value, const std::string& what);
+  void SendConfirmed(std::uint16_t address, std::uint16_t value, const std::string& what,
+                     std::optional<std::int64_t> hardwareId);
+  void ConfirmedDone(const std::string& what, std::optional<std::int64_t> hardwareId);
+  // Recording, and to one module: a write or a restart reads the hardware identifier for its
+  // record (one request more).
+  bool IdentifiesModule() const;
 
   // The model, which no register of the module names (cli_model_check.cpp): false once the run
   // failed with 6, naming the code or the file's model.

@@ -368,9 +368,15 @@ void ConsoleCore::CommandClicked(CommandId id) {
     return;
   }
 
-  pendingCommand_ = row.code;
   if (row.afterChecks) ApplyClear(view, *row.afterChecks);
-  SendFrame(AppendCheck(request.frame));
+  // The reply decodes under the command's code once its own frame goes out.
+  auto send = [this, code = row.code, frame = AppendCheck(request.frame)] {
+    pendingCommand_ = code;
+    SendFrame(frame);
+  };
+  if (!beforeCommand) return send();
+  const Bytes frame = AppendCheck(request.frame);
+  beforeCommand(frame, std::move(send));
 }
 
 }  // namespace tqm

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -107,6 +108,10 @@ class ConsoleCore : private IRequestLine {
   // window has shown it; not raised for a running list's replies. The commissioning records
   // take the writes, the restart and the communication reset from it.
   Event<const Bytes&, const Bytes&> ButtonReplied;
+  // Set by the commissioning records: a device command's frame (check included) is handed here
+  // instead of going out, and `send` sends it, at once or once the module's hardware identifier
+  // is read for the record of a restart. Unset: the frame goes out at once.
+  std::function<void(const Bytes& frame, std::function<void()> send)> beforeCommand;
   std::int32_t PendingCommand() const { return pendingCommand_; }
   bool AllowMonitor() const { return allowMonitor_; }
   cComm& Comm() { return *oComm_; }

@@ -21,6 +21,7 @@
 #include "gui/file_dialogs.h"
 #include "gui/ui_font.h"
 #include "gui/work_area.h"
+#include "plot/live_plot_loader.h"
 #include "gui/qt_text.h"
 #include "texts/catalogue.h"
 
@@ -73,15 +74,38 @@ frmLive::~frmLive() {
   readout_.reset();
 }
 
+LivePlotLooks LiveChartLooks() {
+  constexpr double kChartPt = 9;
+  LivePlotLooks looks;
+  looks.font = UiFont(kChartPt);
+  looks.valueTitle = QCoreApplication::translate("LiveChart", "温度 (°C)");
+  looks.faultLabel = Q(Say(txt::kSensorFault));
+  looks.markName = QCoreApplication::translate("LiveChart", "CH%1 错误");
+  return looks;
+}
+
+// The chart from its module; where the module is missing, the rest of the window works and the
+// chart's place says why.
+QWidget* frmLive::BuildChart() {
+  const NewPlot made = NewLivePlot(LiveChartLooks());
+  chart_ = made.plot;
+  if (chart_ != nullptr) return chart_->Widget();
+  auto* missing = new QLabel(QCoreApplication::translate("frmLive", "无法加载曲线模块: %1").arg(made.error));
+  missing->setObjectName(QStringLiteral("liveChartMissing"));
+  missing->setWordWrap(true);
+  missing->setAlignment(Qt::AlignCenter);
+  return missing;
+}
+
 void frmLive::Build() {
   auto* layout = new QVBoxLayout(ScrollingContent(this));
   layout->addWidget(BuildControls());
   layout->addWidget(BuildChannels());
-  chart_ = new LiveChart;
+  QWidget* chart = BuildChart();
   // Low enough for a laptop at 150 % (the table below must show all six rows); the chart takes
   // every pixel the window has beyond that.
-  chart_->setMinimumHeight(160);
-  layout->addWidget(chart_, 1);
+  chart->setMinimumHeight(160);
+  layout->addWidget(chart, 1);
 
   table_ = new QTableWidget(kLiveChannels, 4);
   table_->setObjectName(QStringLiteral("liveTable"));
@@ -183,7 +207,7 @@ QWidget* frmLive::BuildChannels() {
     bold.setBold(true);
     box->setFont(bold);
     QPalette palette = box->palette();
-    palette.setColor(QPalette::WindowText, LiveChart::ChannelColor(c));
+    palette.setColor(QPalette::WindowText, LiveChannelColor(c));
     box->setPalette(palette);
     connect(box, &QCheckBox::toggled, this, [this] { ShowSamples(); });
     channels_[static_cast<std::size_t>(c)] = box;
@@ -261,7 +285,7 @@ void frmLive::ShowSamples() {
   const SampleStore& store = readout_->Store();
   // A window out of sight (minimised, or not opened again yet) draws when it is shown.
   chartStale_ = !isVisible();
-  if (!chartStale_) chart_->Show(readout_->Trend(), Visible());
+  if (!chartStale_ && chart_ != nullptr) chart_->Show(readout_->Trend(), Visible());
   const LiveSample* last = store.Last();
   for (int c = 0; c < kLiveChannels; ++c) {
     const ChannelStats& s = store.Stats(c);

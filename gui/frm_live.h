@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "gui/file_output.h"
-#include "gui/live_chart.h"
+#include "plot/live_plot.h"
 #include "live/live_readout.h"
 
 class QCheckBox;
@@ -24,6 +24,9 @@ class SystemWallClock : public IWallClock {
   SampleTime Now() override;
 };
 
+// The chart's texts and typeface: the window's language and CJK font.
+LivePlotLooks LiveChartLooks();
+
 class frmLive : public QWidget {
   Q_OBJECT
 
@@ -32,7 +35,8 @@ class frmLive : public QWidget {
   ~frmLive() override;
 
   LiveReadout& Readout() { return *readout_; }
-  LiveChart* Chart() const { return chart_; }
+  // The chart; null when its module could not be loaded (the window says why in its place).
+  LivePlot* Chart() const { return chart_; }
   QTableWidget* Table() const { return table_; }
   void SetFileChooser(SaveFileChooser chooser) { chooseFile_ = std::move(chooser); }
   // Shows the minimum interval at the rate now open (the window calls it when shown).
@@ -47,6 +51,7 @@ class frmLive : public QWidget {
   void Build();
   QWidget* BuildControls();
   QWidget* BuildChannels();
+  QWidget* BuildChart();
   void StartClicked();
   void ExportClicked();
   void LogToggled(bool on);
@@ -69,7 +74,7 @@ class frmLive : public QWidget {
   QCheckBox* readModule_ = nullptr;
   QCheckBox* log_ = nullptr;
   std::array<QCheckBox*, kLiveChannels> channels_{};
-  LiveChart* chart_ = nullptr;
+  LivePlot* chart_ = nullptr;
   QTableWidget* table_ = nullptr;
   QLabel* module_ = nullptr;
   QLabel* noAnswer_ = nullptr;

@@ -1,6 +1,7 @@
 #include "gui/frm_records.h"
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -26,6 +28,7 @@
 #include "gui/window_records.h"
 #include "gui/work_area.h"
 #include "live/live_csv.h"
+#include "profiles/profile_record.h"
 #include "records/qt/report_pdf.h"
 #include "records/report_html.h"
 #include "texts/catalogue.h"
@@ -38,8 +41,9 @@ QString U(const char* zh) { return QCoreApplication::translate("frmRecords", zh)
 // The query's columns (SqlRecords' order).
 enum Column { kUid, kTime, kOffset, kVersion, kHost, kOperator, kPort, kStation, kModel, kHardwareId, kAction, kResult, kDetails };
 
-constexpr const char* kResults[] = {"ok", "differs", "no_answer", "exception", "bad_reply", "port_failed", "failed",
-                                    "interrupted"};
+// The result words the records hold, in the filter's order ("failed": records of earlier versions).
+constexpr const char* kResults[] = {"ok",          "differs",     "no_answer", "exception", "bad_value", "bad_reply",
+                                    "port_failed", "interrupted", "slow",      "conflict",  "failed"};
 constexpr std::string_view kActions[] = {records::action::kReadAll, records::action::kWrite, records::action::kApply,
                                          records::action::kBatchStation, records::action::kSurvey,
                                          records::action::kAssignAddress, records::action::kRestart,
@@ -71,6 +75,7 @@ QVariant RecordsModel::data(const QModelIndex& index, int role) const {
     return Q(IsoLocalTime({utc, offset}).substr(0, 19).replace(10, 1, " "));
   }
   if (index.column() == kAction) return Q(records::ActionName(S(QSqlQueryModel::data(index, role).toString())));
+  if (index.column() == kResult) return Q(records::ResultName(S(QSqlQueryModel::data(index, role).toString())));
   return QSqlQueryModel::data(index, role);
 }
 
@@ -96,14 +101,18 @@ void frmRecords::Build() {
   setAccessibleName(windowTitle());
   resize(900, 500);  // within a 1366 x 768 screen at 150 %
 
+  // Two rows of filters, so that they fit a 1366 x 768 screen at 150 % in either language: where
+  // and when, then what and how it ended.
   auto* filters = new QHBoxLayout;
-  const auto labelled = [this, filters](const char* caption, QWidget* field, const char* name) {
+  auto* choices = new QHBoxLayout;
+  QHBoxLayout* row = filters;
+  const auto labelled = [this, &row](const char* caption, QWidget* field, const char* name) {
     auto* label = new QLabel(U(caption), this);
     label->setBuddy(field);
     field->setObjectName(name);
     field->setAccessibleName(label->text());
-    filters->addWidget(label);
-    filters->addWidget(field);
+    row->addWidget(label);
+    row->addWidget(field);
   };
   hardwareId_ = new QLineEdit(this);
   hardwareId_->setMaximumWidth(80);
@@ -120,22 +129,30 @@ void frmRecords::Build() {
   to_ = new QDateEdit(QDate::currentDate(), this);
   to_->setCalendarPopup(true);
   labelled(QT_TRANSLATE_NOOP("frmRecords", "到"), to_, "filterTo");
+  filters->addStretch(1);
+  row = choices;
   action_ = new QComboBox(this);
   action_->addItem(U(QT_TRANSLATE_NOOP("frmRecords", "全部")), QString());
   for (std::string_view a : kActions) action_->addItem(Q(records::ActionName(std::string(a))), Q(a));
   labelled(QT_TRANSLATE_NOOP("frmRecords", "操作"), action_, "filterAction");
   result_ = new QComboBox(this);
   result_->addItem(U(QT_TRANSLATE_NOOP("frmRecords", "全部")), QString());
-  for (const char* r : kResults) result_->addItem(QString::fromLatin1(r), QString::fromLatin1(r));
+  for (const char* r : kResults) result_->addItem(Q(records::ResultName(r)), QString::fromLatin1(r));
   labelled(QT_TRANSLATE_NOOP("frmRecords", "结果"), result_, "filterResult");
+  // The lists are as wide as a short name, and their popups as wide as the longest.
+  for (QComboBox* list : {action_, result_}) {
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(8);
+    list->view()->setMinimumWidth(list->view()->sizeHintForColumn(0) + list->view()->verticalScrollBar()->sizeHint().width());
+  }
   auto* find = new QPushButton(U(QT_TRANSLATE_NOOP("frmRecords", "查询")), this);
   find->setObjectName("find");
   find->setDefault(true);
   connect(find, &QPushButton::clicked, this, [this] { Reload(); });
   connect(hardwareId_, &QLineEdit::returnPressed, this, [this] { Reload(); });
   connect(station_, &QLineEdit::returnPressed, this, [this] { Reload(); });
-  filters->addWidget(find);
-  filters->addStretch(1);
+  choices->addWidget(find);
+  choices->addStretch(1);
 
   model_ = new RecordsModel(this);
   table_ = new QTableView(this);
@@ -197,6 +214,7 @@ void frmRecords::Build() {
 
   auto* root = new QVBoxLayout(this);
   root->addLayout(filters);
+  root->addLayout(choices);
   root->addWidget(split, 1);
   root->addLayout(actions);
   root->addWidget(database_);
@@ -258,7 +276,8 @@ void frmRecords::ShowDetails() {
   const records::RecordEvent e = records::SqlRecords::EventOfRow(model_->record(row));
   const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(e.details));
   QString text = Q(IsoLocalTime({e.utcMs, e.offsetMinutes})) + QStringLiteral("  ") + Q(records::ActionName(e.action)) +
-                 QStringLiteral("  ") + Q(e.result) + QStringLiteral("\n") + U(QT_TRANSLATE_NOOP("frmRecords", "操作员")) +
+                 QStringLiteral("  ") + Q(records::ResultName(e.result)) + QStringLiteral(" (") + Q(e.result) +
+                 QStringLiteral(")\n") + U(QT_TRANSLATE_NOOP("frmRecords", "操作员")) +
                  QStringLiteral(": ") + Q(e.operatorName) + QStringLiteral("  ") + U(QT_TRANSLATE_NOOP("frmRecords", "电脑")) +
                  QStringLiteral(": ") + Q(e.host) + QStringLiteral("  ") + U(QT_TRANSLATE_NOOP("frmRecords", "软件版本")) +
                  QStringLiteral(": ") + Q(e.toolVersion) + QStringLiteral("\n");
@@ -300,7 +319,7 @@ QString frmRecords::SaveReport(std::int64_t hardwareId, const QString& path) {
     history.insert(history.end(), page->begin(), page->end());
     if (page->size() < 1000) break;
   }
-  const std::string html = records::ReportHtml(*module, history, {TQM_PACKAGE_VERSION, records::NowShown()});
+  const std::string html = records::ReportHtml(*module, history, {TQM_PACKAGE_VERSION, records::NowShown(), RecordedSettingShown});
   std::string bytes = html;
   if (!path.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive) && !path.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive)) {
     std::string why;

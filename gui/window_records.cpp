@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "console/console_core.h"
+#include "console/station_identities.h"
 #include "profiles/profile.h"
 #include "profiles/profile_record.h"
 #include "protocol/registers.h"
@@ -18,12 +19,14 @@ namespace {
 
 constexpr const char* kSection = "Records";
 
-// The outcome word of a read or write by the profile session's rows, as the command line words it.
+// The outcome word of a read or write by the profile session's rows, as the command line words it:
+// the first failed row's (not answered, refused, a bad reply, stopped, the port gone), else
+// "differs" where a read-back did not verify.
 std::string RowsResult(const ProfileSession& session, bool planned) {
   bool differs = false;
   const auto look = [&](std::size_t i) -> std::optional<std::string> {
     const ProfileRow& row = session.Rows()[i];
-    if (row.fault) return *row.fault == SeqOutcome::Silence ? "no_answer" : "failed";
+    if (row.fault) return RecordResultWord(*row.fault);
     if (!planned && !row.module) return "no_answer";
     differs = differs || (planned && row.differs);
     return std::nullopt;
@@ -51,6 +54,8 @@ WindowRecords::WindowRecords(IRuntime& runtime, ISettingsStore& settings) : runt
 }
 
 WindowRecords::~WindowRecords() {
+  if (core_ != nullptr) core_->beforeCommand = nullptr;
+  identities_.reset();
   buttons_.Reset();
   surveyEvents_.clear();
   sessionEvents_.clear();
@@ -81,6 +86,7 @@ void WindowRecords::SetEnabled(bool on) {
   if (on == enabled_) return;
   enabled_ = on;
   settings_.Write(kSection, "Enabled", on ? "1" : "0");
+  if (session_ != nullptr) session_->SetBatchReadsHardwareId(on);
   Restart();
 }
 
@@ -141,13 +147,21 @@ void WindowRecords::Record(std::string_view action, std::optional<int> station, 
 void WindowRecords::Watch(ProfileSession& session, std::function<std::string()> port, std::function<std::string()> model) {
   sessionEvents_.clear();
   session_ = &session;
+  // While recording, each batch station reads its module's hardware identifier first (one
+  // request more), for its record.
+  session.SetBatchReadsHardwareId(enabled_);
   port_ = std::move(port);
   model_ = std::move(model);
   sessionEvents_.push_back(session.Changed.Subscribe([this] { OnSessionChanged(); }));
   sessionEvents_.push_back(session.StationDone.Subscribe([this](std::uint8_t station, SeqEnd end) {
-    if (end == SeqEnd::Cancelled || end == SeqEnd::PortClosed) return;
-    const std::string result = end == SeqEnd::Silence ? std::string("no_answer") : RowsResult(*session_, true);
-    Record(records::action::kBatchStation, station, std::nullopt, result,
+    // As on the command line: a station stopped by the user is none, one whose line went away is
+    // recorded with what reached the module.
+    if (end == SeqEnd::Cancelled) return;
+    const std::string result = end == SeqEnd::Silence      ? std::string("no_answer")
+                               : end == SeqEnd::PortClosed ? std::string("port_failed")
+                                                           : RowsResult(*session_, true);
+    const auto id = session_->ModuleHardwareId();
+    Record(records::action::kBatchStation, station, id ? std::optional<std::int64_t>(*id) : std::nullopt, result,
            ApplyDetailsJson(*session_, fileName_, fileDigest_));
   }));
 }
@@ -177,10 +191,42 @@ void WindowRecords::WatchAssigner(AddressAssigner& assigner) {
 }
 
 void WindowRecords::WatchButtons(ConsoleCore& core) {
+  core_ = &core;
+  identities_ = std::make_unique<StationIdentities>(core.Sequencer(), runtime_);
   buttons_ = core.ButtonReplied.Subscribe([this](const Bytes& request, const Bytes& reply) { OnButtonReply(request, reply); });
+  core.beforeCommand = [this](const Bytes& frame, std::function<void()> send) { BeforeCommand(frame, std::move(send)); };
+}
+
+void WindowRecords::Identify(std::optional<int> station, std::function<void(std::optional<std::int64_t>)> then) {
+  if (!records_ || !identities_ || !station || *station <= 0 || *station > 255) return then(std::nullopt);
+  identities_->Identify(static_cast<std::uint8_t>(*station), [then = std::move(then)](std::optional<std::uint16_t> id) {
+    then(id ? std::optional<std::int64_t>(*id) : std::nullopt);
+  });
+}
+
+// A restart or communication reset: the module answers at its station no more after it, so its
+// identifier is taken (or read) before the frame goes out; anything else goes at once.
+void WindowRecords::BeforeCommand(const Bytes& frame, std::function<void()> send) {
+  constexpr std::uint8_t kWriteOne = 0x06;
+  const std::uint16_t address = frame.size() >= 4 ? static_cast<std::uint16_t>(frame[2] << 8 | frame[3]) : 0;
+  beforeCommandId_.reset();
+  if (!records_ || frame.size() < 8 || frame[1] != kWriteOne || (address != reg::kRestart && address != reg::kCommReset)) {
+    return send();
+  }
+  const std::uint8_t station = frame[0];
+  Identify(station, [this, station, send = std::move(send)](std::optional<std::int64_t> id) {
+    beforeCommandId_.emplace(station, id);
+    send();
+  });
 }
 
 void WindowRecords::OnButtonReply(const Bytes& request, const Bytes& reply) {
+  if (records_) RecordButtonReply(request, reply);
+  // After the record: a restart's reply makes the station's identifier unknown again.
+  if (identities_) identities_->TakeButtonReply(request, reply);
+}
+
+void WindowRecords::RecordButtonReply(const Bytes& request, const Bytes& reply) {
   constexpr std::uint8_t kWriteOne = 0x06;
   if (request.size() < 8 || request[1] != kWriteOne || reply.size() < 5) return;
   const auto word = [](const Bytes& frame, std::size_t at) {
@@ -192,8 +238,11 @@ void WindowRecords::OnButtonReply(const Bytes& request, const Bytes& reply) {
   const bool echoed = reply.size() >= 8 && std::equal(request.begin(), request.begin() + 6, reply.begin());
   const std::string result = exception ? "exception" : echoed ? "ok" : "differs";
   if (address == reg::kRestart || address == reg::kCommReset) {
-    return Record(address == reg::kRestart ? records::action::kRestart : records::action::kResetLine, request[0],
-                  std::nullopt, result, "{}");
+    std::optional<std::int64_t> id;
+    if (beforeCommandId_ && beforeCommandId_->first == request[0]) id = beforeCommandId_->second;
+    beforeCommandId_.reset();
+    return Record(address == reg::kRestart ? records::action::kRestart : records::action::kResetLine, request[0], id,
+                  result, "{}");
   }
   std::string name = "register " + std::to_string(address);
   std::string written = std::to_string(value);
@@ -204,9 +253,13 @@ void WindowRecords::OnButtonReply(const Bytes& request, const Bytes& reply) {
     written = SettingJson(s, value);
     if (readBack != "null") readBack = SettingJson(s, word(reply, 4));
   }
-  Record(records::action::kWrite, request[0], std::nullopt, result,
-         "{\"settings\":[{\"name\":\"" + name + "\",\"written\":" + written + ",\"read_back\":" + readBack +
-             ",\"verified\":" + (echoed ? "true" : "false") + ",\"result\":\"" + result + "\"}]}");
+  std::string details = "{\"settings\":[{\"name\":\"" + name + "\",\"written\":" + written + ",\"read_back\":" +
+                        readBack + ",\"verified\":" + (echoed ? "true" : "false") + ",\"result\":\"" + result + "\"}]}";
+  // After the reply, so the write itself never waits for the identifier.
+  const std::uint8_t station = request[0];
+  Identify(station, [this, station, result, details = std::move(details)](std::optional<std::int64_t> id) {
+    Record(records::action::kWrite, station, id, result, details);
+  });
 }
 
 // A read or a write to one station has ended when the session goes from busy to idle.
@@ -225,8 +278,13 @@ void WindowRecords::OnSessionChanged() {
   if (ended == ProfileSession::Job::Read) {
     Record(records::action::kReadAll, at, hardwareId, RowsResult(*session_, false), SettingsReadJson(*session_));
   } else if (ended == ProfileSession::Job::Write) {
-    Record(records::action::kApply, at, hardwareId, RowsResult(*session_, true),
-           ApplyDetailsJson(*session_, fileName_, fileDigest_));
+    // A station written without a read first: its identifier as read on this line, or one read now.
+    auto record = [this, at, result = RowsResult(*session_, true),
+                   details = ApplyDetailsJson(*session_, fileName_, fileDigest_)](std::optional<std::int64_t> known) {
+      Record(records::action::kApply, at, known, result, details);
+    };
+    if (hardwareId) return record(hardwareId);
+    Identify(at, std::move(record));
   }
 }
 

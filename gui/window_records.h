@@ -23,6 +23,7 @@ class AddressAssigner;
 class BusSurvey;
 class ConsoleCore;
 class ProfileSession;
+class StationIdentities;
 
 class WindowRecords {
  public:
@@ -36,6 +37,8 @@ class WindowRecords {
   void Watch(ProfileSession& session, std::function<std::string()> port, std::function<std::string()> model);
   // The main window's device buttons: each write (the setting, the value written, the module's
   // echo and whether it matched), the restart and the communication reset; a read is no record.
+  // Each names the module by the hardware identifier read from its station on this connection,
+  // or, while recording, by one more read: after a write's reply, before a restart's frame.
   void WatchButtons(ConsoleCore& core);
   // The survey window: each station found and each module given an address, recorded with the
   // port and model of the main window at that moment.
@@ -66,6 +69,11 @@ class WindowRecords {
               std::string result, std::string details);
   void OnSessionChanged();
   void OnButtonReply(const Bytes& request, const Bytes& reply);
+  void RecordButtonReply(const Bytes& request, const Bytes& reply);
+  void BeforeCommand(const Bytes& frame, std::function<void()> send);
+  // `then` with the hardware identifier of `station` (known, or read while recording; nullopt
+  // when the module did not answer it).
+  void Identify(std::optional<int> station, std::function<void(std::optional<std::int64_t>)> then);
 
   IRuntime& runtime_;
   ISettingsStore& settings_;
@@ -79,6 +87,10 @@ class WindowRecords {
   std::function<std::string()> model_;
   std::vector<Subscription> sessionEvents_;
   Subscription buttons_;
+  ConsoleCore* core_ = nullptr;
+  std::unique_ptr<StationIdentities> identities_;
+  // The identifier read before a restart or communication reset went out, for its reply's record.
+  std::optional<std::pair<std::uint8_t, std::optional<std::int64_t>>> beforeCommandId_;
   std::vector<Subscription> surveyEvents_;
   int runningJob_ = 0;
   std::string fileName_;

@@ -1,6 +1,10 @@
 #include "profiles/profile_record.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <variant>
+
+#include "texts/catalogue.h"
 
 namespace tqm {
 
@@ -17,6 +21,18 @@ std::string SettingsReadJson(const ProfileSession& session) {
   return details.dump();
 }
 
+std::optional<std::pair<std::string, std::string>> RecordedSettingShown(const std::string& key, const std::string& valueJson,
+                                                                        const std::string& model) {
+  const SettingInfo* setting = SettingByKey(key);
+  const auto models = ModuleModels();
+  const auto named = std::find_if(models.begin(), models.end(), [&model](const ModuleModel& m) { return m.name == model; });
+  const Json value = Json::parse(valueJson, nullptr, false);
+  if (setting == nullptr || named == models.end() || value.is_discarded()) return std::nullopt;
+  const auto word = SettingFromText(*setting, value.is_string() ? value.get<std::string>() : value.dump(), *named);
+  if (!std::holds_alternative<std::uint16_t>(word)) return std::nullopt;
+  return std::pair{Say(TableText("ProfileSetting", setting->name)), SettingText(*setting, std::get<std::uint16_t>(word), &*named)};
+}
+
 std::string PlannedStatesJson(const ProfileSession& session) {
   Json states = Json::object();
   for (std::size_t i : session.Planned()) {
@@ -29,6 +45,20 @@ std::string PlannedStatesJson(const ProfileSession& session) {
 
 std::string ApplyDetailsJson(const ProfileSession& session, const std::string& file, const std::string& sha256) {
   return Json{{"file", file}, {"sha256", sha256}, {"settings", Json::parse(PlannedStatesJson(session))}}.dump();
+}
+
+std::string RecordResultWord(SeqOutcome outcome) {
+  switch (outcome) {
+    case SeqOutcome::Silence: return "no_answer";
+    case SeqOutcome::Exception: return "exception";
+    case SeqOutcome::BadCheck:
+    case SeqOutcome::Mismatch: return "bad_reply";
+    case SeqOutcome::Cancelled: return "interrupted";
+    case SeqOutcome::PortClosed: return "port_failed";
+    case SeqOutcome::Value:
+    case SeqOutcome::NotTried: break;
+  }
+  return "ok";
 }
 
 }  // namespace tqm

@@ -31,7 +31,7 @@ std::string When(std::int64_t utcMs, int offsetMinutes) {
 }
 
 // The newest complete read of all settings: the settings as last verified on the module.
-std::string SettingsSection(const std::vector<RecordEvent>& history) {
+std::string SettingsSection(const std::vector<RecordEvent>& history, const SettingShown& settingShown) {
   std::string html = "<h2>" + HtmlEscaped(Say(txt::kReportSettings)) + "</h2>\n";
   for (const RecordEvent& e : history) {
     if (e.action != action::kReadAll || e.result != "ok") continue;
@@ -42,7 +42,10 @@ std::string SettingsSection(const std::vector<RecordEvent>& history) {
             "</p>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<tr>" + Head(txt::kReportSetting) +
             Head(txt::kReportValue) + "</tr>\n";
     for (const auto& [key, value] : details["settings"].items()) {
-      html += "<tr>" + Cell(key) + Cell(value.is_string() ? value.get<std::string>() : value.dump()) + "</tr>\n";
+      const auto shown = settingShown ? settingShown(key, value.dump(), e.model) : std::nullopt;
+      html += "<tr>" + (shown ? Cell(shown->first) + Cell(shown->second)
+                              : Cell(key) + Cell(value.is_string() ? value.get<std::string>() : value.dump())) +
+              "</tr>\n";
     }
     return html + "</table>\n";
   }
@@ -56,7 +59,7 @@ std::string HistorySection(const std::vector<RecordEvent>& history) {
                      Head(txt::kReportStation) + Head(txt::kReportPort) + Head(txt::kReportOperator) +
                      Head(txt::kReportHost) + Head(txt::kReportVersion) + "</tr>\n";
   for (const RecordEvent& e : history) {
-    html += "<tr>" + Cell(When(e.utcMs, e.offsetMinutes)) + Cell(ActionName(e.action)) + Cell(e.result) +
+    html += "<tr>" + Cell(When(e.utcMs, e.offsetMinutes)) + Cell(ActionName(e.action)) + Cell(ResultName(e.result)) +
             Cell(e.station ? std::to_string(*e.station) : "-") + Cell(e.port) + Cell(e.operatorName) + Cell(e.host) +
             Cell(e.toolVersion) + "</tr>\n";
   }
@@ -93,6 +96,25 @@ std::string ActionName(const std::string& action) {
   return action;
 }
 
+std::string ResultName(const std::string& result) {
+  const std::pair<std::string_view, const Text*> names[] = {
+      {"ok", &txt::kResultOk},
+      {"differs", &txt::kResultDiffers},
+      {"no_answer", &txt::kResultNoAnswer},
+      {"exception", &txt::kResultException},
+      {"bad_value", &txt::kResultBadValue},
+      {"bad_reply", &txt::kResultBadReply},
+      {"port_failed", &txt::kResultPortFailed},
+      {"interrupted", &txt::kResultInterrupted},
+      {"slow", &txt::kResultSlow},
+      {"conflict", &txt::kResultConflict},
+      {"failed", &txt::kResultFailed}};
+  for (const auto& [word, text] : names) {
+    if (result == word) return Say(*text);
+  }
+  return result;
+}
+
 std::string ReportHtml(const ModuleRecord& module, const std::vector<RecordEvent>& history, const ReportContext& context) {
   const std::string title = Say(txt::kReportTitle);
   const std::string lastOperator = history.empty() ? std::string{} : history.front().operatorName;
@@ -105,7 +127,7 @@ std::string ReportHtml(const ModuleRecord& module, const std::vector<RecordEvent
       {&txt::kReportFirstSeen, When(module.firstSeenUtcMs, history.empty() ? 0 : history.back().offsetMinutes)},
       {&txt::kReportLastSeen, When(module.lastSeenUtcMs, history.empty() ? 0 : history.front().offsetMinutes)}};
   for (const auto& [caption, value] : identity) html += "<tr><th align=\"left\">" + HtmlEscaped(Say(*caption)) + "</th>" + Cell(value) + "</tr>\n";
-  html += "</table>\n" + SettingsSection(history) + HistorySection(history);
+  html += "</table>\n" + SettingsSection(history, context.settingShown) + HistorySection(history);
   html += "<p>" + HtmlEscaped(Say(txt::kReportOperatorLine, {lastOperator})) + "</p>\n<p>" +
           HtmlEscaped(Say(txt::kReportSignatureLine)) + "</p>\n<p><small>" +
           HtmlEscaped(Say(txt::kReportMadeBy, {context.toolVersion, context.madeAt})) + "</small></p>\n</body></html>\n";

@@ -1,4 +1,5 @@
 #include "startup/frm_splash.h"
+#include "startup/splash_picture.h"
 
 #include <QCoreApplication>
 #include <QApplication>
@@ -101,7 +102,7 @@ void frmSplash::BuildPicture() {
   picture_->setObjectName(QStringLiteral("Picture"));
   // Read as an image, not through the pixmap cache: its memory then goes with the splash
   // instead of staying cached for the rest of the run.
-  picture_->setPixmap(QPixmap::fromImage(QImage(QStringLiteral(":/tqm4820/splash.png"))));
+  picture_->setPixmap(QPixmap::fromImage(TakeSplashPicture()));
   picture_->setAccessibleName(QCoreApplication::translate("frmSplash", "TQM4820 六通道温度变送模块"));
   picture_->setAccessibleDescription(QCoreApplication::translate(
       "frmSplash", "产品图片：六通道温度变送模块，RS-485 通讯；CH1 至 CH6 六路输入，支持 PT100、PT1000 及 "

@@ -303,6 +303,7 @@ inline constexpr Text kRecordsNoPasswordInUrl = TQM_TEXT("RecordsNoPasswordInUrl
 inline constexpr Text kRecordsBadSslMode = TQM_TEXT("RecordsBadSslMode",
     "无效的 sslmode %1 (可用: disable, allow, prefer, require, verify-ca, verify-full)");
 inline constexpr Text kRecordsNoSpool = TQM_TEXT("RecordsNoSpool", "没有可用的暂存文件");
+inline constexpr Text kRecordsReadingId = TQM_TEXT("RecordsReadingId", "正在为调试记录读取模块的硬件标识");
 inline constexpr Text kRecordsNoAnswerInTime = TQM_TEXT("RecordsNoAnswerInTime", "数据库未及时应答");
 // The status line and standard error: %1 how many records, %2 why.
 inline constexpr Text kRecordsPending = TQM_TEXT("RecordsPending", "调试记录: %1 条待保存 (%2)");
@@ -352,6 +353,18 @@ inline constexpr Text kActionSurvey = TQM_TEXT("ActionSurvey", "总线查找");
 inline constexpr Text kActionAssignAddress = TQM_TEXT("ActionAssignAddress", "分配地址");
 inline constexpr Text kActionRestart = TQM_TEXT("ActionRestart", "重启");
 inline constexpr Text kActionResetLine = TQM_TEXT("ActionResetLine", "通信参数复位");
+// A record's result word (the command line's JSON words) as the records window and the report show it.
+inline constexpr Text kResultOk = TQM_TEXT("ResultOk", "成功");
+inline constexpr Text kResultDiffers = TQM_TEXT("ResultDiffers", "未通过验证 (读回不符)");
+inline constexpr Text kResultNoAnswer = TQM_TEXT("ResultNoAnswer", "无应答");
+inline constexpr Text kResultException = TQM_TEXT("ResultException", "模块拒绝 (异常应答)");
+inline constexpr Text kResultBadValue = TQM_TEXT("ResultBadValue", "已拒绝 (数值或型号不符)");
+inline constexpr Text kResultBadReply = TQM_TEXT("ResultBadReply", "应答有误");
+inline constexpr Text kResultPortFailed = TQM_TEXT("ResultPortFailed", "串口故障");
+inline constexpr Text kResultInterrupted = TQM_TEXT("ResultInterrupted", "已停止");
+inline constexpr Text kResultSlow = TQM_TEXT("ResultSlow", "应答慢");
+inline constexpr Text kResultConflict = TQM_TEXT("ResultConflict", "疑似地址冲突");
+inline constexpr Text kResultFailed = TQM_TEXT("ResultFailed", "失败");
 // tqm4820-cli history, one line per record: %1 when, %2 the action, %3 the result, %4 the station,
 // %5 the hardware identifier, %6 the model, %7 the port, %8 the operator, %9 the PC.
 inline constexpr Text kCliHistoryLine = TQM_TEXT("CliHistoryLine", "%1  %2  %3  站 %4  硬件ID %5  %6  %7  %8@%9");

@@ -30,6 +30,83 @@
     </message>
 </context>
 <context>
+    <name>ResultOk</name>
+    <message>
+        <source>成功</source>
+        <translation>ok</translation>
+    </message>
+</context>
+<context>
+    <name>ResultDiffers</name>
+    <message>
+        <source>未通过验证 (读回不符)</source>
+        <translation>not verified (read back differs)</translation>
+    </message>
+</context>
+<context>
+    <name>ResultNoAnswer</name>
+    <message>
+        <source>无应答</source>
+        <translation>not answered</translation>
+    </message>
+</context>
+<context>
+    <name>ResultException</name>
+    <message>
+        <source>模块拒绝 (异常应答)</source>
+        <translation>refused by the module (exception)</translation>
+    </message>
+</context>
+<context>
+    <name>ResultBadValue</name>
+    <message>
+        <source>已拒绝 (数值或型号不符)</source>
+        <translation>refused (value or model does not fit)</translation>
+    </message>
+</context>
+<context>
+    <name>ResultBadReply</name>
+    <message>
+        <source>应答有误</source>
+        <translation>bad reply</translation>
+    </message>
+</context>
+<context>
+    <name>ResultPortFailed</name>
+    <message>
+        <source>串口故障</source>
+        <translation>port failed</translation>
+    </message>
+</context>
+<context>
+    <name>ResultInterrupted</name>
+    <message>
+        <source>已停止</source>
+        <translation>stopped</translation>
+    </message>
+</context>
+<context>
+    <name>ResultSlow</name>
+    <message>
+        <source>应答慢</source>
+        <translation>slow answer</translation>
+    </message>
+</context>
+<context>
+    <name>ResultConflict</name>
+    <message>
+        <source>疑似地址冲突</source>
+        <translation>address conflict suspected</translation>
+    </message>
+</context>
+<context>
+    <name>ResultFailed</name>
+    <message>
+        <source>失败</source>
+        <translation>failed</translation>
+    </message>
+</context>
+<context>
     <name>ActionResetLine</name>
     <message>
         <source>通信参数复位</source>
@@ -2750,6 +2827,13 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
     </message>
 </context>
 <context>
+    <name>RecordsReadingId</name>
+    <message>
+        <source>正在为调试记录读取模块的硬件标识</source>
+        <translation>Reading the module's hardware identifier for the commissioning records</translation>
+    </message>
+</context>
+<context>
     <name>RecordsPending</name>
     <message>
         <source>调试记录: %1 条待保存 (%2)</source>
@@ -3139,6 +3223,10 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
     <message>
         <source>实时曲线</source>
         <translation>Live chart</translation>
+    </message>
+    <message>
+        <source>无法加载曲线模块: %1</source>
+        <translation>The chart's module could not be loaded: %1</translation>
     </message>
     <message>
         <source>当前</source>

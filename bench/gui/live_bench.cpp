@@ -7,7 +7,8 @@
 #include <QApplication>
 #include <cmath>
 
-#include "gui/live_chart.h"
+#include "chart/live_chart.h"
+#include "gui/frm_live.h"
 #include "live/sample_store.h"
 #include "live/trend_thinning.h"
 
@@ -43,7 +44,7 @@ struct ShownChart {
   }
   tqm::SampleStore store;
   tqm::TrendThinner trend;
-  tqm::LiveChart chart;
+  tqm::LiveChart chart{tqm::LiveChartLooks()};
   std::array<bool, tqm::kLiveChannels> visible{true, true, true, true, true, true};
   std::int64_t length;
   std::int64_t next = 0;

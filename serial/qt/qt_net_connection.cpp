@@ -1,69 +1,35 @@
 #include "serial/qt/qt_net_connection.h"
 
-#include <QDeadlineTimer>
-#include <QTcpSocket>
+#include "modules/module_loader.h"
 
 namespace tqm {
 namespace {
 
-class QtNetConnection : public INetConnection {
+using NewNetConnection = INetConnection* (*)();
+
+// What a network port gets when the module is missing: every connect fails with the loader's words.
+class MissingNetConnection : public INetConnection {
  public:
-  QtNetConnection() {
-    // Small frames go out at once, not after the next acknowledgement.
-    socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    QObject::connect(&socket_, &QTcpSocket::readyRead, &socket_, [this] {
-      if (arrival_) arrival_();
-    });
+  explicit MissingNetConnection(std::string why) : why_(std::move(why)) {}
+  ConnectResult Connect(const std::string&, std::uint16_t, std::uint32_t) override {
+    return {ConnectFailure::Other, why_};
   }
-
-  ConnectResult Connect(const std::string& host, std::uint16_t port, std::uint32_t timeoutMs) override {
-    socket_.connectToHost(QString::fromStdString(host), port);
-    if (socket_.waitForConnected(static_cast<int>(timeoutMs))) {
-      socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-      return {};
-    }
-    ConnectResult result;
-    switch (socket_.error()) {
-      case QAbstractSocket::HostNotFoundError: result.failure = ConnectFailure::HostNotFound; break;
-      case QAbstractSocket::ConnectionRefusedError: result.failure = ConnectFailure::Refused; break;
-      case QAbstractSocket::SocketTimeoutError: result.failure = ConnectFailure::TimedOut; break;
-      default:
-        result.failure = ConnectFailure::Other;
-        result.systemText = socket_.errorString().toStdString();
-        break;
-    }
-    socket_.abort();
-    return result;
-  }
-
-  bool WaitForBytes(std::uint32_t timeoutMs) override {
-    if (socket_.bytesAvailable() > 0) return true;
-    return socket_.waitForReadyRead(static_cast<int>(timeoutMs));
-  }
-
-  Bytes ReadAvailable() override {
-    const QByteArray bytes = socket_.readAll();
-    return Bytes(bytes.begin(), bytes.end());
-  }
-
-  bool Write(std::span<const std::uint8_t> bytes) override {
-    if (!IsConnected()) return false;
-    const qint64 n = socket_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    socket_.flush();  // hands the bytes to the system now, without waiting
-    return n == static_cast<qint64>(bytes.size());
-  }
-
-  bool IsConnected() const override { return socket_.state() == QAbstractSocket::ConnectedState; }
-
-  void SetArrival(std::function<void()> arrival) override { arrival_ = std::move(arrival); }
+  bool WaitForBytes(std::uint32_t) override { return false; }
+  Bytes ReadAvailable() override { return {}; }
+  bool Write(std::span<const std::uint8_t>) override { return false; }
+  bool IsConnected() const override { return false; }
+  void SetArrival(std::function<void()>) override {}
 
  private:
-  QTcpSocket socket_;
-  std::function<void()> arrival_;
+  std::string why_;
 };
 
 }  // namespace
 
-std::unique_ptr<INetConnection> QtNetConnector::NewConnection() { return std::make_unique<QtNetConnection>(); }
+std::unique_ptr<INetConnection> QtNetConnector::NewConnection() {
+  static const ModuleSymbol entry = LoadModuleSymbol(QStringLiteral("tqm4820-net"), "tqm_new_net_connection");
+  if (entry.address == nullptr) return std::make_unique<MissingNetConnection>(entry.error.toStdString());
+  return std::unique_ptr<INetConnection>(reinterpret_cast<NewNetConnection>(entry.address)());
+}
 
 }  // namespace tqm

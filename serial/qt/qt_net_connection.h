@@ -1,6 +1,6 @@
-// Network ports' connections over Qt Network: one QTcpSocket each, on the event thread. Only
-// the connect and the open's negotiation wait (bounded by the network library's caller); reads
-// take what has arrived and writes queue, so nothing else blocks the window.
+// Network ports' connections: each made by the module tqm4820-net (serial/net/, over Qt Network),
+// which the first connection loads, so that a tool that opens no network port never loads Qt
+// Network. Where the module cannot be loaded, the connection fails to connect and says why.
 #pragma once
 
 #include "serial/net_serial_lib.h"

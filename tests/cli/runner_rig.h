@@ -31,6 +31,9 @@ struct RunnerRig {
   std::map<std::string, std::string> files;
   std::optional<int> code;
   std::unique_ptr<cli::Runner> runner;
+  records::Recorder* recorder = nullptr;  // set: the runs are recorded through it
+  std::unique_ptr<cli::Options> options;
+  std::unique_ptr<cli::ActionRecords> records;
 
   RunnerRig() {
     module.regs = {{0x02F8, 0}, {0x0027, 1}};
@@ -39,7 +42,7 @@ struct RunnerRig {
 
   void Start(std::vector<std::string> args) {
     args.insert(args.begin(), {"--port", "COM1"});
-    const auto options = std::get<cli::Options>(cli::ParseOptions(args));
+    options = std::make_unique<cli::Options>(std::get<cli::Options>(cli::ParseOptions(args)));
     cli::Host host{SerialBackend{sio, nullptr, nullptr},
                    runtime,
                    [this](const std::string& text) {
@@ -62,7 +65,8 @@ struct RunnerRig {
                    [] { return std::string("2027-01-01T08:00:00+08:00"); },
                    [] { return SampleTime{}; },
                    [this](int exit) { code = exit; }};
-    runner = std::make_unique<cli::Runner>(host, options, 1);
+    if (recorder != nullptr) host.records = (records = std::make_unique<cli::ActionRecords>(*recorder, *options, nullptr)).get();
+    runner = std::make_unique<cli::Runner>(host, *options, 1);
     runner->Start();
   }
   int Run(std::vector<std::string> args) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ std::string HexWithCheck(std::string_view frameText) {
 // TQM4820_PORTS, settings live in a scratch INI file, message boxes are recorded.
 class DeviceThroughTheWindow : public test::ModuleWindow {
  protected:
+  // Each exchange here is the button's alone: with recording on, the first write at a station is
+  // followed by a read of the module's hardware identifier for its record (gui_records_window_test).
+  void SetUp() override { QSettings(iniPath_, QSettings::IniFormat).setValue("Records/Enabled", "0"); }
   // Opens COM1 at the rate in `Combt` position `rate` and talks to station `station`.
   ::testing::AssertionResult OpenAt(int rate, const char* station) { return ModuleWindow::OpenAt(0, rate, station); }
 

@@ -56,6 +56,9 @@ QByteArray FileBytes(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Whether a library whose file name contains `name` is mapped into this process.
+bool Mapped(const QByteArray& name) { return FileBytes(QStringLiteral("/proc/self/maps")).contains(name); }
+
 class LiveThroughTheWindow : public test::ModuleWindow {
  protected:
   void SetUp() override {
@@ -71,6 +74,14 @@ class LiveThroughTheWindow : public test::ModuleWindow {
     return test::FindIn<W>(*window_->LiveWindow(), name);
   }
 };
+
+// Qt Charts comes with the chart's module when "实时曲线" is first made, not with the main window.
+TEST_F(LiveThroughTheWindow, QtChartsIsLoadedWhenTheLiveWindowIsFirstMade) {
+  ASSERT_FALSE(Mapped("libQt6Charts")) << "the main window alone needs no chart";
+  window_->ShowLiveWindow();
+  EXPECT_TRUE(Mapped("libQt6Charts"));
+  EXPECT_NE(window_->LiveWindow()->Chart(), nullptr);
+}
 
 // Closing the main window while a sample's request is out: the program takes that answer before
 // it ends, so the log has every sample the module answered (the monitor's replies).

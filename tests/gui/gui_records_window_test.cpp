@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -27,13 +28,38 @@
 #include "gui/window_records.h"
 #include "protocol/registers.h"
 #include "records/qt/sql_records.h"
+#include "records/report_html.h"
 #include "tests/support/bus_rig.h"
 #include "tests/gui/support/fake_line_window.h"
+#include "tests/gui/support/window_controls.h"
 #include "tests/support/fake_module.h"
 #include "tests/support/qt_literals.h"
 
 namespace tqm::test {
 namespace {
+
+// The records in the SQLite file at `path`, oldest first, once the recorder has sent them.
+std::vector<records::RecordEvent> StoredIn(frmMain& window, const std::string& path) {
+  const QDeadlineTimer patience(10000);
+  while (window.Records().Recorder() != nullptr && !window.Records().Recorder()->Idle() && !patience.hasExpired()) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  records::SqlRecords db;
+  EXPECT_TRUE(db.Open(std::get<records::RecordsTarget>(records::ParseRecordsTarget("sqlite:" + path))));
+  auto events = db.Events({}, 0, 100).value_or(std::vector<records::RecordEvent>{});
+  std::reverse(events.begin(), events.end());
+  return events;
+}
+
+// "action:station:result:hardware id" of each record ("-": no identifier).
+std::vector<std::string> Seen(const std::vector<records::RecordEvent>& events) {
+  std::vector<std::string> seen;
+  for (const records::RecordEvent& e : events) {
+    seen.push_back(e.action + ":" + std::to_string(e.station.value_or(0)) + ":" + e.result + ":" +
+                   (e.hardwareId ? std::to_string(*e.hardwareId) : "-"));
+  }
+  return seen;
+}
 
 class RecordsWindow : public FakeLineWindow {
  public:
@@ -56,10 +82,69 @@ class RecordsWindow : public FakeLineWindow {
     while (!window_->Records().Recorder()->Idle() && !patience.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 10);
   }
 
+  std::vector<records::RecordEvent> Stored() { return StoredIn(*window_, folder_.filePath("records.sqlite").toStdString()); }
+  // A main-window button, and the virtual time for its reply and any read after it.
+  void Press(const char* button) {
+    Click(button);
+    runtime_.AdvanceBy(3000);
+  }
+  bool Heard(std::string_view frame) const {
+    const Bytes wanted = BuildFrame(frame).value_or(Bytes{});
+    return std::find(module_.heard.begin(), module_.heard.end(), wanted) != module_.heard.end();
+  }
+
   QTemporaryDir folder_;
   FakeModule module_;
   frmProfile* profile_ = nullptr;
 };
+
+// Each action kind names the module by its hardware identifier: a button's write reads it once
+// after its reply, the restart takes it from that read without asking again, the communication
+// reset (the restart made the station's module unknown) reads it before its frame; the profile
+// window's read, write and batch station carry it with their details.
+TEST_F(RecordsWindow, EveryActionKindNamesTheModuleByItsHardwareIdentifier) {
+  Choose("LED_ON", 0);
+  Press("cmdBacklightWrite");
+  const std::size_t afterWrite = module_.heard.size();
+  EXPECT_EQ(afterWrite, 2u);  // the write, then the identifier
+  Press("cmdRestart");
+  EXPECT_EQ(module_.heard.size(), afterWrite + 1);
+  Press("cmdCommReset");
+  EXPECT_EQ(module_.heard.size(), afterWrite + 3);
+  EXPECT_TRUE(Heard("01 06 01 09 A5 5A"));
+  Run("cmdRead");
+  std::string changed = *profile_->Session().SaveText();  // the backlight back on
+  const std::size_t at = changed.find("\"backlight\": false");
+  ASSERT_NE(at, std::string::npos) << changed;
+  changed.replace(at, 18, "\"backlight\": true");
+  ASSERT_EQ(profile_->Session().Open(changed), std::nullopt);
+  Run("cmdWrite");
+  FindIn<QLineEdit>(*profile_, "txtBatchStations")->setText(U("1"));
+  Run("cmdBatch");
+
+  const std::vector<records::RecordEvent> events = Stored();
+  EXPECT_EQ(Seen(events), (std::vector<std::string>{"write:1:ok:2571", "restart:1:ok:2571", "reset_line:1:ok:2571",
+                                                    "read_all:1:ok:2571", "apply:1:ok:2571", "batch_station:1:ok:2571"}));
+  ASSERT_EQ(events.size(), 6u);
+  EXPECT_NE(events[0].details.find(R"({"name":"backlight","written":false,"read_back":false,"verified":true)"),
+            std::string::npos) << events[0].details;
+  EXPECT_NE(events[3].details.find("\"ch1.offset\""), std::string::npos) << events[3].details;
+  EXPECT_NE(events[5].details.find(R"("backlight":{"state":"已验证","verified":true})"), std::string::npos) << events[5].details;
+  for (const records::RecordEvent& e : events) EXPECT_EQ(e.port, "COM1") << e.action;
+}
+
+// The identifier read never holds up or fails the work: a module that does not answer it still
+// gets its write and its restart, and their records name no module.
+TEST_F(RecordsWindow, AModuleSilentToTheIdentifierReadStillGetsItsWriteAndRestart) {
+  module_.answers = [](int, const Bytes& request) { return (request[2] << 8 | request[3]) != reg::kHardwareId; };
+  Choose("LED_ON", 0);
+  Press("cmdBacklightWrite");
+  Press("cmdRestart");
+  EXPECT_TRUE(Heard("01 06 00 27 00 00"));
+  EXPECT_TRUE(Heard("01 06 00 25 55 AA"));
+  EXPECT_EQ(Seen(Stored()), (std::vector<std::string>{"write:1:ok:-", "restart:1:ok:-"}));
+  EXPECT_TRUE(messages_.shown.empty());
+}
 
 TEST_F(RecordsWindow, ReadAndWriteAreRecordedShownExportedAndReported) {
   Run("cmdRead");
@@ -148,6 +233,54 @@ TEST_F(RecordsWindow, ReadAndWriteAreRecordedShownExportedAndReported) {
   EXPECT_EQ(records.Model()->rowCount(), 3);
 }
 
+// The window words a read's result as the command line does, and "调试记录" shows each word by
+// its name in the UI's language, in the table, the details and the result filter.
+TEST_F(RecordsWindow, TheResultsAreWordedAsOnTheCommandLineAndShownByName) {
+  struct ResultCase {
+    const char* name;
+    std::function<void(FakeModule&)> fault;
+    const char* word;
+    const char* shown;
+    const char* english;
+  };
+  const ResultCase cases[] = {
+      {"answered", [](FakeModule&) {}, "ok", "成功", "ok"},
+      {"refused", [](FakeModule& m) { m.refused.insert(reg::kBacklight); }, "exception", "模块拒绝 (异常应答)",
+       "refused by the module (exception)"},
+      {"damaged", [](FakeModule& m) { m.damaged.insert(reg::kBacklight); }, "bad_reply", "应答有误", "bad reply"},
+      {"silent", [](FakeModule& m) { m.answers = [](int, const Bytes&) { return false; }; }, "no_answer", "无应答",
+       "not answered"},
+  };
+  for (const ResultCase& c : cases) {
+    FakeModule& m = module_;
+    m.refused.clear();
+    m.damaged.clear();
+    m.answers = [](int, const Bytes&) { return true; };
+    c.fault(m);
+    Run("cmdRead");
+  }
+  const std::vector<records::RecordEvent> events = Stored();
+  ASSERT_EQ(events.size(), std::size(cases));
+  frmRecords& records = window_->ShowRecordsWindow();
+  ASSERT_EQ(records.Model()->rowCount(), static_cast<int>(std::size(cases)));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const ResultCase& c = cases[i];
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(events[i].result, c.word);
+    const int row = static_cast<int>(std::size(cases) - 1 - i);  // newest first
+    EXPECT_EQ(records.Model()->index(row, 11).data().toString(), U(c.shown));
+    records.Table()->selectRow(row);
+    EXPECT_TRUE(records.DetailsText().contains(U(c.shown) + U(" (") + U(c.word) + U(")"))) << records.DetailsText().toStdString();
+    InEnglish english;
+    EXPECT_EQ(records::ResultName(c.word), c.english);
+  }
+  auto* filter = FindIn<QComboBox>(records, "filterResult");
+  filter->setCurrentIndex(filter->findData(U("no_answer")));
+  EXPECT_EQ(filter->currentText(), U("无应答"));
+  records.Reload();
+  EXPECT_EQ(records.Model()->rowCount(), 1);
+}
+
 // Records waiting with a long reason (a file where the database's folder should be): the menu
 // bar keeps its menus, the status says how many, and the whole text is its tool tip.
 class RecordsWaiting : public FakeLineWindow {
@@ -196,15 +329,7 @@ class SurveyRecords : public FakeLineWindow {
     survey_ = &window_->ShowSurveyWindow();
   }
   std::string File() const { return folder_.filePath("records.sqlite").toStdString(); }
-  std::vector<records::RecordEvent> Stored() {
-    const QDeadlineTimer patience(10000);
-    while (!window_->Records().Recorder()->Idle() && !patience.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 10);
-    records::SqlRecords db;
-    EXPECT_TRUE(db.Open(std::get<records::RecordsTarget>(records::ParseRecordsTarget("sqlite:" + File()))));
-    auto events = db.Events({}, 0, 100).value_or(std::vector<records::RecordEvent>{});
-    std::reverse(events.begin(), events.end());
-    return events;
-  }
+  std::vector<records::RecordEvent> Stored() { return StoredIn(*window_, File()); }
 
   QTemporaryDir folder_;
   sim::Bus bus_;
@@ -222,13 +347,8 @@ TEST_F(SurveyRecords, EachModuleAddressedAndEachStationFoundIsRecorded) {
   ASSERT_TRUE(runtime_.RunUntil([&] { return !survey_->Survey().Running(); }, 60000));
 
   const std::vector<records::RecordEvent> events = Stored();
-  std::vector<std::string> seen;
-  for (const records::RecordEvent& e : events) {
-    seen.push_back(e.action + ":" + std::to_string(e.station.value_or(0)) + ":" + e.result + ":" +
-                   std::to_string(e.hardwareId.value_or(0)));
-  }
-  EXPECT_EQ(seen, (std::vector<std::string>{"assign_address:30:ok:2561", "assign_address:31:ok:2562", "survey:30:ok:2561",
-                                            "survey:31:ok:2562"}));
+  EXPECT_EQ(Seen(events), (std::vector<std::string>{"assign_address:30:ok:2561", "assign_address:31:ok:2562",
+                                                    "survey:30:ok:2561", "survey:31:ok:2562"}));
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[0].port, "COM1");
   EXPECT_TRUE(events[0].details.find(R"({"from_station":1,"ms":)") == 0) << events[0].details;

@@ -9,7 +9,8 @@
 #include <QTableWidget>
 #include <QValueAxis>
 
-#include "gui/live_chart.h"
+#include "chart/live_chart.h"
+#include "gui/frm_live.h"
 #include "gui/ui_font.h"
 
 namespace tqm {
@@ -37,7 +38,7 @@ TEST(UiFont, ChoosesThePreferredInstalledFamilySpeltAsInstalled) {
 }
 
 TEST(UiFont, TheChartsUnitAndMarksAreDrawnInTheWindowsFontWhichHasEveryCharacter) {
-  LiveChart chart;
+  LiveChart chart{LiveChartLooks()};
   const QValueAxis* axis = chart.ValueAxis();
   EXPECT_EQ(axis->titleText(), QStringLiteral("温度 (°C)"));
   EXPECT_EQ(axis->titleFont().family(), UiFontFamily());

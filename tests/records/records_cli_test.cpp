@@ -93,10 +93,13 @@ TEST(RecordsCli, EveryActionKindIsRecordedWithItsFields) {
   EXPECT_TRUE(place.Spools().isEmpty()) << place.Spools().join(' ').toStdString();
   const std::vector<RecordEvent> events = Stored("sqlite:" + place.DefaultFile());
   std::vector<std::string> actions;
-  for (const RecordEvent& e : events) actions.push_back(e.action + ":" + e.result);
-  EXPECT_EQ(actions, (std::vector<std::string>{"read_all:ok", "write:ok", "read_all:ok", "write:ok", "read_all:ok",
-                                                "apply:ok", "batch_station:ok", "batch_station:no_answer", "restart:ok",
-                                                "reset_line:ok"}));
+  for (const RecordEvent& e : events) {
+    actions.push_back(e.action + ":" + e.result + ":" + (e.hardwareId ? std::to_string(*e.hardwareId) : "-"));
+  }
+  // Each names the module by its hardware identifier; the silent station 2 names none.
+  EXPECT_EQ(actions, (std::vector<std::string>{"read_all:ok:2571", "write:ok:2571", "read_all:ok:2571", "write:ok:2571",
+                                                "read_all:ok:2571", "apply:ok:2571", "batch_station:ok:2571",
+                                                "batch_station:no_answer:-", "restart:ok:2571", "reset_line:ok:2571"}));
   ASSERT_EQ(events.size(), 10u);
   const RecordEvent& read = events[0];
   EXPECT_EQ(read.operatorName, "张工");
@@ -127,6 +130,12 @@ TEST(RecordsCli, EveryActionKindIsRecordedWithItsFields) {
   const CliResult json = place.Run({"history", "--station", "2", "--json"});
   EXPECT_TRUE(Has(json.out, "\"action\":\"batch_station\",\"result\":\"no_answer\",\"station\":2")) << json.out;
   EXPECT_EQ(place.Run({"history", "--since", "2999-01-01"}).out, "");
+  // A mistyped file is named as missing, and not made.
+  const std::string typo = place.Data() + "/recrods/records.sqlite";
+  const CliResult missing = place.Run({"--records", "sqlite:" + typo, "history"});
+  EXPECT_EQ(missing.exit, 2);
+  EXPECT_TRUE(Has(missing.err, "无法打开调试记录数据库 sqlite:" + typo + ": 文件不存在")) << missing.err;
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(place.Data() + "/recrods")));
 }
 
 // A record spooled for one database waits for that one: a later run into the default file leaves
@@ -197,12 +206,16 @@ TEST(RecordsCli, TheReportIsAPdfWithTheModulesHistoryAndHostileTextShownAsText) 
   ASSERT_EQ(report.exit, 0) << report.err;
   const std::string text = Command("pdftotext -enc UTF-8 '" + pdf + "' -");
   for (const std::string& part : {std::string("调试报告"), std::string("4660"), std::string("TQM4820R"),
-                                  std::string("读取全部参数"), std::string("ch1.enabled"), std::string("签名"), hostile}) {
+                                  std::string("读取全部参数"), std::string("签名"), hostile,
+                                  // the settings by the window's names and values, not the file's
+                                  std::string("CH1使能"), std::string("输入类型"), std::string("报警模式")}) {
     EXPECT_TRUE(Has(text, part)) << part << "\n" << text;
   }
   EXPECT_EQ(Stored("sqlite:" + place.DefaultFile()).size(), 2u);  // the table is still there
   const CliResult english = place.Run({"--lang", "en", "report", "--hardware-id", "4660", "--pdf", pdf});
-  EXPECT_TRUE(Has(Command("pdftotext -enc UTF-8 '" + pdf + "' -"), "Commissioning report")) << english.err;
+  const std::string englishText = Command("pdftotext -enc UTF-8 '" + pdf + "' -");
+  EXPECT_TRUE(Has(englishText, "Commissioning report")) << english.err;
+  EXPECT_TRUE(Has(englishText, "CH1 enable")) << englishText;
   EXPECT_EQ(place.Run({"report", "--hardware-id", "9", "--pdf", pdf}).exit, 3);
 }
 

@@ -32,6 +32,7 @@
 #include "gui/frm_main.h"
 #include "gui/frm_net_ports.h"
 #include "gui/frm_profile.h"
+#include "gui/frm_records.h"
 #include "gui/frm_survey.h"
 #include "gui/qt_message_box.h"
 #include "gui/work_area.h"
@@ -198,6 +199,12 @@ TEST_P(SmallScreen, TheNetworkPortsWindowFits) {
   frmNetPorts& ports = window_->ShowNetPortsWindow();
   for (int i = 0; i < 3; ++i) FindIn<QAbstractButton>(ports, "cmdNetAdd")->click();
   ExpectFits(ports, 6);
+}
+
+TEST_P(SmallScreen, TheRecordsWindowAndItsDatabaseBoxFit) {
+  frmRecords& records = window_->ShowRecordsWindow();
+  ExpectFits(records, 16);
+  ExpectModalFits([&] { FindIn<QAbstractButton>(records, "database")->click(); }, 3);
 }
 
 TEST_P(SmallScreen, TheBoxesFit) {

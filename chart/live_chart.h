@@ -9,8 +9,7 @@
 #include <array>
 #include <vector>
 
-#include "live/live_sample.h"
-#include "live/trend_thinning.h"
+#include "plot/live_plot.h"
 
 class QLineSeries;
 class QScatterSeries;
@@ -19,20 +18,16 @@ class QValueAxis;
 
 namespace tqm {
 
-class LiveChart : public QChartView {
+class LiveChart : public QChartView, public LivePlot {
   Q_OBJECT
 
  public:
-  explicit LiveChart(QWidget* parent = nullptr);
+  explicit LiveChart(const LivePlotLooks& looks, QWidget* parent = nullptr);
 
-  static QColor ChannelColor(int c);
-
-  // Redraws from the curves; hidden channels draw nothing and do not widen the value axis.
-  void Show(const TrendThinner& trend, const std::array<bool, kLiveChannels>& visible);
-
-  // For tests: the pieces of channel c as drawn (x in ms since the epoch, y in degrees).
-  std::vector<QList<QPointF>> DrawnSegments(int c) const;
-  QList<QPointF> DrawnFaultMarks(int c) const;
+  QWidget* Widget() override { return this; }
+  void Show(const TrendThinner& trend, const std::array<bool, kLiveChannels>& visible) override;
+  std::vector<QList<QPointF>> DrawnSegments(int c) const override;
+  QList<QPointF> DrawnFaultMarks(int c) const override;
   QDateTimeAxis* TimeAxis() const { return timeAxis_; }
   QValueAxis* ValueAxis() const { return valueAxis_; }
 

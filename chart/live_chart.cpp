@@ -1,6 +1,5 @@
-#include "gui/live_chart.h"
+#include "chart/live_chart.h"
 
-#include <QCoreApplication>
 #include <QChart>
 #include <QDateTime>
 #include <QDateTimeAxis>
@@ -10,28 +9,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gui/ui_font.h"
 #include "live/time_axis.h"
-#include "texts/catalogue.h"
 
 namespace tqm {
 namespace {
 
 constexpr double kDegreesPerTenth = 0.1;
-constexpr double kChartPt = 9;
 
 QPointF At(const TrendPoint& p) { return {static_cast<double>(p.utcMs), p.tenths * kDegreesPerTenth}; }
 
 }  // namespace
 
-QColor LiveChart::ChannelColor(int c) {
-  static const std::array<QColor, kLiveChannels> colors = {
-      QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28), QColor(0x2c, 0xa0, 0x2c),
-      QColor(0xff, 0x7f, 0x0e), QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b)};
-  return colors[static_cast<std::size_t>(c)];
-}
-
-LiveChart::LiveChart(QWidget* parent) : QChartView(parent) {
+LiveChart::LiveChart(const LivePlotLooks& looks, QWidget* parent) : QChartView(parent) {
   setObjectName(QStringLiteral("liveChart"));
   setRenderHint(QPainter::Antialiasing);
   // The fault marks' labels may stand outside the plot area; a partial update after the axes
@@ -43,10 +32,10 @@ LiveChart::LiveChart(QWidget* parent) : QChartView(parent) {
   timeAxis_ = new QDateTimeAxis;
   timeAxis_->setFormat(QStringLiteral("HH:mm:ss"));  // local clock time
   valueAxis_ = new QValueAxis;
-  valueAxis_->setTitleText(QCoreApplication::translate("LiveChart", "温度 (°C)"));
+  valueAxis_->setTitleText(looks.valueTitle);
   // The chart's theme font is the system's plain one, which has no Chinese on a Chinese Windows
   // under wine and may lack the degree sign elsewhere: the chart draws in the windows' CJK font.
-  const QFont font = UiFont(kChartPt);
+  const QFont& font = looks.font;
   valueAxis_->setTitleFont(font);
   valueAxis_->setLabelsFont(font);
   timeAxis_->setLabelsFont(font);
@@ -58,15 +47,15 @@ LiveChart::LiveChart(QWidget* parent) : QChartView(parent) {
   valueAxis_->setRange(0, 50);
   for (int c = 0; c < kLiveChannels; ++c) {
     auto* marks = new QScatterSeries;
-    marks->setName(QCoreApplication::translate("LiveChart", "CH%1 错误").arg(c + 1));
+    marks->setName(looks.markName.arg(c + 1));
     marks->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
     marks->setMarkerSize(7);
-    marks->setColor(ChannelColor(c));
-    marks->setBorderColor(ChannelColor(c));
-    marks->setPointLabelsFormat(QString::fromStdString(Say(txt::kSensorFault)));
+    marks->setColor(LiveChannelColor(c));
+    marks->setBorderColor(LiveChannelColor(c));
+    marks->setPointLabelsFormat(looks.faultLabel);
     marks->setPointLabelsVisible(true);
     marks->setPointLabelsFont(font);
-    marks->setPointLabelsColor(ChannelColor(c));
+    marks->setPointLabelsColor(LiveChannelColor(c));
     marks->setPointLabelsClipping(false);
     chart->addSeries(marks);
     marks->attachAxis(timeAxis_);
@@ -81,7 +70,7 @@ QLineSeries* LiveChart::Piece(int c, std::size_t i) {
   while (pieces.size() <= i) {
     auto* series = new QLineSeries;
     series->setName(QStringLiteral("CH%1").arg(c + 1));
-    QPen pen(ChannelColor(c));
+    QPen pen(LiveChannelColor(c));
     pen.setWidthF(1.5);
     series->setPen(pen);
     series->setMarkerSize(4);
