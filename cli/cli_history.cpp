@@ -49,7 +49,7 @@ Json EventJson(const records::RecordEvent& e) {
 
 std::string EventLine(const records::RecordEvent& e) {
   return Printable(Say(txt::kCliHistoryLine,
-                       {IsoLocalTime({e.utcMs, e.offsetMinutes}), records::ActionName(e.action), e.result,
+                       {IsoLocalTime({e.utcMs, e.offsetMinutes}), records::ActionName(e.action), records::ResultName(e.result),
                         e.station ? std::to_string(*e.station) : "-", e.hardwareId ? std::to_string(*e.hardwareId) : "-",
                         e.model, e.port, e.operatorName, e.host})) +
          "\n";

@@ -149,7 +149,7 @@ int RunRecordsCommand(const cli::Options& options) {
   records::RecordsTarget target = options.records;
   if (target.kind == records::RecordsTarget::Kind::Off) target.kind = records::RecordsTarget::Kind::Default;
   records::SqlRecords db;
-  if (!db.Open(records::Resolved(target))) {
+  if (!db.OpenToRead(records::Resolved(target))) {
     Err("tqm4820-cli: " + db.Error() + "\n");
     return cli::kPortFailed;
   }

@@ -122,6 +122,15 @@ bool SqlRecords::Open(const RecordsTarget& target) {
   return Migrate();
 }
 
+bool SqlRecords::OpenToRead(const RecordsTarget& target) {
+  if (target.kind == RecordsTarget::Kind::Sqlite && !QFileInfo::exists(Q(target.path))) {
+    Close();
+    error_ = Say(txt::kRecordsCannotOpen, {target.Shown(), Say(txt::kFileNotFound)});
+    return false;
+  }
+  return Open(target);
+}
+
 std::optional<int> SqlRecords::StoredVersion() {
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   if (!db.tables().contains(QStringLiteral("schema_version"))) return 0;

@@ -30,6 +30,9 @@ class SqlRecords : public IRecordHistory {
   // Opens `target` (Sqlite or Postgres; a Default target's path is its file) and makes its schema
   // current; false with Error() saying why in the chosen language.
   bool Open(const RecordsTarget& target);
+  // The same for reading back: a SQLite file named by its path that does not exist is refused
+  // ("文件不存在") rather than made, so that a mistyped path never reads as an empty history.
+  bool OpenToRead(const RecordsTarget& target);
   void Close();
   bool IsOpen() const;
   const std::string& Error() const override { return error_; }

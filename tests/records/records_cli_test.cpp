@@ -126,10 +126,17 @@ TEST(RecordsCli, EveryActionKindIsRecordedWithItsFields) {
   // history and report read them back.
   const CliResult history = place.Run({"history", "--hardware-id", "2571"});
   EXPECT_EQ(history.exit, 0) << history.err;
-  EXPECT_TRUE(Has(history.out, "写入配置文件  ok  站 1  硬件ID 2571  TQM4820K")) << history.out;
+  // the window's words for action and result, as the table shows them
+  EXPECT_TRUE(Has(history.out, "写入配置文件  成功  站 1  硬件ID 2571  TQM4820K")) << history.out;
   const CliResult json = place.Run({"history", "--station", "2", "--json"});
   EXPECT_TRUE(Has(json.out, "\"action\":\"batch_station\",\"result\":\"no_answer\",\"station\":2")) << json.out;
   EXPECT_EQ(place.Run({"history", "--since", "2999-01-01"}).out, "");
+  // A mistyped file is named as missing, and not made.
+  const std::string typo = place.Data() + "/recrods/records.sqlite";
+  const CliResult missing = place.Run({"--records", "sqlite:" + typo, "history"});
+  EXPECT_EQ(missing.exit, 2);
+  EXPECT_TRUE(Has(missing.err, "无法打开调试记录数据库 sqlite:" + typo + ": 文件不存在")) << missing.err;
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(place.Data() + "/recrods")));
 }
 
 // A record spooled for one database waits for that one: a later run into the default file leaves
