@@ -133,6 +133,20 @@ TEST_F(RecordsWindow, EveryActionKindNamesTheModuleByItsHardwareIdentifier) {
   for (const records::RecordEvent& e : events) EXPECT_EQ(e.port, "COM1") << e.action;
 }
 
+// A profile written to a station never read on this line: its identifier is read after the write,
+// once the profile window has let the line go.
+TEST_F(RecordsWindow, AProfileWrittenToAStationNeverReadNamesItsModule) {
+  Run("cmdRead");
+  const std::string profile = *profile_->Session().SaveText();
+  module_.station = 2;
+  module_.regs[reg::kBacklight] = 0;
+  FindIn<QLineEdit>(*profile_, "txtStation")->setText(U("2"));
+  Run("cmdWrite");
+  runtime_.AdvanceBy(3000);
+  EXPECT_EQ(Seen(Stored()), (std::vector<std::string>{"read_all:1:ok:2571", "apply:2:ok:2571"}));
+  EXPECT_TRUE(Heard("02 03 00 21 00 01"));
+}
+
 // The identifier read never holds up or fails the work: a module that does not answer it still
 // gets its write and its restart, and their records name no module.
 TEST_F(RecordsWindow, AModuleSilentToTheIdentifierReadStillGetsItsWriteAndRestart) {
