@@ -21,6 +21,7 @@
 #include "codec/numbers.h"
 #include "files/files.h"
 #include "files/output_stream.h"
+#include "files/process_end.h"
 #include "live/live_csv.h"
 #include "profiles/profile.h"
 #include "records/qt/qt_records.h"
@@ -191,18 +192,6 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv) {
   return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-// The process ends once the command's work is done and its output written. On Windows without
-// the runtime's teardown of its libraries: there libstdc++'s unloading waits for a lock of the
-// mingw thread library that a thread cut off at the end of the process (seen after the records'
-// database thread) may still hold, and the command line never exited although all was done.
-[[noreturn]] void EndProcess(int code) {
-  std::fflush(nullptr);
-#ifdef Q_OS_WIN
-  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
-#endif
-  std::exit(code);
-}
-
 int RunCommandLine(int argc, char** argv) {
 #ifdef Q_OS_WIN
   SetConsoleOutputCP(CP_UTF8);
@@ -282,4 +271,5 @@ int RunCommandLine(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { EndProcess(RunCommandLine(argc, argv)); }
+// The process ends once the command's work is done and its output written (see EndProcess).
+int main(int argc, char** argv) { tqm::files::EndProcess(RunCommandLine(argc, argv)); }

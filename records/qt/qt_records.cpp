@@ -114,25 +114,9 @@ std::size_t SqlRecordSpool::Count() {
   return db_.Count().value_or(0);
 }
 
-InlineRecordStore::InlineRecordStore(RecordsTarget target) : target_(std::move(target)) {}
-
-void InlineRecordStore::Store(std::vector<RecordEvent> events, std::function<void(StoreOutcome)> done) {
-  if (!db_.IsOpen() && !db_.Open(target_)) return done({false, db_.Error()});
-  if (db_.Insert(events)) return done({true, {}});
-  StoreOutcome failed{false, db_.Error()};
-  db_.Close();  // the next attempt opens afresh
-  done(failed);
-}
-
 QtRecords::QtRecords(IRuntime& runtime, const RecordsTarget& target, RecorderStamp stamp)
     : target_(Resolved(target)) {
-#ifdef Q_OS_WIN
-  // Under wine a program whose records thread has written does not end; the Windows tool keeps
-  // its records in a local SQLite file only, which takes them in milliseconds on the event thread.
-  store_ = std::make_unique<InlineRecordStore>(target_);
-#else
   store_ = std::make_unique<ThreadedRecordStore>(target_);
-#endif
   spool_ = std::make_unique<SqlRecordSpool>(SpoolFileFor(target_));
   recorder_ = std::make_unique<Recorder>(runtime, *store_, spool_.get(), std::move(stamp));
 }

@@ -46,17 +46,6 @@ class SqlRecordSpool : public IRecordSpool {
   SqlRecords db_;
 };
 
-// The database on the event thread, for the Windows tool (see QtRecords).
-class InlineRecordStore : public IRecordStore {
- public:
-  explicit InlineRecordStore(RecordsTarget target);
-  void Store(std::vector<RecordEvent> events, std::function<void(StoreOutcome)> done) override;
-
- private:
-  RecordsTarget target_;
-  SqlRecords db_;
-};
-
 // The database thread, the spool and the recorder of one program.
 class QtRecords {
  public:

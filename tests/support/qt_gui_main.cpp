@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+
+#include "files/process_end.h"
 #ifdef Q_OS_WIN
 #include <QDir>
 #include <QFontDatabase>
@@ -28,9 +30,7 @@ void AddTheSystemsFonts() {
 }
 #endif
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunTests(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // The window keeps commissioning records (and their spool) in the user's data folder: each
@@ -43,3 +43,9 @@ int main(int argc, char** argv) {
 #endif
   return RUN_ALL_TESTS();
 }
+
+}  // namespace
+
+// The process ends as the tool's own does (files::EndProcess), after the tests, the application
+// and the records' folder are gone.
+int main(int argc, char** argv) { tqm::files::EndProcess(RunTests(argc, argv)); }

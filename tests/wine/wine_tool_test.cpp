@@ -27,6 +27,7 @@
 #include "gui/frm_profile.h"
 #include "tests/support/qt_literals.h"
 #include "app/tool_app.h"
+#include "files/process_end.h"
 #include "tests/wine/process_cpu.h"
 
 namespace tqm {
@@ -296,8 +297,16 @@ TEST(NoPortAtStart, TheSplashClosesAfterTheWarningIsClosed) {
 }  // namespace
 }  // namespace tqm
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunTests(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   return RUN_ALL_TESTS();
 }
+
+}  // namespace
+
+// The process ends as the command line's does: this console program's end under wine waited, now
+// and then, for good in the runtime's teardown after the records' thread had written.
+int main(int argc, char** argv) { tqm::files::EndProcess(RunTests(argc, argv)); }

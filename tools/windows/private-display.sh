@@ -6,12 +6,13 @@
 xvfb_pid=
 display_before=
 
-# Starts Xvfb on a free display number (Xvfb picks and reports it), exports DISPLAY and waits for
-# the wine session before to end, so that the next one starts on it.
+# Starts Xvfb on a free display number (Xvfb picks and reports it) with a screen of the given size
+# (1280x1024 unless given), exports DISPLAY and waits for the wine session before to end, so that
+# the next one starts on it.
 start_private_display() {
   local display
   display_before=${DISPLAY-}
-  exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null & echo "pid $!")
+  exec 3< <(Xvfb -displayfd 1 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 2>/dev/null & echo "pid $!")
   read -r _ xvfb_pid <&3
   read -r display <&3
   export DISPLAY=:$display
