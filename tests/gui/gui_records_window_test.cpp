@@ -133,6 +133,20 @@ TEST_F(RecordsWindow, EveryActionKindNamesTheModuleByItsHardwareIdentifier) {
   for (const records::RecordEvent& e : events) EXPECT_EQ(e.port, "COM1") << e.action;
 }
 
+// A profile written to a station never read on this line: its identifier is read after the write,
+// once the profile window has let the line go.
+TEST_F(RecordsWindow, AProfileWrittenToAStationNeverReadNamesItsModule) {
+  Run("cmdRead");
+  const std::string profile = *profile_->Session().SaveText();
+  module_.station = 2;
+  module_.regs[reg::kBacklight] = 0;
+  FindIn<QLineEdit>(*profile_, "txtStation")->setText(U("2"));
+  Run("cmdWrite");
+  runtime_.AdvanceBy(3000);
+  EXPECT_EQ(Seen(Stored()), (std::vector<std::string>{"read_all:1:ok:2571", "apply:2:ok:2571"}));
+  EXPECT_TRUE(Heard("02 03 00 21 00 01"));
+}
+
 // The identifier read never holds up or fails the work: a module that does not answer it still
 // gets its write and its restart, and their records name no module.
 TEST_F(RecordsWindow, AModuleSilentToTheIdentifierReadStillGetsItsWriteAndRestart) {
@@ -144,6 +158,29 @@ TEST_F(RecordsWindow, AModuleSilentToTheIdentifierReadStillGetsItsWriteAndRestar
   EXPECT_TRUE(Heard("01 06 00 25 55 AA"));
   EXPECT_EQ(Seen(Stored()), (std::vector<std::string>{"write:1:ok:-", "restart:1:ok:-"}));
   EXPECT_TRUE(messages_.shown.empty());
+}
+
+// A button's write or restart that no reply follows is recorded as unanswered, as the command
+// line records it; one that is answered is recorded as before.
+TEST_F(RecordsWindow, AButtonsWriteOrRestartWithoutAReplyIsRecordedUnanswered) {
+  module_.answers = [](int, const Bytes&) { return false; };
+  Choose("LED_ON", 0);
+  Press("cmdBacklightWrite");
+  Press("cmdRestart");
+  runtime_.AdvanceBy(5000);
+  module_.answers = [](int, const Bytes&) { return true; };
+  Press("cmdRestart");
+  // An echo later than the wait: recorded unanswered, and its late arrival adds no second record.
+  const int next = static_cast<int>(module_.heard.size()) + 1;
+  module_.lateBy = [next](int frame) { return frame == next ? std::uint64_t{4000} : std::uint64_t{0}; };
+  Press("cmdBacklightWrite");
+  runtime_.AdvanceBy(3000);
+  const std::vector<records::RecordEvent> events = Stored();
+  EXPECT_EQ(Seen(events), (std::vector<std::string>{"write:1:no_answer:-", "restart:1:no_answer:-", "restart:1:ok:2571",
+                                                    "write:1:no_answer:-"}));
+  ASSERT_FALSE(events.empty());
+  EXPECT_NE(events[0].details.find(R"({"name":"backlight","written":false,"read_back":null,"verified":false,"result":"no_answer"})"),
+            std::string::npos) << events[0].details;
 }
 
 TEST_F(RecordsWindow, ReadAndWriteAreRecordedShownExportedAndReported) {
