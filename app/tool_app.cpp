@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "gui/button_accessible.h"
+#include "gui/line_edit_accessible.h"
 #include "gui/ui_font.h"
 #include "startup/splash_picture.h"
 #include "texts/qt/languages.h"
@@ -21,8 +22,9 @@ void ToolApp::NameApplication() {
   const std::optional<std::string> code = settings.Read(kLanguageSection, kLanguageKey);
   ApplyLanguage(LanguageFromCode(code.value_or("")).value_or(Language::Chinese));
   UseUiFontEverywhere();
-  // Before the first button: a screen reader finds each button's actions while it is greyed.
+  // Before the first button and field: a screen reader finds each one's actions while it is greyed.
   InstallButtonAccessibility();
+  InstallLineEditAccessibility();
 }
 
 ToolApp::ToolApp()
