@@ -18,6 +18,31 @@ namespace tqm {
 namespace {
 
 constexpr const char* kSection = "Records";
+constexpr std::uint8_t kWriteOne = 0x06;
+// How long a main-window button's write waits for its reply before it is recorded as unanswered:
+// the main window never retries, and at 300 bit/s a write and its echo take under a second.
+constexpr std::uint32_t kButtonPatienceMs = 3000;
+
+std::uint16_t Word(const Bytes& frame, std::size_t at) { return static_cast<std::uint16_t>(frame[at] << 8 | frame[at + 1]); }
+
+// A button write's details: the setting by its name where the register is one, the value
+// written, what the reply echoed (null without one) and whether it matched.
+std::string WriteDetails(const Bytes& request, const Bytes* reply, bool echoed, const std::string& result) {
+  const std::uint16_t address = Word(request, 2);
+  const std::uint16_t value = Word(request, 4);
+  const bool exception = reply != nullptr && (reply->at(1) & 0x80) != 0;
+  std::string name = "register " + std::to_string(address);
+  std::string written = std::to_string(value);
+  std::string readBack = reply != nullptr && reply->size() >= 8 && !exception ? std::to_string(Word(*reply, 4)) : "null";
+  for (const SettingInfo& s : ProfileSettings()) {
+    if (s.address != address) continue;
+    name = SettingKey(s);
+    written = SettingJson(s, value);
+    if (readBack != "null") readBack = SettingJson(s, Word(*reply, 4));
+  }
+  return "{\"settings\":[{\"name\":\"" + name + "\",\"written\":" + written + ",\"read_back\":" + readBack +
+         ",\"verified\":" + (echoed ? "true" : "false") + ",\"result\":\"" + result + "\"}]}";
+}
 
 // The outcome word of a read or write by the profile session's rows, as the command line words it:
 // the first failed row's (not answered, refused, a bad reply, stopped, the port gone), else
@@ -207,33 +232,68 @@ void WindowRecords::Identify(std::optional<int> station, std::function<void(std:
 // A restart or communication reset: the module answers at its station no more after it, so its
 // identifier is taken (or read) before the frame goes out; anything else goes at once.
 void WindowRecords::BeforeCommand(const Bytes& frame, std::function<void()> send) {
-  constexpr std::uint8_t kWriteOne = 0x06;
   const std::uint16_t address = frame.size() >= 4 ? static_cast<std::uint16_t>(frame[2] << 8 | frame[3]) : 0;
-  beforeCommandId_.reset();
-  if (!records_ || frame.size() < 8 || frame[1] != kWriteOne || (address != reg::kRestart && address != reg::kCommReset)) {
+  const bool write = records_ && frame.size() >= 8 && frame[1] == kWriteOne && frame[0] != 0;  // a broadcast has no reply
+  if (!write || (address != reg::kRestart && address != reg::kCommReset)) {
+    beforeCommandId_.reset();
+    if (write) AwaitAnswer(frame);
     return send();
   }
+  beforeCommandId_.reset();
   const std::uint8_t station = frame[0];
-  Identify(station, [this, station, send = std::move(send)](std::optional<std::int64_t> id) {
+  Identify(station, [this, station, frame, send = std::move(send)](std::optional<std::int64_t> id) {
     beforeCommandId_.emplace(station, id);
+    AwaitAnswer(frame);
     send();
   });
 }
 
+void WindowRecords::AwaitAnswer(const Bytes& frame) {
+  if (awaiting_) RecordUnanswered();  // the next command went out before its reply came
+  unanswered_.reset();  // a reply from now on is this frame's (the same bytes as before, maybe)
+  if (!answerTimer_) {
+    answerTimer_ = runtime_.CreateTimer();
+    answerTimer_->SetInterval(kButtonPatienceMs);
+    answerTick_ = answerTimer_->Tick.Subscribe([this] {
+      answerTimer_->Stop();
+      if (awaiting_) RecordUnanswered();
+    });
+  }
+  awaiting_ = frame;
+  answerTimer_->Start();
+}
+
+void WindowRecords::RecordUnanswered() {
+  const Bytes frame = *awaiting_;
+  awaiting_.reset();
+  unanswered_ = frame;
+  const std::uint8_t station = frame[0];
+  const std::uint16_t address = Word(frame, 2);
+  if (address == reg::kRestart || address == reg::kCommReset) {
+    std::optional<std::int64_t> id;
+    if (beforeCommandId_ && beforeCommandId_->first == station) id = beforeCommandId_->second;
+    beforeCommandId_.reset();
+    return Record(address == reg::kRestart ? records::action::kRestart : records::action::kResetLine, station, id,
+                  "no_answer", "{}");
+  }
+  Record(records::action::kWrite, station, std::nullopt, "no_answer", WriteDetails(frame, nullptr, false, "no_answer"));
+}
+
 void WindowRecords::OnButtonReply(const Bytes& request, const Bytes& reply) {
-  if (records_) RecordButtonReply(request, reply);
+  const bool late = unanswered_ && *unanswered_ == request;
+  if (late) unanswered_.reset();
+  if (awaiting_ && *awaiting_ == request) {
+    awaiting_.reset();
+    answerTimer_->Stop();
+  }
+  if (records_ && !late) RecordButtonReply(request, reply);
   // After the record: a restart's reply makes the station's identifier unknown again.
   if (identities_) identities_->TakeButtonReply(request, reply);
 }
 
 void WindowRecords::RecordButtonReply(const Bytes& request, const Bytes& reply) {
-  constexpr std::uint8_t kWriteOne = 0x06;
   if (request.size() < 8 || request[1] != kWriteOne || reply.size() < 5) return;
-  const auto word = [](const Bytes& frame, std::size_t at) {
-    return static_cast<std::uint16_t>(frame[at] << 8 | frame[at + 1]);
-  };
-  const std::uint16_t address = word(request, 2);
-  const std::uint16_t value = word(request, 4);
+  const std::uint16_t address = Word(request, 2);
   const bool exception = (reply[1] & 0x80) != 0;
   const bool echoed = reply.size() >= 8 && std::equal(request.begin(), request.begin() + 6, reply.begin());
   const std::string result = exception ? "exception" : echoed ? "ok" : "differs";
@@ -244,17 +304,7 @@ void WindowRecords::RecordButtonReply(const Bytes& request, const Bytes& reply) 
     return Record(address == reg::kRestart ? records::action::kRestart : records::action::kResetLine, request[0], id,
                   result, "{}");
   }
-  std::string name = "register " + std::to_string(address);
-  std::string written = std::to_string(value);
-  std::string readBack = reply.size() >= 8 && !exception ? std::to_string(word(reply, 4)) : "null";
-  for (const SettingInfo& s : ProfileSettings()) {
-    if (s.address != address) continue;
-    name = SettingKey(s);
-    written = SettingJson(s, value);
-    if (readBack != "null") readBack = SettingJson(s, word(reply, 4));
-  }
-  std::string details = "{\"settings\":[{\"name\":\"" + name + "\",\"written\":" + written + ",\"read_back\":" +
-                        readBack + ",\"verified\":" + (echoed ? "true" : "false") + ",\"result\":\"" + result + "\"}]}";
+  std::string details = WriteDetails(request, &reply, echoed, result);
   // After the reply, so the write itself never waits for the identifier.
   const std::uint8_t station = request[0];
   Identify(station, [this, station, result, details = std::move(details)](std::optional<std::int64_t> id) {

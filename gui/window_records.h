@@ -71,6 +71,10 @@ class WindowRecords {
   void OnButtonReply(const Bytes& request, const Bytes& reply);
   void RecordButtonReply(const Bytes& request, const Bytes& reply);
   void BeforeCommand(const Bytes& frame, std::function<void()> send);
+  // A button's write, restart or reset that no reply follows within kButtonPatienceMs (or before
+  // the next command) is recorded "no_answer"; a reply after that adds no second record.
+  void AwaitAnswer(const Bytes& frame);
+  void RecordUnanswered();
   // `then` with the hardware identifier of `station` (known, or read while recording; nullopt
   // when the module did not answer it).
   void Identify(std::optional<int> station, std::function<void(std::optional<std::int64_t>)> then);
@@ -91,6 +95,10 @@ class WindowRecords {
   std::unique_ptr<StationIdentities> identities_;
   // The identifier read before a restart or communication reset went out, for its reply's record.
   std::optional<std::pair<std::uint8_t, std::optional<std::int64_t>>> beforeCommandId_;
+  std::unique_ptr<ITimer> answerTimer_;
+  Subscription answerTick_;
+  std::optional<Bytes> awaiting_;    // the button's write whose reply has not come yet
+  std::optional<Bytes> unanswered_;  // the last one recorded "no_answer", whose late reply is no record
   std::vector<Subscription> surveyEvents_;
   int runningJob_ = 0;
   std::string fileName_;

@@ -12,7 +12,6 @@
 #include <memory>
 
 #include "bench/app/probe_support.h"
-#include "gui/ui_font.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
 #include "startup/module1.h"
@@ -46,13 +45,14 @@ int main(int argc, char** argv) {
   last = tqm::probe::ClockNs(CLOCK_MONOTONIC);
   Step("main entered");
   QApplication app(argc, argv);
-  tqm::ToolApp::NameApplication();
   Step("QApplication");
+  // The language's catalogues and the windows' font (the font database); the splash's picture
+  // decodes on its own thread meanwhile.
+  tqm::ToolApp::NameApplication();
+  Step("language and font");
   tqm::QtRuntime runtime;
   tqm::DesktopUrlOpener urls;
   Step("runtime, url opener");
-  (void)tqm::UiFontFamily();
-  Step("font database");
   tqm::Module1 module({runtime, urls, [] {}, [] { QCoreApplication::exit(0); }});
   const tqm::probe::FirstPaint firstPaint(QStringLiteral("frmSplash"), [] {
     Step("first paint handled");

@@ -160,6 +160,29 @@ TEST_F(RecordsWindow, AModuleSilentToTheIdentifierReadStillGetsItsWriteAndRestar
   EXPECT_TRUE(messages_.shown.empty());
 }
 
+// A button's write or restart that no reply follows is recorded as unanswered, as the command
+// line records it; one that is answered is recorded as before.
+TEST_F(RecordsWindow, AButtonsWriteOrRestartWithoutAReplyIsRecordedUnanswered) {
+  module_.answers = [](int, const Bytes&) { return false; };
+  Choose("LED_ON", 0);
+  Press("cmdBacklightWrite");
+  Press("cmdRestart");
+  runtime_.AdvanceBy(5000);
+  module_.answers = [](int, const Bytes&) { return true; };
+  Press("cmdRestart");
+  // An echo later than the wait: recorded unanswered, and its late arrival adds no second record.
+  const int next = static_cast<int>(module_.heard.size()) + 1;
+  module_.lateBy = [next](int frame) { return frame == next ? std::uint64_t{4000} : std::uint64_t{0}; };
+  Press("cmdBacklightWrite");
+  runtime_.AdvanceBy(3000);
+  const std::vector<records::RecordEvent> events = Stored();
+  EXPECT_EQ(Seen(events), (std::vector<std::string>{"write:1:no_answer:-", "restart:1:no_answer:-", "restart:1:ok:2571",
+                                                    "write:1:no_answer:-"}));
+  ASSERT_FALSE(events.empty());
+  EXPECT_NE(events[0].details.find(R"({"name":"backlight","written":false,"read_back":null,"verified":false,"result":"no_answer"})"),
+            std::string::npos) << events[0].details;
+}
+
 TEST_F(RecordsWindow, ReadAndWriteAreRecordedShownExportedAndReported) {
   Run("cmdRead");
   // A profile that differs from the module in its backlight.
