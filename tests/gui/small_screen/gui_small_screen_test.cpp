@@ -35,6 +35,7 @@
 #include "gui/frm_records.h"
 #include "gui/frm_survey.h"
 #include "gui/qt_message_box.h"
+#include "gui/ui_font.h"
 #include "gui/work_area.h"
 #include "startup/frm_splash.h"
 #include "texts/qt/languages.h"
@@ -161,6 +162,7 @@ QString LongText() {
 class SmallScreen : public FakeLineWindow, public ::testing::WithParamInterface<Language> {
  protected:
   SmallScreen() {
+    UseUiFontEverywhere();  // as the tool does at its start: table headings and boxes in it too
     ApplyLanguage(GetParam());
     sio_.AddPort(1);
     Load();
