@@ -851,7 +851,8 @@
   write 名称=值...               写入并读回
   save 文件                      读取全部参数并保存为配置文件
   apply 文件 [--stations 列表] [--include-line-settings] [--dry-run]
-                                 写入不同的参数并读回; 列表如 1-5,8;
+                                 写入不同的参数并读回; 带 --stations 时
+                                 每站写入全部参数并读回; 列表如 1-5,8;
                                  --dry-run 只读取模块, 列出将写入的参数
   live [--interval 秒] [--count N] [--module]
                                  以 CSV 输出实时温度
@@ -899,7 +900,9 @@ Commands:
   write NAME=VALUE...            write, then read back
   save FILE                      read every setting into a profile file
   apply FILE [--stations LIST] [--include-line-settings] [--dry-run]
-                                 write the settings that differ, then read back; LIST like 1-5,8;
+                                 write the settings that differ, then read back; with
+                                 --stations every setting goes to each station, read back;
+                                 LIST like 1-5,8;
                                  --dry-run only reads the module and lists what would be written
   live [--interval S] [--count N] [--module]
                                  live temperatures as CSV
