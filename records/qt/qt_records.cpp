@@ -11,6 +11,11 @@
 
 #include "records/qt/threaded_store.h"
 
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 namespace tqm::records {
 
 std::string RecordsFolder() {
@@ -57,6 +62,12 @@ std::string LoginName() {
     const QString value = qEnvironmentVariable(name);
     if (!value.isEmpty()) return value.toStdString();
   }
+#ifdef Q_OS_UNIX
+  // A service or a scheduled job may run without them: the account the program runs as.
+  if (const passwd* account = ::getpwuid(::geteuid()); account != nullptr && account->pw_name != nullptr) {
+    return account->pw_name;
+  }
+#endif
   return QDir::home().dirName().toStdString();  // the home folder is named for the user
 }
 
