@@ -370,12 +370,12 @@ void ConsoleCore::CommandClicked(CommandId id) {
 
   if (row.afterChecks) ApplyClear(view, *row.afterChecks);
   // The reply decodes under the command's code once its own frame goes out.
-  auto send = [this, code = row.code, frame = AppendCheck(request.frame)] {
+  const Bytes frame = AppendCheck(request.frame);
+  auto send = [this, code = row.code, frame] {
     pendingCommand_ = code;
     SendFrame(frame);
   };
   if (!beforeCommand) return send();
-  const Bytes frame = AppendCheck(request.frame);
   beforeCommand(frame, std::move(send));
 }
 

@@ -29,6 +29,8 @@ class StationIdentities {
   StationIdentities& operator=(const StationIdentities&) = delete;
 
   std::optional<std::uint16_t> Known(std::uint8_t station) const;
+  // The station did not answer a button: its module may be gone.
+  void Forget(std::uint8_t station) { known_.erase(station); }
   // A device button's request and its reply (whose check held), as the console raises them.
   void TakeButtonReply(const Bytes& request, const Bytes& reply);
   // The identifier of `station`: a known one at once; else one read of the register, then `then`

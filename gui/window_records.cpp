@@ -276,7 +276,14 @@ void WindowRecords::RecordUnanswered() {
     return Record(address == reg::kRestart ? records::action::kRestart : records::action::kResetLine, station, id,
                   "no_answer", "{}");
   }
-  Record(records::action::kWrite, station, std::nullopt, "no_answer", WriteDetails(frame, nullptr, false, "no_answer"));
+  // The module as last read at that station on this line; silent now, it is read no more there
+  // until it answers again.
+  std::optional<std::int64_t> id;
+  if (identities_) {
+    if (const auto known = identities_->Known(station)) id = *known;
+    identities_->Forget(station);
+  }
+  Record(records::action::kWrite, station, id, "no_answer", WriteDetails(frame, nullptr, false, "no_answer"));
 }
 
 void WindowRecords::OnButtonReply(const Bytes& request, const Bytes& reply) {

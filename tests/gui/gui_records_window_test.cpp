@@ -183,6 +183,16 @@ TEST_F(RecordsWindow, AButtonsWriteOrRestartWithoutAReplyIsRecordedUnanswered) {
             std::string::npos) << events[0].details;
 }
 
+// An unanswered write names the module last read at that station on this line.
+TEST_F(RecordsWindow, AnUnansweredWriteNamesTheModuleLastReadThere) {
+  Run("cmdRead");
+  module_.answers = [](int, const Bytes&) { return false; };
+  Choose("LED_ON", 0);
+  Press("cmdBacklightWrite");
+  runtime_.AdvanceBy(5000);
+  EXPECT_EQ(Seen(Stored()), (std::vector<std::string>{"read_all:1:ok:2571", "write:1:no_answer:2571"}));
+}
+
 TEST_F(RecordsWindow, ReadAndWriteAreRecordedShownExportedAndReported) {
   Run("cmdRead");
   // A profile that differs from the module in its backlight.
