@@ -11,14 +11,10 @@
 
 #include "records/qt/threaded_store.h"
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
+#ifdef Q_OS_UNIX
 #include <pwd.h>
 #include <unistd.h>
 #endif
-
-#include <vector>
 
 namespace tqm::records {
 
@@ -61,35 +57,17 @@ std::string SpoolFileFor(const RecordsTarget& target) {
   return QDir(QString::fromStdString(RecordsFolder())).filePath(QStringLiteral("records-spool-%1.sqlite").arg(digest)).toStdString();
 }
 
-namespace {
-
-// The account the process runs as, asked of the system (an environment without USER: cron, a
-// service, a test harness).
-std::string AccountName() {
-#ifdef Q_OS_WIN
-  wchar_t name[257] = {};
-  DWORD size = 257;
-  if (::GetUserNameW(name, &size) && size > 1) return QString::fromWCharArray(name, static_cast<int>(size - 1)).toStdString();
-#else
-  std::vector<char> buffer(16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
-      found->pw_name != nullptr && found->pw_name[0] != '\0') {
-    return found->pw_name;
-  }
-#endif
-  return {};
-}
-
-}  // namespace
-
 std::string LoginName() {
   for (const char* name : {"USER", "USERNAME", "LOGNAME"}) {
     const QString value = qEnvironmentVariable(name);
     if (!value.isEmpty()) return value.toStdString();
   }
-  if (std::string account = AccountName(); !account.empty()) return account;
+#ifdef Q_OS_UNIX
+  // A service or a scheduled job may run without them: the account the program runs as.
+  if (const passwd* account = ::getpwuid(::geteuid()); account != nullptr && account->pw_name != nullptr) {
+    return account->pw_name;
+  }
+#endif
   return QDir::home().dirName().toStdString();  // the home folder is named for the user
 }
 

@@ -12,6 +12,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -119,9 +122,17 @@ TEST(RecordsCli, EveryActionKindIsRecordedWithItsFields) {
   EXPECT_TRUE(Has(events[5].details, "\"written\":[\"ch1.offset\"],\"verified\":[\"ch1.offset\"]")) << events[5].details;
   EXPECT_EQ(events[7].station, 2);
 
+  // Without USER, USERNAME and LOGNAME (a service, a scheduled job): the account's own name.
+  const CliResult unnamed = RunCli({"--port", port, "restart"}, {"XDG_DATA_HOME=" + place.Data(), "USER=", "USERNAME=",
+                                                                 "LOGNAME=", "HOME=" + place.Data() + "/elsewhere"});
+  EXPECT_EQ(unnamed.exit, 0) << unnamed.err;
+  const std::vector<RecordEvent> withUnnamed = Stored("sqlite:" + place.DefaultFile());
+  ASSERT_EQ(withUnnamed.size(), 11u);
+  EXPECT_EQ(withUnnamed.back().operatorName, ::getpwuid(::geteuid())->pw_name);
+
   // Nothing at all with --records off.
   run({"--records", "off", "restart"});
-  EXPECT_EQ(Stored("sqlite:" + place.DefaultFile()).size(), 10u);
+  EXPECT_EQ(Stored("sqlite:" + place.DefaultFile()).size(), 11u);
 
   // history and report read them back.
   const CliResult history = place.Run({"history", "--hardware-id", "2571"});

@@ -11,15 +11,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#ifndef _WIN32
-#include <pwd.h>
-#include <unistd.h>
-#endif
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "records/qt/qt_records.h"
 #include "records/qt/sql_records.h"
 #include "records/records_target.h"
 #include "tests/support/pg_server.h"
@@ -263,25 +258,6 @@ TEST(RecordsServer, AServerThatRefusesIsNamedOnOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RecordsSql, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto& p) { return p.param == Backend::Sqlite ? "Sqlite" : "Postgres"; });
-
-
-#ifndef _WIN32
-// Without USER, USERNAME and LOGNAME (cron, a service) the operator is the account the program
-// runs as, not its home folder's name.
-TEST(RecordsOperator, WithoutLoginVariablesTheAccountNameIsTheOperator) {
-  const passwd* account = ::getpwuid(::geteuid());
-  ASSERT_NE(account, nullptr);
-  const QByteArray saved[] = {qgetenv("USER"), qgetenv("USERNAME"), qgetenv("LOGNAME"), qgetenv("HOME")};
-  for (const char* name : {"USER", "USERNAME", "LOGNAME"}) qunsetenv(name);
-  qputenv("HOME", "/tmp/not-the-user/home");
-  const std::string name = LoginName();
-  qputenv("HOME", saved[3]);
-  if (!saved[0].isEmpty()) qputenv("USER", saved[0]);
-  if (!saved[1].isEmpty()) qputenv("USERNAME", saved[1]);
-  if (!saved[2].isEmpty()) qputenv("LOGNAME", saved[2]);
-  EXPECT_EQ(name, account->pw_name);
-}
-#endif
 
 }  // namespace
 }  // namespace tqm::records
