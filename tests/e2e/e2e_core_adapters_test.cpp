@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "gui/qt_settings_store.h"
+#include "modules/module_loader.h"
 #include "serial/qt/qt_runtime.h"
 #include "serial/qt/qt_serial_lib.h"
 
@@ -17,6 +18,16 @@ namespace tqm {
 namespace {
 
 constexpr int kWaitMs = 5000;
+
+// The tool's modules are found beside the program (here the test's build/bin); one that is not
+// there gives no entry point and says why, naming the places looked in.
+TEST(ToolModules, LoadBesideTheProgramOrSayWhyNot) {
+  EXPECT_NE(LoadModuleSymbol(QStringLiteral("tqm4820-net"), "tqm_new_net_connection").address, nullptr);
+  const ModuleSymbol missing = LoadModuleSymbol(QStringLiteral("tqm4820-absent"), "tqm_new_net_connection");
+  EXPECT_EQ(missing.address, nullptr);
+  EXPECT_TRUE(missing.error.contains(QStringLiteral("tqm4820-absent"))) << missing.error.toStdString();
+  EXPECT_TRUE(missing.error.contains(QStringLiteral("modules"))) << missing.error.toStdString();
+}
 
 TEST(QtRuntimeTimer, RepeatsUntilStopped) {
   QtRuntime runtime;
