@@ -68,7 +68,9 @@ CliResult RunInto(Args args, const std::string& outPath) {
 class CliFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("tqm_cli_files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    // The process id too: two checkouts' test runs at once must not share (or unmount) a folder.
+    dir_ = fs::temp_directory_path() / ("tqm_cli_files_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     ASSERT_TRUE(module_.ok());
