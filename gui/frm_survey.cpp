@@ -12,8 +12,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "console/list_entries.h"
 #include "gui/file_dialogs.h"
@@ -49,6 +51,21 @@ QString Temperature(const std::optional<std::int16_t>& tenths) {
   return tenths ? Q(TemperatureText(*tenths)) : QStringLiteral("-");
 }
 QString Seconds(std::uint32_t ms) { return QString::number(ms / 1000.0, 'f', 1); }
+
+// The window's width at which the table shows every column beside its vertical scroll bar: the
+// headings' widths, a little more for contents wider than a heading (a temperature such as
+// "-200.0" under "CH1"), the table's frame and the content's margins.
+int WidthForEveryColumn(const QTableWidget& table, const QMargins& margins) {
+  constexpr int kContentSlack = 3;
+  const QHeaderView& header = *table.horizontalHeader();
+  int columns = 0;
+  for (int c = 0; c < table.columnCount(); ++c) {
+    const bool fixed = header.sectionResizeMode(c) == QHeaderView::Fixed;
+    columns += (fixed ? header.sectionSize(c) : header.sectionSizeHint(c) + kContentSlack);
+  }
+  return columns + 2 * table.frameWidth() + table.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &table) +
+         margins.left() + margins.right();
+}
 
 QPushButton* Button(const char* objectName, const QString& caption) {
   auto* button = new QPushButton(caption);
@@ -147,7 +164,7 @@ void frmSurvey::Build() {
   connect(assignButton_, &QPushButton::clicked, this, [this] { AssignClicked(); });
   connect(watchButton_, &QPushButton::clicked, this, [this] { WatchClicked(); });
   connect(logButton_, &QPushButton::clicked, this, [this] { LogClicked(); });
-  resize(840, 460);
+  resize(std::max(840, WidthForEveryColumn(*table_, layout->contentsMargins())), 460);
   KeepInWorkArea(this);
 }
 
@@ -162,7 +179,18 @@ void frmSurvey::BuildTable() {
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
-  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  QHeaderView* header = table_->horizontalHeader();
+  header->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // The two columns of long words, an input type's name and a state such as "疑似地址冲突或线路干扰",
+  // wrap at a width of their own (their rows grow), so that every column shows at the window's
+  // width in either language; the others fit their contents.
+  const int wrapAt = table_->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000"));
+  for (const int column : {kInput, kState}) {
+    header->setSectionResizeMode(column, QHeaderView::Fixed);
+    header->resizeSection(column, std::max(wrapAt, header->sectionSizeHint(column)));
+  }
+  table_->setWordWrap(true);
+  table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   table_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(table_, &QTableWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowRowMenu(at); });
 }

@@ -21,10 +21,13 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTimer>
+#include <QHeaderView>
 #include <functional>
 #include <memory>
 
@@ -41,6 +44,7 @@
 #include "texts/qt/languages.h"
 #include "tests/gui/support/fake_line_window.h"
 #include "tests/gui/support/started_splash.h"
+#include "tests/support/bus_rig.h"
 
 namespace tqm::test {
 namespace {
@@ -190,6 +194,31 @@ TEST_P(SmallScreen, TheSurveyWindowFits) {
   frmSurvey& survey = window_->ShowSurveyWindow();
   ExpectFits(survey, 12);
   ExpectFits(survey.AssignClicked(), 4);
+}
+
+// Where the screen is as wide as a laptop's at 150 % (910 logical pixels), the window opens wide
+// enough for every column of a surveyed station, the longest state and input type among them, in
+// either language (a 1280 x 1024 screen at 150 % is narrower than the English table: it scrolls).
+TEST_P(SmallScreen, TheSurveyWindowShowsEveryColumnOfTheStationsFound) {
+  sim::Bus bus;
+  bus.Add(ModuleAt(5, 0x1005), sim::ResponderOptions{});
+  bus.Add(ModuleAt(9, 0x1009), sim::ResponderOptions{});
+  bus.Add(ModuleAt(9, 0x2009), sim::ResponderOptions{});  // two at one station: the longest state
+  sio_.Find(1)->responder = BusResponder(bus, runtime_, nullptr);
+  Choose("Combt", kRatePosition9600);
+  Click("cmdOpenPort");
+  frmSurvey& survey = window_->ShowSurveyWindow();
+  FindIn<QLineEdit>(survey, "txtStations")->setText(QStringLiteral("1-10"));
+  FindIn<QPushButton>(survey, "cmdStart")->click();
+  ASSERT_TRUE(runtime_.RunUntil([&] { return !survey.Survey().Running(); }, 60000));
+  QCoreApplication::processEvents();  // the columns follow their contents
+  auto* table = FindIn<QTableWidget>(survey, "tblStations");
+  ASSERT_EQ(table->rowCount(), 2);
+  ExpectFramedInWorkArea(survey);
+  if (WorkArea(survey).width() < 910) GTEST_SKIP() << "narrower than a laptop's screen at 150 %";
+  EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width());
+  EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+  SaveLook(survey);
 }
 
 TEST_P(SmallScreen, TheLiveWindowFits) {
