@@ -308,6 +308,9 @@ inline constexpr Text kRecordsNoAnswerInTime = TQM_TEXT("RecordsNoAnswerInTime",
 // The status line and standard error: %1 how many records, %2 why.
 inline constexpr Text kRecordsPending = TQM_TEXT("RecordsPending", "调试记录: %1 条待保存 (%2)");
 inline constexpr Text kRecordsLost = TQM_TEXT("RecordsLost", "调试记录: %1 条无法保存, 已丢失 (%2)");
+// history and report: %1 records of that database still in the spool, so not in what is listed.
+inline constexpr Text kRecordsNotYetListed =
+    TQM_TEXT("RecordsNotYetListed", "调试记录: 另有 %1 条尚待保存到数据库, 未列入 (下次操作时保存)");
 // %1: the database's version, %2: the newest this tool knows.
 inline constexpr Text kRecordsNewerSchema = TQM_TEXT("RecordsNewerSchema",
     "调试记录数据库的格式为第 %1 版, 本软件只支持到第 %2 版: 请使用新版软件");

@@ -2837,6 +2837,13 @@ Exit codes: 0 success, 1 usage, 2 port, 3 no answer, 4 module exception, 5 read 
     </message>
 </context>
 <context>
+    <name>RecordsNotYetListed</name>
+    <message>
+        <source>调试记录: 另有 %1 条尚待保存到数据库, 未列入 (下次操作时保存)</source>
+        <translation>Commissioning records: %1 more still waiting to be saved to the database, not listed (saved at the next action)</translation>
+    </message>
+</context>
+<context>
     <name>RecordsPending</name>
     <message>
         <source>调试记录: %1 条待保存 (%2)</source>

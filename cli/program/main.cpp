@@ -154,6 +154,11 @@ int RunRecordsCommand(const cli::Options& options) {
     Err("tqm4820-cli: " + db.Error() + "\n");
     return cli::kPortFailed;
   }
+  // Records that waited in this database's spool reach it only at the next action: what is
+  // listed lacks them, and a technician must not take that for the whole history.
+  if (const std::size_t waiting = records::SqlRecordSpool(records::SpoolFileFor(target)).Count(); waiting > 0) {
+    Err("tqm4820-cli: " + Say(txt::kRecordsNotYetListed, {std::to_string(waiting)}) + "\n");
+  }
   std::string lost;  // why standard output failed; nothing more is written to it then
   cli::HistoryHost host{db,
                         [&lost](const std::string& text) {

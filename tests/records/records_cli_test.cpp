@@ -241,13 +241,21 @@ TEST(RecordsCli, ANewerSchemaIsRefusedAndTheWorkGoesOn) {
   ASSERT_TRUE(side.open());
   QSqlQuery(side).exec("UPDATE schema_version SET version = 9");
   side.close();
-  side = QSqlDatabase();
-  QSqlDatabase::removeDatabase("side");
 
   const CliResult r = place.Run({"--port", module.PtyPath(), "restart"});
   EXPECT_EQ(r.exit, 0) << r.err;
   EXPECT_TRUE(Has(r.err, "第 9 版, 本软件只支持到第 2 版")) << r.err;
   EXPECT_TRUE(Has(r.err, "调试记录: 1 条待保存")) << r.err;
+
+  // The history of a database whose records wait in its spool says they are not listed yet.
+  ASSERT_TRUE(side.open());
+  QSqlQuery(side).exec("UPDATE schema_version SET version = 2");
+  side.close();
+  const CliResult history = place.Run({"history"});
+  EXPECT_EQ(history.exit, 0) << history.err;
+  EXPECT_TRUE(Has(history.err, "另有 1 条尚待保存到数据库, 未列入")) << history.err;
+  side = QSqlDatabase();
+  QSqlDatabase::removeDatabase("side");
 }
 
 // Twenty command lines at once, each a batch of three stations: 60 records, each stored once.
