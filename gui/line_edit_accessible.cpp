@@ -4,11 +4,42 @@
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QValidator>
 
 namespace tqm {
 namespace {
+
+// The word or sentence at `offset`. Qt 6.4's own answer never returns when its boundary finder
+// steps off the text (the word at the text's end, where a screen reader's caret sits after
+// typing, or at the start of Chinese text): it loops on an invalid position. This one stops at
+// both ends; at the text's end it gives the item the last character belongs to.
+QString ItemAtOffset(const QString& text, int offset, QAccessible::TextBoundaryType type, int* start, int* end) {
+  *start = *end = -1;
+  const int length = static_cast<int>(text.size());
+  if (text.isEmpty() || offset < 0 || offset > length) return {};
+  const auto kind = type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word : QTextBoundaryFinder::Sentence;
+  const auto itemEdge = QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem;
+  QTextBoundaryFinder finder(kind, text);
+  finder.setPosition(offset == length ? offset - 1 : offset);
+  int from = finder.position();
+  while (from > 0 && !(finder.boundaryReasons() & itemEdge)) {
+    from = finder.toPreviousBoundary();
+    if (from < 0) from = 0;
+  }
+  finder.setPosition(from);
+  int to = length;
+  for (int next = finder.toNextBoundary(); next > 0 && next < length; next = finder.toNextBoundary()) {
+    if (finder.boundaryReasons() & itemEdge) {
+      to = next;
+      break;
+    }
+  }
+  *start = from;
+  *end = to;
+  return text.mid(from, to - from);
+}
 
 // Qt's QAccessibleLineEdit in what a screen reader sees (role, name, states, value, the text and
 // editable-text interfaces); only its list of actions no longer depends on whether the field is
@@ -99,7 +130,11 @@ class LineEditAccessible : public QAccessibleWidget,
   }
   QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
     if (Hidden(start, end)) return {};
-    return QAccessibleTextInterface::textAtOffset(AtCursorIfAsked(offset), type, start, end);
+    offset = AtCursorIfAsked(offset);
+    if (type == QAccessible::WordBoundary || type == QAccessible::SentenceBoundary) {
+      return ItemAtOffset(Field()->text(), offset, type, start, end);
+    }
+    return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
   }
   int characterCount() const override { return static_cast<int>(Field()->text().size()); }
 

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QAccessibleTextInterface>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QIntValidator>
@@ -181,6 +182,40 @@ TEST(LineEditAccessible, GreyedSpinBoxesAndComboBoxesKeepActionsWithQtsOwnInterf
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
     const bool actions = !a->actionInterface()->actionNames().isEmpty() || a->valueInterface() != nullptr;
     EXPECT_TRUE(actions) << control->metaObject()->className();
+  }
+}
+
+// The word and the sentence at an offset, also where Qt 6.4's own answer never returns (at the
+// text's end, where the caret is after typing, and at the start of Chinese text); elsewhere as Qt's.
+TEST(LineEditAccessible, AnswersTheWordAndSentenceAtEveryOffsetIncludingTheEnds) {
+  InstallLineEditAccessibility();
+  struct Case {
+    const char* text;
+    int offset;
+    QAccessible::TextBoundaryType type;
+    const char* item;
+    int start, end;
+  };
+  const std::vector<Case> cases{
+      {"abc", 3, QAccessible::WordBoundary, "abc", 0, 3},
+      {"abc", 3, QAccessible::SentenceBoundary, "abc", 0, 3},
+      {"12.5", 4, QAccessible::WordBoundary, "12.5", 0, 4},
+      {"中文测试", 0, QAccessible::WordBoundary, "中文测试", 0, 4},
+      {"中文测试", 4, QAccessible::SentenceBoundary, "中文测试", 0, 4},
+      {"abc def", 7, QAccessible::WordBoundary, "def", 4, 7},
+      {"abc def", 5, QAccessible::WordBoundary, "def", 4, 7},  // as Qt's
+      {"abc def", 3, QAccessible::WordBoundary, " ", 3, 4},    // as Qt's
+      {"abc def", 8, QAccessible::WordBoundary, "", -1, -1},   // past the end
+  };
+  for (const Case& c : cases) {
+    QLineEdit field(QString::fromUtf8(c.text));
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&field)->textInterface();
+    ASSERT_NE(text, nullptr);
+    int start = -2, end = -2;
+    const QString item = text->textAtOffset(c.offset, c.type, &start, &end);
+    EXPECT_EQ(item.toStdString(), c.item) << c.text << " at " << c.offset;
+    EXPECT_EQ(start, c.start) << c.text << " at " << c.offset;
+    EXPECT_EQ(end, c.end) << c.text << " at " << c.offset;
   }
 }
 
