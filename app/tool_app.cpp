@@ -4,6 +4,7 @@
 
 #include "gui/button_accessible.h"
 #include "gui/line_edit_accessible.h"
+#include "gui/spin_box_accessible.h"
 #include "gui/ui_font.h"
 #include "startup/splash_picture.h"
 #include "texts/qt/languages.h"
@@ -25,6 +26,8 @@ void ToolApp::NameApplication() {
   // Before the first button and field: a screen reader finds each one's actions while it is greyed.
   InstallButtonAccessibility();
   InstallLineEditAccessibility();
+  // And before the first spin box: a screen reader asking for the word at its caret gets an answer.
+  InstallSpinBoxAccessibility();
 }
 
 ToolApp::ToolApp()

@@ -196,6 +196,14 @@ QAccessibleInterface* LineEditFactory(const QString& className, QObject* object)
 
 }  // namespace
 
+void LineEditAccessibleDeleter::operator()(QAccessibleInterface* field) const {
+  delete static_cast<LineEditAccessible*>(field);
+}
+
+OwnedLineEditAccessible MakeLineEditAccessible(QLineEdit* field) {
+  return OwnedLineEditAccessible(new LineEditAccessible(field));
+}
+
 void InstallLineEditAccessibility() {
   static const bool installed = [] {
     QAccessible::installFactory(&LineEditFactory);

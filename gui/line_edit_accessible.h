@@ -8,10 +8,23 @@
 // is what Qt's own line edit interface gives.
 #pragma once
 
+#include <memory>
+
+class QAccessibleInterface;
+class QLineEdit;
+
 namespace tqm {
 
 // Registers the interface for every QLineEdit but a spin box's own (Qt leaves that one to the
 // spin box's interface), once however often it is called. Call it before the first field is made.
 void InstallLineEditAccessibility();
+
+// The same interface for a field a control speaks for (a spin box's own field, to which the spin
+// box's interface forwards its text), not registered with Qt: it lives as long as its owner keeps it.
+struct LineEditAccessibleDeleter {
+  void operator()(QAccessibleInterface* field) const;
+};
+using OwnedLineEditAccessible = std::unique_ptr<QAccessibleInterface, LineEditAccessibleDeleter>;
+OwnedLineEditAccessible MakeLineEditAccessible(QLineEdit* field);
 
 }  // namespace tqm

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "gui/line_edit_accessible.h"
+#include "tests/gui/support/accessible_text_seen.h"
 
 namespace tqm::test {
 namespace {
@@ -29,23 +30,17 @@ struct Seen {
   QString name, description, value;
   bool disabled, focusable, editable, readOnly, password, selectable;
   QStringList actions;
-  int characters, cursor, selections, selectionStart, selectionEnd;
-  QString text, word;
-  int wordStart, wordEnd;
-  QRect secondCharacter;
-  int offsetAtSecond;
+  TextSeen text;
   bool editableText;
   bool operator==(const Seen&) const = default;
 };
 
 void PrintTo(const Seen& s, std::ostream* out) {
-  const QRect& r = s.secondCharacter;
   *out << s.role << " " << s.name.toStdString() << "|" << s.description.toStdString() << "|" << s.value.toStdString()
        << " states " << s.disabled << s.focusable << s.editable << s.readOnly << s.password << s.selectable
-       << " actions " << s.actions.join(',').toStdString() << " text " << s.characters << "," << s.cursor << ","
-       << s.selections << "," << s.selectionStart << "-" << s.selectionEnd << " " << s.text.toStdString() << "|"
-       << s.word.toStdString() << " " << s.wordStart << "-" << s.wordEnd << " box " << r.x() << "," << r.y() << " "
-       << r.width() << "x" << r.height() << " at " << s.offsetAtSecond << " editable " << s.editableText;
+       << " actions " << s.actions.join(',').toStdString() << " ";
+  PrintTo(s.text, out);
+  *out << " editable " << s.editableText;
 }
 
 Seen Look(QWidget& control) {
@@ -53,19 +48,8 @@ Seen Look(QWidget& control) {
   const QAccessible::State s = a->state();
   Seen seen{a->role(), a->text(QAccessible::Name), a->text(QAccessible::Description), a->text(QAccessible::Value),
             bool(s.disabled), bool(s.focusable), bool(s.editable), bool(s.readOnly), bool(s.passwordEdit),
-            bool(s.selectableText), a->actionInterface()->actionNames(), 0, 0, 0, 0, 0, {}, {}, 0, 0, {}, 0,
+            bool(s.selectableText), a->actionInterface()->actionNames(), LookAtText(a->textInterface()),
             a->editableTextInterface() != nullptr};
-  if (QAccessibleTextInterface* t = a->textInterface()) {
-    seen.characters = t->characterCount();
-    seen.cursor = t->cursorPosition();
-    seen.selections = t->selectionCount();
-    t->selection(0, &seen.selectionStart, &seen.selectionEnd);
-    seen.text = t->text(0, seen.characters);
-    // Inside the text (Qt 6.4's own interface does not return for a word at the text's end).
-    if (seen.characters > 1) seen.word = t->textAtOffset(1, QAccessible::WordBoundary, &seen.wordStart, &seen.wordEnd);
-    seen.secondCharacter = t->characterRect(1);
-    seen.offsetAtSecond = t->offsetAtPoint(seen.secondCharacter.center());
-  }
   return seen;
 }
 
