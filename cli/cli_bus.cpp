@@ -151,7 +151,7 @@ void BusCommand::PrintRow(const SurveyRow& row) {
 void BusCommand::RecordRow(const SurveyRow& row) {
   if (host_.records == nullptr) return;
   host_.records->RecordResult(records::action::kSurvey, row.station,
-                              row.hardwareId ? std::optional<std::int64_t>(*row.hardwareId) : std::nullopt,
+                              records::EventHardwareId(row.hardwareId),
                               SurveyStateWord(row.state), SurveyRecordJson(row));
 }
 
@@ -202,7 +202,7 @@ void BusCommand::AssignEnded(AssignEnd end) {
       if (host_.records) {
         const auto id = assigner_->LostHardwareId();
         host_.records->Record(records::action::kAssignAddress, assigner_->Target(),
-                              id ? std::optional<std::int64_t>(*id) : std::nullopt, kNoAnswer,
+                              records::EventHardwareId(id), kNoAnswer,
                               AssignRecordJson(assigner_->Plan().at, std::nullopt));
       }
       return fail_(kNoAnswer, assigner_->Status());

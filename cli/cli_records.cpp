@@ -52,7 +52,7 @@ void ActionRecords::ProfileFile(const std::string& name, const std::string& byte
 // The settings as read, by the command line's names: what the report shows as last verified.
 void ActionRecords::ReadAll(const ProfileSession& session, int station, int exitCode) {
   const auto id = session.ModuleHardwareId();
-  Record(records::action::kReadAll, station, id ? std::optional<std::int64_t>(*id) : std::nullopt, exitCode,
+  Record(records::action::kReadAll, station, records::EventHardwareId(id), exitCode,
          SettingsReadJson(session));
 }
 

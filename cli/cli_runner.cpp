@@ -600,7 +600,7 @@ void Runner::ApplyOne() {
       const Json record = StationRecord(*session_, Station(), code, *options_.model, host_.now());
       if (host_.records) {
         const auto id = session_->ModuleHardwareId();
-        host_.records->Applied(records::action::kApply, options_.station, id ? std::optional<std::int64_t>(*id) : std::nullopt,
+        host_.records->Applied(records::action::kApply, options_.station, records::EventHardwareId(id),
                                code, record.dump());
       }
       if (options_.json) {
@@ -673,7 +673,7 @@ void Runner::ReportBatchStation(std::uint8_t station, int code) {
   if (host_.records) {
     // Each station's list read its hardware identifier first.
     const auto id = session_->ModuleHardwareId();
-    host_.records->Applied(records::action::kBatchStation, station, id ? std::optional<std::int64_t>(*id) : std::nullopt,
+    host_.records->Applied(records::action::kBatchStation, station, records::EventHardwareId(id),
                            code, record.dump());
   }
   host_.out(options_.json ? record.dump() + "\n"

@@ -6,6 +6,7 @@
 #include "console/station_identities.h"
 #include "profiles/profile.h"
 #include "profiles/profile_record.h"
+#include "protocol/function_codes.h"
 #include "protocol/registers.h"
 #include "profiles/profile_session.h"
 #include "records/qt/report_pdf.h"
@@ -18,7 +19,6 @@ namespace tqm {
 namespace {
 
 constexpr const char* kSection = "Records";
-constexpr std::uint8_t kWriteOne = 0x06;
 // How long a main-window button's write waits for its reply before it is recorded as unanswered:
 // the main window never retries, and at 300 bit/s a write and its echo take under a second.
 constexpr std::uint32_t kButtonPatienceMs = 3000;
@@ -186,7 +186,7 @@ void WindowRecords::Watch(ProfileSession& session, std::function<std::string()> 
                                : end == SeqEnd::PortClosed ? std::string("port_failed")
                                                            : RowsResult(*session_, true);
     const auto id = session_->ModuleHardwareId();
-    Record(records::action::kBatchStation, station, id ? std::optional<std::int64_t>(*id) : std::nullopt, result,
+    Record(records::action::kBatchStation, station, records::EventHardwareId(id), result,
            ApplyDetailsJson(*session_, fileName_, fileDigest_));
   }));
 }
@@ -198,7 +198,7 @@ void WindowRecords::WatchSurvey(BusSurvey& survey, std::function<std::string()> 
   surveyEvents_.push_back(survey.RowAdded.Subscribe([this, &survey](std::size_t i) {
     const SurveyRow& row = survey.Rows()[i];
     Record(records::action::kSurvey, row.station,
-           row.hardwareId ? std::optional<std::int64_t>(*row.hardwareId) : std::nullopt, SurveyStateWord(row.state),
+           records::EventHardwareId(row.hardwareId), SurveyStateWord(row.state),
            SurveyRecordJson(row));
   }));
 }
@@ -210,7 +210,7 @@ void WindowRecords::WatchAssigner(AddressAssigner& assigner) {
   surveyEvents_.push_back(assigner.Ended.Subscribe([this, &assigner](AssignEnd end) {
     if (end != AssignEnd::LostAfterWrite) return;
     const auto id = assigner.LostHardwareId();
-    Record(records::action::kAssignAddress, assigner.Target(), id ? std::optional<std::int64_t>(*id) : std::nullopt,
+    Record(records::action::kAssignAddress, assigner.Target(), records::EventHardwareId(id),
            "no_answer", AssignRecordJson(assigner.Plan().at, std::nullopt));
   }));
 }
@@ -225,15 +225,15 @@ void WindowRecords::WatchButtons(ConsoleCore& core) {
 void WindowRecords::Identify(std::optional<int> station, std::function<void(std::optional<std::int64_t>)> then) {
   if (!records_ || !identities_ || !station || *station <= 0 || *station > 255) return then(std::nullopt);
   identities_->Identify(static_cast<std::uint8_t>(*station), [then = std::move(then)](std::optional<std::uint16_t> id) {
-    then(id ? std::optional<std::int64_t>(*id) : std::nullopt);
+    then(records::EventHardwareId(id));
   });
 }
 
 // A restart or communication reset: the module answers at its station no more after it, so its
 // identifier is taken (or read) before the frame goes out; anything else goes at once.
 void WindowRecords::BeforeCommand(const Bytes& frame, std::function<void()> send) {
-  const std::uint16_t address = frame.size() >= 4 ? static_cast<std::uint16_t>(frame[2] << 8 | frame[3]) : 0;
-  const bool write = records_ && frame.size() >= 8 && frame[1] == kWriteOne && frame[0] != 0;  // a broadcast has no reply
+  const std::uint16_t address = frame.size() >= 4 ? Word(frame, 2) : 0;
+  const bool write = records_ && frame.size() >= 8 && frame[1] == fn::kWriteRegister && frame[0] != 0;  // a broadcast has no reply
   if (!write || (address != reg::kRestart && address != reg::kCommReset)) {
     beforeCommandId_.reset();
     if (write) AwaitAnswer(frame);
@@ -299,7 +299,7 @@ void WindowRecords::OnButtonReply(const Bytes& request, const Bytes& reply) {
 }
 
 void WindowRecords::RecordButtonReply(const Bytes& request, const Bytes& reply) {
-  if (request.size() < 8 || request[1] != kWriteOne || reply.size() < 5) return;
+  if (request.size() < 8 || request[1] != fn::kWriteRegister || reply.size() < 5) return;
   const std::uint16_t address = Word(request, 2);
   const bool exception = (reply[1] & 0x80) != 0;
   const bool echoed = reply.size() >= 8 && std::equal(request.begin(), request.begin() + 6, reply.begin());
@@ -330,7 +330,7 @@ void WindowRecords::OnSessionChanged() {
   runningJob_ = 0;
   const auto station = session_->ModuleStation();
   const auto id = session_->ModuleHardwareId();
-  const std::optional<std::int64_t> hardwareId = id ? std::optional<std::int64_t>(*id) : std::nullopt;
+  const std::optional<std::int64_t> hardwareId = records::EventHardwareId(id);
   const std::optional<int> at = station ? std::optional<int>(*station) : std::nullopt;
   if (ended == ProfileSession::Job::Read) {
     Record(records::action::kReadAll, at, hardwareId, RowsResult(*session_, false), SettingsReadJson(*session_));

@@ -33,18 +33,23 @@ std::optional<std::pair<std::string, std::string>> RecordedSettingShown(const st
   return std::pair{Say(TableText("ProfileSetting", setting->name)), SettingText(*setting, std::get<std::uint16_t>(word), &*named)};
 }
 
-std::string PlannedStatesJson(const ProfileSession& session) {
+namespace {
+
+// {"ch1.offset": {"state": "已验证", "verified": true}, ...} for the planned rows.
+Json PlannedStates(const ProfileSession& session) {
   Json states = Json::object();
   for (std::size_t i : session.Planned()) {
     const ProfileRow& row = session.Rows()[i];
     states[SettingKey(ProfileSettings()[i])] =
         Json{{"state", row.state}, {"verified", row.step == RowStep::ReadBack && row.mark == RowMark::Verified}};
   }
-  return states.dump();
+  return states;
 }
 
+}  // namespace
+
 std::string ApplyDetailsJson(const ProfileSession& session, const std::string& file, const std::string& sha256) {
-  return Json{{"file", file}, {"sha256", sha256}, {"settings", Json::parse(PlannedStatesJson(session))}}.dump();
+  return Json{{"file", file}, {"sha256", sha256}, {"settings", PlannedStates(session)}}.dump();
 }
 
 std::string RecordResultWord(SeqOutcome outcome) {

@@ -42,6 +42,11 @@ struct RecordEvent {
   bool operator==(const RecordEvent&) const = default;
 };
 
+// A module's 16-bit hardware identifier as an event keeps it; none when it was not read.
+inline std::optional<std::int64_t> EventHardwareId(std::optional<std::uint16_t> id) {
+  return id ? std::optional<std::int64_t>(*id) : std::nullopt;
+}
+
 // The same event with every NUL character in its text fields shown as U+2400 (␀): PostgreSQL's
 // text holds no NUL, and a record must read back the same from either database.
 RecordEvent WithoutNul(RecordEvent event);
